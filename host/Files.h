@@ -1,0 +1,60 @@
+#pragma once
+// Files and directories of the host.
+//
+// The program names files as the game's data does: relative paths with backslashes and letters in
+// any case ("Data\Library\Font\Tahoma.ttf"). Only this module turns such a name into a path on
+// disk. Both '\' and '/' separate components; each component that does not exist as written is
+// matched against the folder's entries without regard to ASCII case (the first in listing order
+// wins), with the listings cached per folder and dropped when the folder changes. Listings are
+// sorted: letters without regard to case first, then byte by byte, so every run sees the same order.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// Whole files larger than this are refused: sizes travel as 32-bit signed numbers above.
+inline constexpr uint64_t kMaxFileSize = 0x7FFFFFFFull - 2;
+
+struct FileBytes {
+    std::unique_ptr<uint8_t[]> data;  // size + 2 bytes, the last two zero
+    uint32_t size = 0;
+};
+
+enum class EntryKind { File, Directory, Other };
+
+struct DirEntry {
+    std::string name;
+    EntryKind kind = EntryKind::Other;  // links count as what they point to, except links to folders
+};
+
+// The path on disk of an existing file or folder named in the program's form, or nothing.
+std::optional<std::string> ResolvePath(std::string_view path);
+
+// The path on disk at which to create a file named in the program's form: its folder resolved as
+// above, its last component kept as written. Nothing when the folder does not exist.
+std::optional<std::string> ResolvePathForCreate(std::string_view path);
+
+// Reads a whole regular file. False when it is missing, not a regular file, too large, or shorter
+// than its size when read.
+bool ReadWholeFile(std::string_view path, FileBytes* out);
+
+// The entries of a folder, without "." and "..", in the sorted order described above.
+bool ListDirectory(std::string_view path, std::vector<DirEntry>* out);
+
+// The working directory on disk, ending in '/'.
+std::string GetWorkingDirectory();
+bool SetWorkingDirectory(std::string_view path);
+
+// Orders two names as listings do.
+bool NameLess(std::string_view a, std::string_view b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Forgets every cached listing (tests that change folders behind the cache's back call it).
+void ForgetCachedListings();
+
+}  // namespace host

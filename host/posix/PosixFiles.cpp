@@ -1,0 +1,201 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <unordered_map>
+
+#include "host/Files.h"
+
+namespace host {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct CachedListing {
+    struct timespec mtime {};
+    ino_t inode = 0;
+    std::vector<DirEntry> entries;
+};
+
+std::unordered_map<std::string, CachedListing> s_listings;
+
+// The cached listing of a folder on disk, read again when the folder changed since.
+const std::vector<DirEntry>* CachedList(const std::string& dir) {
+    struct stat st {};
+    if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    auto it = s_listings.find(dir);
+    if (it != s_listings.end() && it->second.inode == st.st_ino &&
+        it->second.mtime.tv_sec == st.st_mtim.tv_sec && it->second.mtime.tv_nsec == st.st_mtim.tv_nsec)
+        return &it->second.entries;
+    CachedListing listing;
+    listing.mtime = st.st_mtim;
+    listing.inode = st.st_ino;
+    if (!ListDirectory(dir.empty() ? "." : dir, &listing.entries)) return nullptr;
+    return &(s_listings[dir] = std::move(listing)).entries;
+}
+
+std::vector<std::string_view> SplitComponents(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+            if (i > start) parts.push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+bool Exists(const std::string& path, struct stat* st) { return lstat(path.c_str(), st) == 0; }
+
+// Resolves the components of `path`; `keepLast` leaves the last one as written.
+std::optional<std::string> Resolve(std::string_view path, bool keepLast) {
+    if (path.empty()) return std::nullopt;
+    const bool absolute = path[0] == '/' || path[0] == '\\';
+    std::string current = absolute ? "/" : "";
+    auto parts = SplitComponents(path);
+    if (parts.empty()) return absolute ? std::optional<std::string>("/") : std::nullopt;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        const bool last = i + 1 == parts.size();
+        std::string candidate = current + std::string(part);
+        struct stat st {};
+        if (!(last && keepLast) && part != "." && part != ".." && !Exists(candidate, &st)) {
+            const std::vector<DirEntry>* entries = CachedList(current);
+            if (!entries) return std::nullopt;
+            auto match = std::find_if(entries->begin(), entries->end(),
+                                      [&](const DirEntry& e) { return EqualsNoCase(e.name, part); });
+            if (match == entries->end()) return std::nullopt;
+            candidate = current + match->name;
+        }
+        current = std::move(candidate);
+        if (!last) current += '/';
+    }
+    return current;
+}
+
+}  // namespace
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
+
+bool NameLess(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(LowerAscii(a[i]));
+        const auto cb = static_cast<unsigned char>(LowerAscii(b[i]));
+        if (ca != cb) return ca < cb;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+std::optional<std::string> ResolvePath(std::string_view path) {
+    auto resolved = Resolve(path, false);
+    struct stat st {};
+    if (!resolved || stat(resolved->c_str(), &st) != 0) return std::nullopt;
+    return resolved;
+}
+
+std::optional<std::string> ResolvePathForCreate(std::string_view path) {
+    auto parts = SplitComponents(path);
+    if (parts.empty() || parts.back() == "." || parts.back() == "..") return std::nullopt;
+    auto resolved = Resolve(path, true);
+    if (!resolved) return std::nullopt;
+    const size_t slash = resolved->rfind('/');
+    if (slash != std::string::npos) {
+        struct stat st {};
+        const std::string dir = slash == 0 ? "/" : resolved->substr(0, slash);
+        if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    }
+    return resolved;
+}
+
+bool ReadWholeFile(std::string_view path, FileBytes* out) {
+    auto resolved = ResolvePath(path);
+    if (!resolved) return false;
+    const int fd = open(resolved->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+              static_cast<uint64_t>(st.st_size) <= kMaxFileSize;
+    FileBytes bytes;
+    if (ok) {
+        const auto size = static_cast<uint32_t>(st.st_size);
+        bytes.data.reset(new (std::nothrow) uint8_t[uint64_t{size} + 2]);
+        ok = bytes.data != nullptr;
+        uint32_t done = 0;
+        while (ok && done < size) {
+            const ssize_t got = read(fd, bytes.data.get() + done, size - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) ok = false;
+            else done += static_cast<uint32_t>(got);
+        }
+        if (ok) {
+            bytes.data[size] = 0;
+            bytes.data[size + 1] = 0;
+            bytes.size = size;
+        }
+    }
+    close(fd);
+    if (ok) *out = std::move(bytes);
+    return ok;
+}
+
+bool ListDirectory(std::string_view path, std::vector<DirEntry>* out) {
+    const std::string dirPath(path.empty() ? "." : path);
+    DIR* dir = opendir(dirPath.c_str());
+    if (!dir) return false;
+    std::vector<DirEntry> entries;
+    const std::string prefix = dirPath.back() == '/' ? dirPath : dirPath + '/';
+    while (const dirent* e = readdir(dir)) {
+        const std::string_view name(e->d_name);
+        if (name == "." || name == "..") continue;
+        DirEntry entry;
+        entry.name = std::string(name);
+        struct stat st {};
+        const std::string full = prefix + entry.name;
+        if (lstat(full.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) {
+                entry.kind = EntryKind::Directory;
+            } else if (S_ISREG(st.st_mode)) {
+                entry.kind = EntryKind::File;
+            } else if (S_ISLNK(st.st_mode)) {
+                // A link to a file is that file; a link to a folder is never walked into.
+                struct stat target {};
+                if (stat(full.c_str(), &target) == 0 && S_ISREG(target.st_mode)) entry.kind = EntryKind::File;
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
+    closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return NameLess(a.name, b.name); });
+    *out = std::move(entries);
+    return true;
+}
+
+std::string GetWorkingDirectory() {
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer)) return "./";
+    std::string dir(buffer);
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool SetWorkingDirectory(std::string_view path) {
+    auto resolved = ResolvePath(path);
+    return resolved && chdir(resolved->c_str()) == 0;
+}
+
+void ForgetCachedListings() { s_listings.clear(); }
+
+}  // namespace host

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "TestSupport.h"
+#include "host/Files.h"
+
+using testing_support::ScopedWorkingDirectory;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+class HostFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(m_dir / "data/library/TEXT/A.TXT", "alpha");
+        WriteFile(m_dir / "data/plain.bin", std::string("\0\x01", 2));
+        WriteFile(m_dir / "data/empty", "");
+        host::ForgetCachedListings();
+    }
+    TempDir m_dir;
+};
+
+TEST_F(HostFiles, ResolvesProgramPathsWithoutRegardToCase) {
+    ScopedWorkingDirectory cwd(m_dir.path());
+    struct Case {
+        const char* path;
+        const char* expected;  // relative to the folder, or null when nothing resolves
+    } cases[] = {
+        {"Data\\Library\\text\\a.txt", "data/library/TEXT/A.TXT"},
+        {"data/library/text/A.txt", "data/library/TEXT/A.TXT"},
+        {"DATA\\PLAIN.BIN", "data/plain.bin"},
+        {"Data\\Library\\missing\\a.txt", nullptr},  // a missing component
+        {"Data\\plain.bin\\a.txt", nullptr},         // a file where a folder is expected
+        {"Data\\Library\\Text\\b.txt", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto resolved = host::ResolvePath(c.path);
+        if (!c.expected) {
+            EXPECT_FALSE(resolved.has_value()) << c.path;
+        } else {
+            ASSERT_TRUE(resolved.has_value()) << c.path;
+            EXPECT_EQ(*resolved, c.expected) << c.path;
+        }
+    }
+    auto absolute = host::ResolvePath(m_dir.str() + "\\DATA\\Library\\text\\a.TXT");
+    ASSERT_TRUE(absolute.has_value());
+    EXPECT_EQ(*absolute, (m_dir / "data/library/TEXT/A.TXT").string());
+}
+
+TEST_F(HostFiles, ReadsRegularFilesOnlyWithTwoZeroBytes) {
+    ScopedWorkingDirectory cwd(m_dir.path());
+    host::FileBytes bytes;
+    ASSERT_TRUE(host::ReadWholeFile("Data\\Library\\Text\\A.txt", &bytes));
+    EXPECT_EQ(bytes.size, 5u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.data.get())), "alpha");
+    EXPECT_EQ(bytes.data[6], 0);
+
+    ASSERT_TRUE(host::ReadWholeFile("data\\empty", &bytes));
+    EXPECT_EQ(bytes.size, 0u);
+    EXPECT_EQ(bytes.data[0], 0);
+    EXPECT_EQ(bytes.data[1], 0);
+
+    EXPECT_FALSE(host::ReadWholeFile("Data\\Library", &bytes));  // a directory where a file is expected
+    EXPECT_FALSE(host::ReadWholeFile("Data\\nothing", &bytes));
+    EXPECT_FALSE(host::ReadWholeFile("/dev/null", &bytes));
+}
+
+TEST_F(HostFiles, ListingsAreSortedAndSkipLinksToFolders) {
+    for (const char* name : {"b.txt", "A.txt", "a.txt", "_x", "C"}) WriteFile(m_dir / "list" / name, "x");
+    std::filesystem::create_directory(m_dir / "list/sub");
+    std::filesystem::create_directory_symlink(m_dir / "list", m_dir / "list/loop");
+    std::filesystem::create_symlink(m_dir / "list/b.txt", m_dir / "list/link.txt");
+
+    std::vector<host::DirEntry> entries;
+    ASSERT_TRUE(host::ListDirectory((m_dir / "list").string(), &entries));
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"_x", "A.txt", "a.txt", "b.txt", "C", "link.txt", "loop", "sub"}));
+    auto kindOf = [&](const std::string& name) {
+        for (const auto& e : entries)
+            if (e.name == name) return e.kind;
+        return host::EntryKind::Other;
+    };
+    EXPECT_EQ(kindOf("sub"), host::EntryKind::Directory);
+    EXPECT_EQ(kindOf("loop"), host::EntryKind::Other);  // a link loop is never walked into
+    EXPECT_EQ(kindOf("link.txt"), host::EntryKind::File);
+}
+
+TEST_F(HostFiles, CachedListingsNoticeNewFiles) {
+    ScopedWorkingDirectory cwd(m_dir.path());
+    EXPECT_FALSE(host::ResolvePath("Data\\NEW.TXT").has_value());
+    WriteFile(m_dir / "data/new.txt", "n");
+    EXPECT_TRUE(host::ResolvePath("Data\\NEW.TXT").has_value());
+}
+
+TEST_F(HostFiles, WorkingDirectoryAndPathsForCreation) {
+    ScopedWorkingDirectory cwd(m_dir.path());
+    ASSERT_TRUE(host::SetWorkingDirectory("DATA\\Library"));
+    EXPECT_EQ(host::GetWorkingDirectory(), std::filesystem::canonical(m_dir / "data/library").string() + "/");
+    auto create = host::ResolvePathForCreate("TEXT\\New.txt");
+    ASSERT_TRUE(create.has_value());
+    EXPECT_EQ(*create, "TEXT/New.txt");
+    EXPECT_FALSE(host::ResolvePathForCreate("nowhere\\New.txt").has_value());
+    EXPECT_FALSE(host::SetWorkingDirectory("nowhere"));
+}
+
+}  // namespace
