@@ -1,0 +1,53 @@
+#pragma once
+// The file layer. Every data file is read whole through Files::Load by a relative name in the
+// game's form ("Data\Library\Font\Tahoma.ttf"): first as a loose file relative to the working
+// directory saved when the packs were mounted, then in the mounted data packs in mount order.
+// The caller owns the returned buffer, which holds the file and two more zero bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Files {
+
+using EnumerateCallback = void (*)(const char* name, int32_t user);
+
+// Mounts a data pack (flags bit 0: a pack; bit 1: keep a directory mount when the pack cannot be
+// opened) and records the working directory used by every later load.
+intptr_t MountPack(const std::string& packPath, const std::string& prefix, int32_t flags);
+
+uint8_t* Load(std::string_view name);
+int32_t GetLastSize();
+void Release(uint8_t* buffer);
+
+// Offers every pack entry and every file below `folder` whose extension occurs in `extensions`
+// (a substring test) to the callback. Always returns 0.
+int Enumerate(std::string_view folder, std::string_view extensions, EnumerateCallback callback, int32_t user);
+
+}  // namespace Files
+
+// A whole file held by its user.
+struct FileData {
+    uint8_t* data = nullptr;
+    int32_t size = 0;
+
+    FileData() = default;
+    explicit FileData(std::string_view name);
+    ~FileData() { Free(); }
+    FileData(const FileData&) = delete;
+    FileData& operator=(const FileData&) = delete;
+    FileData(FileData&& other) noexcept : data(other.data), size(other.size) {
+        other.data = nullptr;
+        other.size = 0;
+    }
+    FileData& operator=(FileData&& other) noexcept;
+
+    bool Load(std::string_view name);
+    bool IsLoaded() const { return data != nullptr; }
+    void Free();
+};
+
+// Path helpers over names with backslashes.
+std::string DirectoryOf(std::string_view path);
+std::string FileNameOf(std::string_view path);
+void SplitPath(std::string_view path, std::string* folder, std::string* baseName, std::string* extension);

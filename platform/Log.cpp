@@ -1,0 +1,86 @@
+#include "platform/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "host/Debug.h"
+#include "host/Files.h"
+
+namespace Log {
+namespace {
+
+bool s_initialised = false;
+bool s_disabled = false;
+std::string s_path;  // on disk
+Callback s_callback = nullptr;
+char s_line[4096];
+
+// Appends text the way a text-mode file on the game's original platform did: each LF as CR LF.
+void AppendTextMode(const char* text) {
+    FILE* file = std::fopen(s_path.c_str(), "ab");
+    if (!file) return;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n') std::fputc('\r', file);
+        std::fputc(*p, file);
+    }
+    std::fclose(file);
+}
+
+}  // namespace
+
+void Init(const std::string& directory, Callback callback) {
+    s_initialised = true;
+    s_disabled = false;
+    s_callback = callback;
+    s_path.clear();
+    for (int n = 0; n < 100; ++n) {
+        char name[1100];
+        std::snprintf(name, sizeof name, "%s%s%03d%s", directory.c_str(), "Log", n, ".txt");
+        auto onDisk = host::ResolvePathForCreate(name);
+        if (!onDisk) continue;
+        FILE* file = std::fopen(onDisk->c_str(), "wb");
+        if (!file) continue;
+        const std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        char header[256] = {};
+        std::snprintf(header, sizeof header, "Log started: %02d/%02d/%04d %02d:%02d \n", local.tm_mon + 1,
+                      local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min);
+        std::fwrite(header, 1, std::strlen(header), file);
+        std::fclose(file);
+        s_path = *onDisk;
+        break;
+    }
+    if (s_path.empty()) {
+        s_disabled = true;
+        return;
+    }
+    Printf("Working directory: %s\n", directory.c_str());
+}
+
+void Printf(const char* format, ...) {
+    if (s_disabled) return;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(s_line, sizeof s_line, format, args);
+    va_end(args);
+    if (!s_initialised) return;
+    host::DebugOutput(s_line);
+    AppendTextMode(s_line);
+    if (s_callback) s_callback(s_line);
+}
+
+void SetCallback(Callback callback) { s_callback = callback; }
+
+const std::string& FilePath() { return s_path; }
+
+void ResetForTest() {
+    s_initialised = false;
+    s_disabled = false;
+    s_path.clear();
+    s_callback = nullptr;
+}
+
+}  // namespace Log
