@@ -27,6 +27,11 @@ int Enumerate(std::string_view folder, std::string_view extensions, EnumerateCal
     return 0;
 }
 
+void ResetForTest() {
+    TheFileSystem.UnmountAll();
+    s_savedDirectory.clear();
+}
+
 bool IsSafeRelativeName(std::string_view name) {
     if (name.empty() || name.front() == '\\' || name.front() == '/') return false;
     if (name.size() >= 2 && name[1] == ':') return false;
