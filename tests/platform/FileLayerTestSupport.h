@@ -14,7 +14,7 @@ namespace testing_support {
 
 // Starts the log in a temporary folder and keeps every line it writes.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         Log::ResetForTest();
         Lines().clear();
@@ -34,14 +34,14 @@ public:
         }));
     }
 
-private:
+  private:
     static void Capture(const char* text) { Lines().emplace_back(text); }
     TempDir m_dir;
 };
 
 // A temporary working directory with the file layer reset, restored afterwards.
 class FileLayerScope {
-public:
+  public:
     FileLayerScope() : m_cwd(m_dir.path()) {
         Files::ResetForTest();
         host::ForgetCachedListings();
@@ -52,7 +52,7 @@ public:
     }
     const TempDir& dir() const { return m_dir; }
 
-private:
+  private:
     TempDir m_dir;
     ScopedWorkingDirectory m_cwd;
 };

@@ -47,29 +47,38 @@ TEST_P(IniParse, GivesTheSectionsAndEntries) {
 INSTANTIATE_TEST_SUITE_P(
     Table, IniParse,
     ::testing::Values(
-        ParseCase {"DefaultThenSection", "a = 1\r\n[Game]\r\nspeed= 2 \r\nspeed=3",
-                   {{"Default", "a", "1"}, {"Game", "speed", "3"}}},
-        ParseCase {"SectionNameNotTrimmed", "[ Audio ]\nk=v", {{" Audio ", "k", "v"}}},
-        ParseCase {"FurtherEqualsEndsValue", "a=b=c\nd==e\n====\n", {{"Default", "a", "b"}, {"Default", "d", "e"}}},
-        ParseCase {"LeadingEqualsSkipped", "=x", {{"Default", "x", ""}}},
-        ParseCase {"BlankLineIsEmptyEntry", "   \n", {{"Default", "", ""}}},
-        ParseCase {"NoComments", ";note\n#x=1", {{"Default", ";note", ""}, {"Default", "#x", "1"}}},
-        ParseCase {"BracketsMakeASectionLine", "name=a[1]\nk=v", {{"1", "k", "v"}}},
-        ParseCase {"BracketsInEitherOrder", "x]y[z\nk=v", {{"z", "k", "v"}}},
-        ParseCase {"EmptyBracketsNameAClosingBracket", "[]\nk=v", {{"]", "k", "v"}}},
-        ParseCase {"TabStays", "k=\tv", {{"Default", "k", "\tv"}}},
-        ParseCase {"RepeatedKeyKeepsPlaceTakesLastValue", "k=1\nj=0\nk=2", {{"Default", "k", "2"}, {"Default", "j", "0"}}},
-        ParseCase {"RepeatedSectionMerges", "[A]\nx=1\n[B]\ny=2\n[A]\nz=3",
-                   {{"A", "x", "1"}, {"A", "z", "3"}, {"B", "y", "2"}}},
-        ParseCase {"StopsAtZeroByte", std::string("a=1\nb=2\0c=3\n", 12), {{"Default", "a", "1"}, {"Default", "b", "2"}}},
-        ParseCase {"CrAnywhereDropped", "k\r=v\ra\r\n", {{"Default", "k", "va"}}},
-        ParseCase {"FrameScriptKey", "[Action0]\nsrcstr 0 = frame(0);\n", {{"Action0", "srcstr 0", "frame(0);"}}},
-        ParseCase {"Empty", "", {}}),
+        ParseCase{"DefaultThenSection",
+                  "a = 1\r\n[Game]\r\nspeed= 2 \r\nspeed=3",
+                  {{"Default", "a", "1"}, {"Game", "speed", "3"}}},
+        ParseCase{"SectionNameNotTrimmed", "[ Audio ]\nk=v", {{" Audio ", "k", "v"}}},
+        ParseCase{
+            "FurtherEqualsEndsValue", "a=b=c\nd==e\n====\n", {{"Default", "a", "b"}, {"Default", "d", "e"}}},
+        ParseCase{"LeadingEqualsSkipped", "=x", {{"Default", "x", ""}}},
+        ParseCase{"BlankLineIsEmptyEntry", "   \n", {{"Default", "", ""}}},
+        ParseCase{"NoComments", ";note\n#x=1", {{"Default", ";note", ""}, {"Default", "#x", "1"}}},
+        ParseCase{"BracketsMakeASectionLine", "name=a[1]\nk=v", {{"1", "k", "v"}}},
+        ParseCase{"BracketsInEitherOrder", "x]y[z\nk=v", {{"z", "k", "v"}}},
+        ParseCase{"EmptyBracketsNameAClosingBracket", "[]\nk=v", {{"]", "k", "v"}}},
+        ParseCase{"TabStays", "k=\tv", {{"Default", "k", "\tv"}}},
+        ParseCase{"RepeatedKeyKeepsPlaceTakesLastValue",
+                  "k=1\nj=0\nk=2",
+                  {{"Default", "k", "2"}, {"Default", "j", "0"}}},
+        ParseCase{"RepeatedSectionMerges",
+                  "[A]\nx=1\n[B]\ny=2\n[A]\nz=3",
+                  {{"A", "x", "1"}, {"A", "z", "3"}, {"B", "y", "2"}}},
+        ParseCase{"StopsAtZeroByte",
+                  std::string("a=1\nb=2\0c=3\n", 12),
+                  {{"Default", "a", "1"}, {"Default", "b", "2"}}},
+        ParseCase{"CrAnywhereDropped", "k\r=v\ra\r\n", {{"Default", "k", "va"}}},
+        ParseCase{
+            "FrameScriptKey", "[Action0]\nsrcstr 0 = frame(0);\n", {{"Action0", "srcstr 0", "frame(0);"}}},
+        ParseCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniFile, LookupsAreExactAndDefaultToDefault) {
     IniFile ini;
-    ini.LoadText("top=1\n[Game]\nName=Lines\nflag=TRUE\nno=False\nseven=7\nyes=yes\nnum=12abc\nbig=99999999999\n");
+    ini.LoadText(
+        "top=1\n[Game]\nName=Lines\nflag=TRUE\nno=False\nseven=7\nyes=yes\nnum=12abc\nbig=99999999999\n");
     std::string s = "unchanged";
     EXPECT_TRUE(ini.GetString(s, "top"));
     EXPECT_EQ(s, "1");
@@ -99,7 +108,8 @@ TEST(IniFile, LookupsAreExactAndDefaultToDefault) {
 
 TEST(IniFile, LoadReadsThroughTheFileLayerAndReplaces) {
     testing_support::FileLayerScope scope;
-    testing_support::WriteFile(scope.dir() / "Data" / "Library" / "library.ini", std::string("[data]\nk=v\n"));
+    testing_support::WriteFile(scope.dir() / "Data" / "Library" / "library.ini",
+                               std::string("[data]\nk=v\n"));
     testing_support::WriteFile(scope.dir() / "second.ini", std::string("[other]\nj=w\n"));
     testing_support::WriteFile(scope.dir() / "empty.ini", std::string());
     IniFile ini;
@@ -116,9 +126,9 @@ TEST(IniFile, LoadReadsThroughTheFileLayerAndReplaces) {
 }
 
 class IniRegistry : public ::testing::Test {
-protected:
+  protected:
     testing_support::TempDir m_config;
-    testing_support::ScopedEnv m_env {"XDG_CONFIG_HOME", m_config.str()};
+    testing_support::ScopedEnv m_env{"XDG_CONFIG_HOME", m_config.str()};
 };
 
 TEST_F(IniRegistry, ValuesRoundTripAndPersist) {
@@ -166,7 +176,8 @@ TEST_F(IniRegistry, StoredBytesDecideTheReads) {
     ASSERT_TRUE(key.Write("five", host::SettingsKey::Type::Dword, five, 5, nullptr));
     ASSERT_TRUE(key.Write("text1", host::SettingsKey::Type::String, "1", 2, nullptr));
     ASSERT_TRUE(key.Write("noZero", host::SettingsKey::Type::String, noZero.data(), noZero.size(), nullptr));
-    ASSERT_TRUE(key.Write("tooLong", host::SettingsKey::Type::String, tooLong.data(), tooLong.size(), nullptr));
+    ASSERT_TRUE(
+        key.Write("tooLong", host::SettingsKey::Type::String, tooLong.data(), tooLong.size(), nullptr));
     IniFile ini;
     ASSERT_TRUE(ini.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath));
     uint32_t dword = 9;
@@ -218,6 +229,8 @@ TEST_F(IniRegistry, FailedWriteIsLoggedAndStillReadFromMemory) {
     EXPECT_EQ(dword, 42u);
 }
 
-TEST(IniSettings, TextHalfIsNeverLoaded) { EXPECT_EQ(Settings.GetBool("bVerticalRetrace", "Renderer"), 0); }
+TEST(IniSettings, TextHalfIsNeverLoaded) {
+    EXPECT_EQ(Settings.GetBool("bVerticalRetrace", "Renderer"), 0);
+}
 
 }  // namespace

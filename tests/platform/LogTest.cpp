@@ -20,14 +20,16 @@ std::string LogName(int n) {
 void Block(const testing_support::TempDir& dir, int from, int to) {
     for (int n = from; n <= to; ++n) std::filesystem::create_directory(dir / LogName(n));
 }
-void Mirror(const char* text) { s_mirrored.emplace_back(text); }
+void Mirror(const char* text) {
+    s_mirrored.emplace_back(text);
+}
 
 class LogFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::ResetForTest();
         s_mirrored.clear();
-        std::tm t {};
+        std::tm t{};
         t.tm_year = 2004 - 1900;
         t.tm_mon = 2;
         t.tm_mday = 5;
@@ -47,8 +49,8 @@ protected:
 TEST_F(LogFiles, HeaderThenLinesWithCrLf) {
     Log::Init(Dir(), &Mirror);
     Log::Printf("Bitmap::Load( %s ). File not found\n", "a%db.pcx");
-    const std::string expected =
-        "Log started: 03/05/2004 09:07 \nWorking directory: " + Dir() + "\r\nBitmap::Load( a%db.pcx ). File not found\r\n";
+    const std::string expected = "Log started: 03/05/2004 09:07 \nWorking directory: " + Dir() +
+                                 "\r\nBitmap::Load( a%db.pcx ). File not found\r\n";
     EXPECT_EQ(Read("Log000.txt"), expected);
     ASSERT_EQ(s_mirrored.size(), 2u);
     EXPECT_EQ(s_mirrored[1], "Bitmap::Load( a%db.pcx ). File not found\n");  // unconverted
@@ -69,7 +71,7 @@ TEST_F(LogFiles, NumberingTakesTheFirstFileThatCanBeCreated) {
         int blockedTo;
         const char* expected;
     };
-    for (const Case c : {Case {0, "Log001.txt"}, Case {98, "Log099.txt"}}) {
+    for (const Case c : {Case{0, "Log001.txt"}, Case{98, "Log099.txt"}}) {
         testing_support::TempDir dir;
         Block(dir, 0, c.blockedTo);
         Log::ResetForTest();

@@ -12,7 +12,9 @@ namespace {
 using testing_support::Bytes;
 using testing_support::LogCapture;
 
-std::string Input(const std::string& name) { return std::string(MORVESSA_TEST_INPUTS) + "/pack/" + name; }
+std::string Input(const std::string& name) {
+    return std::string(MORVESSA_TEST_INPUTS) + "/pack/" + name;
+}
 
 struct OpenCase {
     const char* file;
@@ -37,18 +39,16 @@ TEST_P(PackOpen, ChecksTheDirectoryBeforeUsingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PackOpen,
-    ::testing::Values(OpenCase {"valid_two_entries.dat", true, 2}, OpenCase {"valid_empty.dat", true, 0},
-                      OpenCase {"negative_count.dat", true, 0}, OpenCase {"huge_count.dat", false, 0},
-                      OpenCase {"negative_unpacked_size.dat", false, 0},
-                      OpenCase {"negative_stored_size.dat", false, 0},
-                      OpenCase {"stored_size_beyond_end.dat", false, 0},
-                      OpenCase {"first_record_beyond_end.dat", false, 0},
-                      OpenCase {"negative_record_offset.dat", false, 0},
-                      OpenCase {"negative_name_offset.dat", false, 0},
-                      OpenCase {"unterminated_name.dat", false, 0}, OpenCase {"name_near_end.dat", false, 0},
-                      OpenCase {"truncated_data.dat", false, 0}, OpenCase {"short_file.dat", false, 0},
-                      OpenCase {"record_cycle.dat", true, 10}, OpenCase {"bad_zlib.dat", true, 2},
-                      OpenCase {"unpacked_size_mismatch.dat", true, 2}, OpenCase {"traversal_names.dat", true, 5}),
+    ::testing::Values(
+        OpenCase{"valid_two_entries.dat", true, 2}, OpenCase{"valid_empty.dat", true, 0},
+        OpenCase{"negative_count.dat", true, 0}, OpenCase{"huge_count.dat", false, 0},
+        OpenCase{"negative_unpacked_size.dat", false, 0}, OpenCase{"negative_stored_size.dat", false, 0},
+        OpenCase{"stored_size_beyond_end.dat", false, 0}, OpenCase{"first_record_beyond_end.dat", false, 0},
+        OpenCase{"negative_record_offset.dat", false, 0}, OpenCase{"negative_name_offset.dat", false, 0},
+        OpenCase{"unterminated_name.dat", false, 0}, OpenCase{"name_near_end.dat", false, 0},
+        OpenCase{"truncated_data.dat", false, 0}, OpenCase{"short_file.dat", false, 0},
+        OpenCase{"record_cycle.dat", true, 10}, OpenCase{"bad_zlib.dat", true, 2},
+        OpenCase{"unpacked_size_mismatch.dat", true, 2}, OpenCase{"traversal_names.dat", true, 5}),
     [](const auto& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
@@ -102,7 +102,7 @@ TEST(Pack, NamesThatLeaveTheirFolderAreNeverOfferedOrRead) {
     ASSERT_TRUE(pack.Open(Input("traversal_names.dat")));
     std::vector<std::string> names;
     pack.ListNames(&names);
-    EXPECT_EQ(names, std::vector<std::string> {"Data\\ok.txt"});
+    EXPECT_EQ(names, std::vector<std::string>{"Data\\ok.txt"});
     for (const char* name : {"..\\..\\etc\\evil.txt", "\\abs.txt", "C:\\x.txt", "Data\\..\\up.txt"})
         EXPECT_EQ(pack.Find(name, nullptr), nullptr) << name;
     EXPECT_EQ(LogCapture::Count("Refused entry name"), 4);

@@ -32,15 +32,13 @@ TEST_P(SplitPathTable, SplitsAtTheLastBackslashAndDot) {
     EXPECT_EQ(extension, c.extension);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SplitPathTable,
-                         ::testing::Values(SplitCase {"a\\b\\c.txt", "a\\b\\", "c.txt", "c", "txt"},
-                                           SplitCase {"c", "", "c", "c", ""},
-                                           SplitCase {"a.b\\c", "a.b\\", "c", "c", ""},
-                                           SplitCase {"a\\b.c.d", "a\\", "b.c.d", "b.c", "d"},
-                                           SplitCase {".ogg", "", ".ogg", "", "ogg"},
-                                           SplitCase {"x.", "", "x.", "x", ""},
-                                           SplitCase {"a\\", "a\\", "", "", ""},
-                                           SplitCase {"a/b.c", "", "a/b.c", "a/b", "c"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SplitPathTable,
+    ::testing::Values(SplitCase{"a\\b\\c.txt", "a\\b\\", "c.txt", "c", "txt"},
+                      SplitCase{"c", "", "c", "c", ""}, SplitCase{"a.b\\c", "a.b\\", "c", "c", ""},
+                      SplitCase{"a\\b.c.d", "a\\", "b.c.d", "b.c", "d"},
+                      SplitCase{".ogg", "", ".ogg", "", "ogg"}, SplitCase{"x.", "", "x.", "x", ""},
+                      SplitCase{"a\\", "a\\", "", "", ""}, SplitCase{"a/b.c", "", "a/b.c", "a/b", "c"}));
 
 TEST(SplitPath, OutputsNotGivenAreNotWritten) {
     std::string extension;
@@ -52,13 +50,15 @@ TEST(SplitPath, OutputsNotGivenAreNotWritten) {
 }
 
 TEST(IsSafeRelativeName, RefusesAbsoluteAndClimbingNames) {
-    for (const char* good : {"Data\\a.txt", "a", "Data\\..x\\b", "...\\c", ".\\d"}) EXPECT_TRUE(Files::IsSafeRelativeName(good)) << good;
-    for (const char* bad : {"", "\\a", "/etc/passwd", "C:\\x", "c:y", "..", "..\\a", "a\\..", "a/../b", "a\\..\\b"})
+    for (const char* good : {"Data\\a.txt", "a", "Data\\..x\\b", "...\\c", ".\\d"})
+        EXPECT_TRUE(Files::IsSafeRelativeName(good)) << good;
+    for (const char* bad :
+         {"", "\\a", "/etc/passwd", "C:\\x", "c:y", "..", "..\\a", "a\\..", "a/../b", "a\\..\\b"})
         EXPECT_FALSE(Files::IsSafeRelativeName(bad)) << bad;
 }
 
 class Walk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto& d = m_scope.dir();
         WriteFile(d / "Data" / "Library" / "text" / "b.txt", std::string("b"));
@@ -78,9 +78,10 @@ TEST_F(Walk, NamesKeepTheFolderAsWrittenAndSubfoldersWhereMet) {
     std::vector<std::string> names;
     for (const char* n = walker.First(); n; n = walker.Next()) names.emplace_back(n);
     // Sorted listings; a dot folder stands in the names like any other; the link is not followed.
-    EXPECT_EQ(names, (std::vector<std::string> {"Data\\library\\text\\.svn\\d.txt", "Data\\library\\text\\A.txt",
-                                                 "Data\\library\\text\\b.txt", "Data\\library\\text\\dir.v1\\noext",
-                                                 "Data\\library\\text\\sub\\c.txt", "Data\\library\\text\\z.txt"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Data\\library\\text\\.svn\\d.txt", "Data\\library\\text\\A.txt",
+                                        "Data\\library\\text\\b.txt", "Data\\library\\text\\dir.v1\\noext",
+                                        "Data\\library\\text\\sub\\c.txt", "Data\\library\\text\\z.txt"}));
     EXPECT_EQ(walker.Count(), 6);
     EXPECT_EQ(std::filesystem::current_path(), m_scope.dir().path());
 }
@@ -107,7 +108,9 @@ TEST_F(Walk, DotFolderAddsNothingToThePrefix) {
 }
 
 std::vector<std::string> s_offered;
-void Offer(const char* name, int32_t user) { s_offered.push_back(std::string(name) + "#" + std::to_string(user)); }
+void Offer(const char* name, int32_t user) {
+    s_offered.push_back(std::string(name) + "#" + std::to_string(user));
+}
 
 TEST_F(Walk, EnumerateOffersExtensionsOccurringInTheList) {
     WriteFile(m_scope.dir() / "Data" / "Library" / "Music" / "a.mo3", std::string());
@@ -115,9 +118,10 @@ TEST_F(Walk, EnumerateOffersExtensionsOccurringInTheList) {
         WriteFile(m_scope.dir() / "Data" / "Library" / "Music" / ("t." + std::string(ext)), std::string());
     s_offered.clear();
     EXPECT_EQ(Files::Enumerate("Data\\Library\\Music", "mo3 it", Offer, 7), 0);
-    EXPECT_EQ(s_offered, (std::vector<std::string> {"Data\\Library\\Music\\a.mo3#7", "Data\\Library\\Music\\t.3#7",
-                                                     "Data\\Library\\Music\\t.it#7", "Data\\Library\\Music\\t.mo#7",
-                                                     "Data\\Library\\Music\\t.o3#7"}));
+    EXPECT_EQ(s_offered,
+              (std::vector<std::string>{"Data\\Library\\Music\\a.mo3#7", "Data\\Library\\Music\\t.3#7",
+                                        "Data\\Library\\Music\\t.it#7", "Data\\Library\\Music\\t.mo#7",
+                                        "Data\\Library\\Music\\t.o3#7"}));
     s_offered.clear();
     Files::Enumerate("Data\\Library\\text", "txt", Offer, 0);
     EXPECT_EQ(s_offered.size(), 5u);  // "noext" and its dotted folder give no extension

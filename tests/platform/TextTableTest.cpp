@@ -59,26 +59,30 @@ TEST_P(TextParse, GivesTerminatedEntries) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TextParse,
     ::testing::Values(
-        ParseCase {"TwoLines", kBom + Utf16(u"Menu_OK=OK\r\nMenu_Back=Back\r\n"), {{u"Menu_OK", u"OK"}, {u"Menu_Back", u"Back"}}},
-        ParseCase {"BlankLinesAndIndentVanish", kBom + Utf16(u"a=1\r\n\r\n\t  b=2\n"), {{u"a", u"1"}, {u"b", u"2"}}},
-        ParseCase {"EqualsInValue", kBom + Utf16(u"a=b=c"), {{u"a", u"b=c"}}},
-        ParseCase {"TrailingBlankStays", kBom + Utf16(u"a=x  \r\n"), {{u"a", u"x  "}}},
-        ParseCase {"BlanksInKey", kBom + Utf16(u"my key=v"), {{u"my key", u"v"}}},
-        ParseCase {"OnlyAsciiUnitsAreSpecial", kBom + Utf16(u"k=\u010D\u0A3D\u0D0A\r\n\u013Dk=v"),
-                   {{u"k", u"\u010D\u0A3D\u0D0A"}, {u"\u013Dk", u"v"}}},
-        ParseCase {"LineWithoutEqualsJoinsNextKey", kBom + Utf16(u"junk\r\nk=v"), {{u"junk\r\nk", u"v"}}},
-        ParseCase {"LineBreakAfterMarkJoinsFirstKey", kBom + Utf16(u"\r\nk=v"), {{u"\r\nk", u"v"}}},
-        ParseCase {"AnyTwoBytesAreTheMark", "ab" + Utf16(u"k=v"), {{u"k", u"v"}}},
-        ParseCase {"ValueRunsToEvenEnd", kBom + Utf16(u"k=v"), {{u"k", u"v"}}},
-        ParseCase {"ValueRunsToOddEnd", kBom + Utf16(u"k=vw") + "x", {{u"k", u"vw"}}},
-        ParseCase {"EmptyValueAtEnd", kBom + Utf16(u"k="), {{u"k", u""}}},
-        ParseCase {"KeyWithoutEqualsAtEndDropped", kBom + Utf16(u"a=1\nk"), {{u"a", u"1"}}},
-        ParseCase {"OnlyTheMark", kBom, {}}, ParseCase {"OneByte", "\xFF", {}}, ParseCase {"Nothing", "", {}},
-        ParseCase {"OddSizeMarkOnly", kBom + "k", {}}),
+        ParseCase{"TwoLines",
+                  kBom + Utf16(u"Menu_OK=OK\r\nMenu_Back=Back\r\n"),
+                  {{u"Menu_OK", u"OK"}, {u"Menu_Back", u"Back"}}},
+        ParseCase{
+            "BlankLinesAndIndentVanish", kBom + Utf16(u"a=1\r\n\r\n\t  b=2\n"), {{u"a", u"1"}, {u"b", u"2"}}},
+        ParseCase{"EqualsInValue", kBom + Utf16(u"a=b=c"), {{u"a", u"b=c"}}},
+        ParseCase{"TrailingBlankStays", kBom + Utf16(u"a=x  \r\n"), {{u"a", u"x  "}}},
+        ParseCase{"BlanksInKey", kBom + Utf16(u"my key=v"), {{u"my key", u"v"}}},
+        ParseCase{"OnlyAsciiUnitsAreSpecial",
+                  kBom + Utf16(u"k=\u010D\u0A3D\u0D0A\r\n\u013Dk=v"),
+                  {{u"k", u"\u010D\u0A3D\u0D0A"}, {u"\u013Dk", u"v"}}},
+        ParseCase{"LineWithoutEqualsJoinsNextKey", kBom + Utf16(u"junk\r\nk=v"), {{u"junk\r\nk", u"v"}}},
+        ParseCase{"LineBreakAfterMarkJoinsFirstKey", kBom + Utf16(u"\r\nk=v"), {{u"\r\nk", u"v"}}},
+        ParseCase{"AnyTwoBytesAreTheMark", "ab" + Utf16(u"k=v"), {{u"k", u"v"}}},
+        ParseCase{"ValueRunsToEvenEnd", kBom + Utf16(u"k=v"), {{u"k", u"v"}}},
+        ParseCase{"ValueRunsToOddEnd", kBom + Utf16(u"k=vw") + "x", {{u"k", u"vw"}}},
+        ParseCase{"EmptyValueAtEnd", kBom + Utf16(u"k="), {{u"k", u""}}},
+        ParseCase{"KeyWithoutEqualsAtEndDropped", kBom + Utf16(u"a=1\nk"), {{u"a", u"1"}}},
+        ParseCase{"OnlyTheMark", kBom, {}}, ParseCase{"OneByte", "\xFF", {}}, ParseCase{"Nothing", "", {}},
+        ParseCase{"OddSizeMarkOnly", kBom + "k", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class TextTableFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { TextTable::Clear(); }
     void TearDown() override { TextTable::Clear(); }
     testing_support::FileLayerScope m_scope;
@@ -87,7 +91,8 @@ protected:
 TEST_F(TextTableFiles, LoadAllReadsEveryTextFileAndTheFirstKeyWins) {
     const auto text = m_scope.dir() / "Data" / "Library" / "text";
     testing_support::WriteFile(text / "a.txt", kBom + Utf16(u"Menu_OK=OK\r\nMenu_Back=Back\r\n"));
-    testing_support::WriteFile(text / "b" / "c.txt", kBom + Utf16(u"Menu_Back=Later\r\nTitle_Main=Morvessa\r\n"));
+    testing_support::WriteFile(text / "b" / "c.txt",
+                               kBom + Utf16(u"Menu_Back=Later\r\nTitle_Main=Morvessa\r\n"));
     testing_support::WriteFile(text / "d.TXT", kBom + Utf16(u"Upper=case\r\n"));
     testing_support::WriteFile(text / "e.x", kBom + Utf16(u"Sub=string\r\n"));
     EXPECT_TRUE(TextTable::LoadAll());

@@ -25,7 +25,7 @@ void WritePack(const std::filesystem::path& path, const std::vector<PackInput>& 
 }
 
 PackInput Entry(const std::string& name, const std::string& text) {
-    return PackInput {name, std::vector<uint8_t>(text.begin(), text.end())};
+    return PackInput{name, std::vector<uint8_t>(text.begin(), text.end())};
 }
 
 // What Files::Load gives for a name: its bytes, or "<missing>".
@@ -41,7 +41,7 @@ std::string LoadText(const std::string& name) {
 }
 
 class Lookup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto& d = m_scope.dir();
         WritePack(d / "lang.dat", {Entry("Data\\both.txt", "lang"), Entry("Data\\Lang.txt", "lang only"),
@@ -61,14 +61,14 @@ TEST_F(Lookup, LooseFileFirstThenPacksInMountOrder) {
         const char* name;
         const char* expected;
     };
-    for (const Case c : {Case {"Data\\loose.txt", "loose"},         // loose over pack
-                         Case {"Data\\both.txt", "lang"},           // lang.dat over game.dat
-                         Case {"Data\\game.txt", "game only"},
-                         Case {"DATA\\LANG.TXT", "lang only"},      // entries compare without case
-                         Case {"Data\\twice.txt", "first"},         // the first match of a pack wins
-                         Case {"Data\\empty.bin", ""},              // an empty entry is found
-                         Case {"Data\\empty.txt", ""},              // so is an empty loose file
-                         Case {"Data\\none.txt", "<missing>"}})
+    for (const Case c : {Case{"Data\\loose.txt", "loose"},  // loose over pack
+                         Case{"Data\\both.txt", "lang"},    // lang.dat over game.dat
+                         Case{"Data\\game.txt", "game only"},
+                         Case{"DATA\\LANG.TXT", "lang only"},  // entries compare without case
+                         Case{"Data\\twice.txt", "first"},     // the first match of a pack wins
+                         Case{"Data\\empty.bin", ""},          // an empty entry is found
+                         Case{"Data\\empty.txt", ""},          // so is an empty loose file
+                         Case{"Data\\none.txt", "<missing>"}})
         EXPECT_EQ(LoadText(c.name), c.expected) << c.name;
 }
 
@@ -107,7 +107,8 @@ TEST_F(Lookup, PrefixedMountsAndADirectoryMount) {
     WriteFile(m_scope.dir() / "base" / "Library" / "y.txt", std::string("from dir"));
     EXPECT_EQ(fs.Mount("sub.dat", "Library\\", 1), 1);
     EXPECT_EQ(fs.Mount("base.dat", "base\\", 3), 2);  // missing: a directory mount with its prefix
-    for (const auto& [name, expected] : {std::pair {"x.txt", "prefixed"}, std::pair {"Library\\y.txt", "from dir"}}) {
+    for (const auto& [name, expected] :
+         {std::pair{"x.txt", "prefixed"}, std::pair{"Library\\y.txt", "from dir"}}) {
         uint8_t* data = fs.Find(name);
         ASSERT_NE(data, nullptr) << name;
         EXPECT_EQ(Bytes(data, fs.LastSize()), expected);
@@ -116,25 +117,28 @@ TEST_F(Lookup, PrefixedMountsAndADirectoryMount) {
 }
 
 std::vector<std::string> s_offered;
-void Offer(const char* name, int32_t) { s_offered.emplace_back(name); }
+void Offer(const char* name, int32_t) {
+    s_offered.emplace_back(name);
+}
 
 TEST(Enumerate, PackEntriesFromAnyFolderFirstThenTheDisk) {
     testing_support::FileLayerScope scope;
     WritePack(scope.dir() / "lang.dat", {Entry("Data\\Library\\text\\t.txt", "x"), Entry("Other\\s.ogg", "x"),
                                          Entry("Data\\Library\\Sound\\a.ogg", "x")});
-    WritePack(scope.dir() / "game.dat", {Entry("Data\\Library\\Music\\m.it", "x"), Entry("Data\\Library\\Sound\\b.ogg", "x")});
+    WritePack(scope.dir() / "game.dat",
+              {Entry("Data\\Library\\Music\\m.it", "x"), Entry("Data\\Library\\Sound\\b.ogg", "x")});
     WriteFile(scope.dir() / "Data" / "Library" / "Sound" / "a.ogg", std::string("loose"));
     WriteFile(scope.dir() / "Data" / "Library" / "Sound" / "c.ogg", std::string("loose"));
     Files::MountPack("lang.dat", "", 3);
     Files::MountPack("game.dat", "", 3);
     s_offered.clear();
     Files::Enumerate("Data\\Library\\Sound", "ogg", Offer, 0);
-    EXPECT_EQ(s_offered, (std::vector<std::string> {"Other\\s.ogg", "Data\\Library\\Sound\\a.ogg",
-                                                     "Data\\Library\\Sound\\b.ogg", "Data\\Library\\Sound\\a.ogg",
-                                                     "Data\\Library\\Sound\\c.ogg"}));
+    EXPECT_EQ(s_offered, (std::vector<std::string>{
+                             "Other\\s.ogg", "Data\\Library\\Sound\\a.ogg", "Data\\Library\\Sound\\b.ogg",
+                             "Data\\Library\\Sound\\a.ogg", "Data\\Library\\Sound\\c.ogg"}));
     s_offered.clear();
     Files::Enumerate("Data\\Library\\Music", "mo3 it", Offer, 0);
-    EXPECT_EQ(s_offered, std::vector<std::string> {"Data\\Library\\Music\\m.it"});
+    EXPECT_EQ(s_offered, std::vector<std::string>{"Data\\Library\\Music\\m.it"});
 }
 
 TEST(Enumerate, TextFromAPackWinsOverAnotherLooseFileAndLooseWinsForTheSamePath) {
@@ -143,7 +147,7 @@ TEST(Enumerate, TextFromAPackWinsOverAnotherLooseFileAndLooseWinsForTheSamePath)
     const std::string bom = "\xFF\xFE";
     auto utf16 = [&](const std::string& ascii) {
         std::string out = bom;
-        for (char c : ascii) out += std::string {c, '\0'};
+        for (char c : ascii) out += std::string{c, '\0'};
         return out;
     };
     WritePack(scope.dir() / "lang.dat", {Entry("Data\\Library\\text\\a.txt", utf16("Key=pack a\r\n")),
@@ -203,9 +207,9 @@ TEST(PackWriter, EveryFileOfAFolderComesBackWithTheFolderAbsent) {
     ASSERT_TRUE(pack.Open("game.dat"));
     std::vector<std::string> names;
     pack.ListNames(&names);
-    EXPECT_EQ(names, (std::vector<std::string> {"Levels\\Morvessa.eed", "Library\\Font\\Tahoma.ttf",
-                                                "Library\\Sound\\empty.ogg", "Library\\text\\en.txt",
-                                                "talvorin-web.url"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Levels\\Morvessa.eed", "Library\\Font\\Tahoma.ttf",
+                                               "Library\\Sound\\empty.ogg", "Library\\text\\en.txt",
+                                               "talvorin-web.url"}));
     for (const auto& [name, bytes] : files) EXPECT_EQ(LoadText(name), bytes) << name;
 }
 
