@@ -7,11 +7,12 @@
 #include "host/Input.h"
 #include "platform/Log.h"
 
-// The display's mode flag decides how the mouse position is found. It is defined by the display
-// module; until that module is linked the game counts as windowed.
+// The display's mode flag decides how the mouse position is found. The display module defines it;
+// this weak definition, windowed, stands in wherever that module is not linked.
 namespace Graphics {
-extern int Fullscreen __attribute__((weak));
-}
+extern int Fullscreen;
+int Fullscreen __attribute__((weak)) = 0;
+}  // namespace Graphics
 
 namespace Input {
 
@@ -48,7 +49,7 @@ int s_joystickCount = 0;
 Joystick s_sticks[host::kMaxJoysticks];
 bool s_reacquireFailing = false;
 
-bool IsFullscreen() { return &Graphics::Fullscreen != nullptr && Graphics::Fullscreen != 0; }
+bool IsFullscreen() { return Graphics::Fullscreen != 0; }
 
 void QueueMouseEvent(int code) {
     const int next = (s_writeIndex + 1) % kRingSize;
@@ -216,6 +217,17 @@ char GetTypedChar() {
         return shift ? pair.shifted : pair.plain;
     }
     return 0;
+}
+
+void ResetForTest() {
+    Shutdown();
+    std::memset(KeyDown, 0, sizeof KeyDown);
+    std::memset(KeyPressed, 0, sizeof KeyPressed);
+    std::memset(s_previousKeys, 0, sizeof s_previousKeys);
+    std::memset(s_previousButtons, 0, sizeof s_previousButtons);
+    s_mouseX = s_mouseY = 0;
+    s_readIndex = s_writeIndex = 0;
+    s_reacquireFailing = false;
 }
 
 int JoystickCount() { return s_joystickCount; }

@@ -33,4 +33,7 @@ char GetTypedChar();
 int JoystickCount();
 void GetJoystick(int index, int16_t* x, int16_t* y, bool buttons[32]);
 
+// Forgets the mouse ring, the position and the key states (tests only): nothing else clears them.
+void ResetForTest();
+
 }  // namespace Input
