@@ -2,6 +2,8 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <cmath>
+
 namespace host::audio {
 
 std::unique_ptr<TrackerModule> TrackerModule::Load(const void* data, size_t size) {
@@ -24,7 +26,12 @@ size_t TrackerModule::Render(int rate, float* stereo, size_t frames) {
     return openmpt_module_read_interleaved_float_stereo(m_module, rate, frames, stereo);
 }
 
-double TrackerModule::Position() const { return openmpt_module_get_position_seconds(m_module); }
+// libopenmpt counts on across repeats; the position within the pass is what remains of it.
+double TrackerModule::Position() const {
+    const double position = openmpt_module_get_position_seconds(m_module);
+    const double length = Length();
+    return length > 0 ? std::fmod(position, length) : position;
+}
 
 double TrackerModule::Length() const { return openmpt_module_get_duration_seconds(m_module); }
 
