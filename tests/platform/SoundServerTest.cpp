@@ -298,7 +298,9 @@ TEST_F(SoundServerTest, UnreadableOrDamagedMusicIsSkippedAfterItsFades) {
         int frames = 0;
         while (TrackIndex() == 0 && frames < 100) {
             SoundServer::Update(0.25f);
-            if (TrackIndex() == 0) EXPECT_EQ(Current().channel, 0u);
+            if (TrackIndex() == 0) {
+                EXPECT_EQ(Current().channel, 0u);
+            }
             ++frames;
         }
         EXPECT_LE(frames, 10);
