@@ -6,9 +6,15 @@ InputDevice* s_device = nullptr;
 CursorMapping s_mapping = nullptr;
 }  // namespace
 
-void SetInputDevice(InputDevice* device) { s_device = device; }
-InputDevice* GetInputDevice() { return s_device; }
-void SetCursorMapping(CursorMapping mapping) { s_mapping = mapping; }
+void SetInputDevice(InputDevice* device) {
+    s_device = device;
+}
+InputDevice* GetInputDevice() {
+    return s_device;
+}
+void SetCursorMapping(CursorMapping mapping) {
+    s_mapping = mapping;
+}
 
 bool CursorPosition(int* x, int* y) {
     int wx = 0, wy = 0;

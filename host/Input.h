@@ -41,7 +41,7 @@ struct JoystickInfo {
 };
 
 class InputDevice {
-public:
+  public:
     virtual ~InputDevice() = default;
     virtual bool OpenKeyboard() = 0;
     // exclusive: the mouse is captured (hidden cursor, relative motion only) while acquired.

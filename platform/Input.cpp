@@ -49,7 +49,9 @@ int s_joystickCount = 0;
 Joystick s_sticks[host::kMaxJoysticks];
 bool s_reacquireFailing = false;
 
-bool IsFullscreen() { return Graphics::Fullscreen != 0; }
+bool IsFullscreen() {
+    return Graphics::Fullscreen != 0;
+}
 
 void QueueMouseEvent(int code) {
     const int next = (s_writeIndex + 1) % kRingSize;
@@ -179,8 +181,10 @@ void Update() {
     for (int b = 0; b < 3; ++b) {
         const bool now = state.buttons[b] & 0x80;
         const bool before = s_previousButtons[b] & 0x80;
-        if (now && !before) QueueMouseEvent(kMousePress + b);
-        else if (!now && before) QueueMouseEvent(kMouseRelease + b);
+        if (now && !before)
+            QueueMouseEvent(kMousePress + b);
+        else if (!now && before)
+            QueueMouseEvent(kMouseRelease + b);
     }
     std::memcpy(s_previousButtons, state.buttons, sizeof s_previousButtons);
 
@@ -230,7 +234,9 @@ void ResetForTest() {
     s_reacquireFailing = false;
 }
 
-int JoystickCount() { return s_joystickCount; }
+int JoystickCount() {
+    return s_joystickCount;
+}
 
 void GetJoystick(int index, int16_t* x, int16_t* y, bool buttons[32]) {
     if (index < 0 || index >= s_joystickCount) return;

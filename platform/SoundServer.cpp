@@ -43,7 +43,9 @@ void SetVolume(audio::Handle channel, int volume, int ceiling) {
     audio::ChannelSetVolume(channel, std::clamp(volume, 0, std::clamp(ceiling, 0, 100)));
 }
 
-void SetVolume(audio::Handle channel, int volume) { SetVolume(channel, volume, 100); }
+void SetVolume(audio::Handle channel, int volume) {
+    SetVolume(channel, volume, 100);
+}
 
 }  // namespace
 
@@ -68,9 +70,10 @@ bool Init() {
         return true;
     }
     audio::Start();
-    Files::Enumerate("Data\\Library\\Sound", "ogg", [](const char* path, int32_t user) { OnSoundFile(path, user); }, 0);
-    Files::Enumerate("Data\\Library\\Music", "mo3 it", [](const char* path, int32_t user) { OnMusicFile(path, user); },
-                     0);
+    Files::Enumerate(
+        "Data\\Library\\Sound", "ogg", [](const char* path, int32_t user) { OnSoundFile(path, user); }, 0);
+    Files::Enumerate(
+        "Data\\Library\\Music", "mo3 it", [](const char* path, int32_t user) { OnMusicFile(path, user); }, 0);
     RestartMusic();
     return true;
 }
@@ -97,7 +100,9 @@ bool OnMusicFile(const char* path, int32_t) {
     return true;
 }
 
-void AddTrack(std::string name) { Playlist.push_back(MusicTrack{std::move(name), Start, 0.0f, 0}); }
+void AddTrack(std::string name) {
+    Playlist.push_back(MusicTrack{std::move(name), Start, 0.0f, 0});
+}
 
 SoundRecord* FindSound(std::string name) {
     for (auto& record : Sounds)

@@ -14,7 +14,8 @@
 namespace testing_support {
 
 // Frames of a sine tone, interleaved when there are two channels.
-inline std::vector<float> SineFrames(double seconds, int rate, int channels, double hz = 440.0, float amplitude = 0.5f) {
+inline std::vector<float> SineFrames(double seconds, int rate, int channels, double hz = 440.0,
+                                     float amplitude = 0.5f) {
     const size_t frames = static_cast<size_t>(seconds * rate);
     std::vector<float> out(frames * channels);
     for (size_t i = 0; i < frames; ++i)
@@ -110,7 +111,7 @@ inline std::vector<uint8_t> MakeItModule(int rows = 16) {
     u16(0x1004);
     u16(orders), u16(0), u16(1), u16(1);  // orders, instruments, samples, patterns
     u16(0x0214), u16(0x0200);
-    u16(0x0009), u16(0);                  // stereo, linear slides
+    u16(0x0009), u16(0);  // stereo, linear slides
     u8(128), u8(48), u8(6), u8(125), u8(128), u8(0);
     u16(0), u32(0), u32(0);
     for (int c = 0; c < 64; ++c) u8(c == 0 ? 32 : 32 + 128);

@@ -11,7 +11,7 @@ namespace host::audio {
 using RenderFunction = void (*)(float* stereo, size_t frames);
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Opens the device for 44100 Hz stereo (or the given rate); it stays silent until Start.
     virtual bool Open(int frequency, RenderFunction render) = 0;

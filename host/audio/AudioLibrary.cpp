@@ -64,13 +64,17 @@ Handle FailHandle(int code) {
     return 0;
 }
 
-float Gain(int volume) { return static_cast<float>(volume) / 100.0f; }
+float Gain(int volume) {
+    return static_cast<float>(volume) / 100.0f;
+}
 
 // Forgets channels that have finished; called from the program's side, never while mixing.
 void PurgeFinished() {
     for (auto it = s_channels.begin(); it != s_channels.end();) {
-        if (it->second.state == ChannelState::Stopped) it = s_channels.erase(it);
-        else ++it;
+        if (it->second.state == ChannelState::Stopped)
+            it = s_channels.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -187,14 +191,16 @@ bool IsInitialized() {
 }
 
 Handle SampleLoad(const void* data, uint64_t size, int maxChannels, uint32_t flags) {
+    int rate;
     {
         std::lock_guard<std::mutex> guard(s_lock);
         if (!s_initialized) return FailHandle(kErrorInit);
+        rate = s_rate;
     }
     // Decoded without the lock, so the mixer goes on meanwhile.
     Sample sample;
     if (!data || size == 0 || size > SIZE_MAX ||
-        !DecodeOgg(static_cast<const uint8_t*>(data), static_cast<size_t>(size), kOutputRate, &sample.frames)) {
+        !DecodeOgg(static_cast<const uint8_t*>(data), static_cast<size_t>(size), rate, &sample.frames)) {
         std::lock_guard<std::mutex> guard(s_lock);
         return FailHandle(kErrorFormat);
     }
@@ -257,7 +263,8 @@ Handle MusicLoad(const void* data, uint64_t size, uint32_t flags) {
         if (!s_initialized) return FailHandle(kErrorInit);
     }
     Music music;
-    if (data && size > 0 && size <= SIZE_MAX) music.module = TrackerModule::Load(data, static_cast<size_t>(size));
+    if (data && size > 0 && size <= SIZE_MAX)
+        music.module = TrackerModule::Load(data, static_cast<size_t>(size));
     std::lock_guard<std::mutex> guard(s_lock);
     if (!music.module) return FailHandle(kErrorFormat);
     music.module->SetLooping((flags & kLoop) != 0);
@@ -278,7 +285,8 @@ bool MusicPlay(Handle music) {
 namespace {
 // The volume field of a live channel of either kind, or null.
 int* VolumeOf(Handle channel) {
-    if (auto it = s_channels.find(channel); it != s_channels.end() && it->second.state != ChannelState::Stopped)
+    if (auto it = s_channels.find(channel);
+        it != s_channels.end() && it->second.state != ChannelState::Stopped)
         return &it->second.volume;
     if (auto it = s_music.find(channel); it != s_music.end()) return &it->second.volume;
     return nullptr;
@@ -309,11 +317,14 @@ bool ChannelSetPosition(Handle channel, double seconds) {
     std::lock_guard<std::mutex> guard(s_lock);
     if (seconds < 0) seconds = 0;
     if (auto it = s_music.find(channel); it != s_music.end()) {
-        if (seconds == 0) it->second.module->Rewind();
-        else return Fail(kErrorHandle);  // modules are only ever rewound
+        if (seconds == 0)
+            it->second.module->Rewind();
+        else
+            return Fail(kErrorHandle);  // modules are only ever rewound
         return true;
     }
-    if (auto it = s_channels.find(channel); it != s_channels.end() && it->second.state != ChannelState::Stopped) {
+    if (auto it = s_channels.find(channel);
+        it != s_channels.end() && it->second.state != ChannelState::Stopped) {
         it->second.position = static_cast<uint64_t>(seconds * s_rate);
         return true;
     }
@@ -323,7 +334,8 @@ bool ChannelSetPosition(Handle channel, double seconds) {
 double ChannelGetPosition(Handle channel) {
     std::lock_guard<std::mutex> guard(s_lock);
     if (auto it = s_music.find(channel); it != s_music.end()) return it->second.module->Position();
-    if (auto it = s_channels.find(channel); it != s_channels.end() && it->second.state != ChannelState::Stopped)
+    if (auto it = s_channels.find(channel);
+        it != s_channels.end() && it->second.state != ChannelState::Stopped)
         return static_cast<double>(it->second.position) / s_rate;
     return -1.0;
 }
@@ -331,9 +343,11 @@ double ChannelGetPosition(Handle channel) {
 double ChannelGetLength(Handle channel) {
     std::lock_guard<std::mutex> guard(s_lock);
     if (auto it = s_music.find(channel); it != s_music.end()) return it->second.module->Length();
-    if (auto it = s_channels.find(channel); it != s_channels.end() && it->second.state != ChannelState::Stopped) {
+    if (auto it = s_channels.find(channel);
+        it != s_channels.end() && it->second.state != ChannelState::Stopped) {
         auto sample = s_samples.find(it->second.sample);
-        return sample == s_samples.end() ? -1.0 : static_cast<double>(sample->second.frames.size() / 2) / s_rate;
+        return sample == s_samples.end() ? -1.0
+                                         : static_cast<double>(sample->second.frames.size() / 2) / s_rate;
     }
     return -1.0;
 }

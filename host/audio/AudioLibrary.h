@@ -28,13 +28,13 @@ inline constexpr int kOutputRate = 44100;
 enum Error : int {
     kOk = 0,
     kErrorMemory = 1,
-    kErrorInit = 8,       // not initialised
-    kErrorStart = 9,      // not started
-    kErrorAlready = 14,   // already initialised
-    kErrorNoChannel = 18, // every channel of the sample is busy
-    kErrorDevice = 23,    // no device, or it cannot be opened
-    kErrorFormat = 41,    // data of an unsupported or damaged format
-    kErrorHandle = 5,     // not a live handle
+    kErrorInit = 8,        // not initialised
+    kErrorStart = 9,       // not started
+    kErrorAlready = 14,    // already initialised
+    kErrorNoChannel = 18,  // every channel of the sample is busy
+    kErrorDevice = 23,     // no device, or it cannot be opened
+    kErrorFormat = 41,     // data of an unsupported or damaged format
+    kErrorHandle = 5,      // not a live handle
 };
 
 enum class ChannelState { Stopped, Playing, Paused };

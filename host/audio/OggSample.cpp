@@ -27,16 +27,21 @@ size_t Read(void* out, size_t size, size_t count, void* source) {
 int Seek(void* source, ogg_int64_t offset, int whence) {
     auto* reader = static_cast<MemoryReader*>(source);
     ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(reader->position);
-    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(reader->size);
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(reader->position);
+    else if (whence == SEEK_END)
+        base = static_cast<ogg_int64_t>(reader->size);
+    else if (whence != SEEK_SET)
+        return -1;
     const ogg_int64_t target = base + offset;
     if (target < 0 || target > static_cast<ogg_int64_t>(reader->size)) return -1;
     reader->position = static_cast<size_t>(target);
     return 0;
 }
 
-long Tell(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->position); }
+long Tell(void* source) {
+    return static_cast<long>(static_cast<MemoryReader*>(source)->position);
+}
 
 // Linear interpolation between neighbouring frames; effects are short and mostly at the output
 // rate already, so nothing finer is needed.
@@ -54,8 +59,7 @@ void Resample(const std::vector<float>& in, long inRate, int outRate, std::vecto
         const uint64_t k = std::min<uint64_t>(static_cast<uint64_t>(at), inFrames - 1);
         const uint64_t k1 = std::min<uint64_t>(k + 1, inFrames - 1);
         const float t = static_cast<float>(at - static_cast<double>(k));
-        for (int c = 0; c < 2; ++c)
-            (*out)[i * 2 + c] = in[k * 2 + c] + (in[k1 * 2 + c] - in[k * 2 + c]) * t;
+        for (int c = 0; c < 2; ++c) (*out)[i * 2 + c] = in[k * 2 + c] + (in[k1 * 2 + c] - in[k * 2 + c]) * t;
     }
 }
 

@@ -10,7 +10,7 @@ struct openmpt_module;
 namespace host::audio {
 
 class TrackerModule {
-public:
+  public:
     // Null for data libopenmpt does not take. The data is copied; the caller keeps its buffer.
     static std::unique_ptr<TrackerModule> Load(const void* data, size_t size);
     ~TrackerModule();
@@ -24,7 +24,7 @@ public:
     double Length() const;    // seconds of one pass
     void Rewind();
 
-private:
+  private:
     explicit TrackerModule(openmpt_module* module) : m_module(module) {}
     openmpt_module* m_module;
 };

@@ -27,7 +27,9 @@ std::vector<float> NullAudioDevice::Render(size_t frames) {
     return out;
 }
 
-NullAudioDevice* NullAudioDevice::Current() { return s_current; }
+NullAudioDevice* NullAudioDevice::Current() {
+    return s_current;
+}
 
 std::unique_ptr<audio::AudioDevice> NullAudioDevice::Factory() {
     auto device = std::make_unique<NullAudioDevice>();

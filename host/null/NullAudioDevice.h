@@ -11,7 +11,7 @@
 namespace host {
 
 class NullAudioDevice : public audio::AudioDevice {
-public:
+  public:
     ~NullAudioDevice() override;
     bool Open(int frequency, audio::RenderFunction render) override;
     void Start() override { m_started = true; }
@@ -29,7 +29,7 @@ public:
     // A device that cannot be opened, as on a machine without sound.
     static std::unique_ptr<audio::AudioDevice> FailingFactory();
 
-private:
+  private:
     audio::RenderFunction m_render = nullptr;
     int m_frequency = 0;
     bool m_started = false;

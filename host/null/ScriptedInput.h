@@ -13,7 +13,7 @@
 namespace host {
 
 class ScriptedInput : public InputDevice {
-public:
+  public:
     enum class Kind {
         KeyDown,     // a: scan code
         KeyUp,       // a: scan code
@@ -54,7 +54,7 @@ public:
     int OpenJoysticks(JoystickInfo out[kMaxJoysticks]) override;
     bool ReadJoystick(int index, JoystickState* out) override;
 
-private:
+  private:
     void ApplyDueEvents();
 
     std::deque<Event> m_script;

@@ -45,10 +45,14 @@ void SdlAudioDevice::Close() {
 void SdlAudioDevice::Callback(void* user, uint8_t* stream, int length) {
     auto* self = static_cast<SdlAudioDevice*>(user);
     const size_t frames = static_cast<size_t>(length) / (2 * sizeof(float));
-    if (self->m_render) self->m_render(reinterpret_cast<float*>(stream), frames);
-    else SDL_memset(stream, 0, static_cast<size_t>(length));
+    if (self->m_render)
+        self->m_render(reinterpret_cast<float*>(stream), frames);
+    else
+        SDL_memset(stream, 0, static_cast<size_t>(length));
 }
 
-std::unique_ptr<audio::AudioDevice> SdlAudioDevice::Factory() { return std::make_unique<SdlAudioDevice>(); }
+std::unique_ptr<audio::AudioDevice> SdlAudioDevice::Factory() {
+    return std::make_unique<SdlAudioDevice>();
+}
 
 }  // namespace host::sdl2

@@ -10,7 +10,7 @@
 namespace host::sdl2 {
 
 class SdlAudioDevice : public audio::AudioDevice {
-public:
+  public:
     ~SdlAudioDevice() override { Close(); }
     bool Open(int frequency, audio::RenderFunction render) override;
     void Start() override;
@@ -19,7 +19,7 @@ public:
 
     static std::unique_ptr<audio::AudioDevice> Factory();
 
-private:
+  private:
     static void Callback(void* user, uint8_t* stream, int length);
 
     audio::RenderFunction m_render = nullptr;

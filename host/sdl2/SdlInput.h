@@ -14,7 +14,7 @@ namespace host::sdl2 {
 uint8_t ScanCodeFromSdl(int sdlScancode);
 
 class SdlInput : public InputDevice {
-public:
+  public:
     SdlInput() = default;
     ~SdlInput() override { Close(); }
     SdlInput(const SdlInput&) = delete;
@@ -34,7 +34,7 @@ public:
     int OpenJoysticks(JoystickInfo out[kMaxJoysticks]) override;
     bool ReadJoystick(int index, JoystickState* out) override;
 
-private:
+  private:
     SDL_Window* m_window = nullptr;
     _SDL_Joystick* m_sticks[kMaxJoysticks] = {};
     int m_stickCount = 0;

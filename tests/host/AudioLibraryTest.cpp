@@ -26,7 +26,7 @@ float Peak(const std::vector<float>& frames, size_t from = 0) {
 }
 
 class AudioLibraryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         audio::SetDeviceFactory(&host::NullAudioDevice::Factory);
         ASSERT_TRUE(audio::Init(audio::kOutputRate));

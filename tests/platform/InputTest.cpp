@@ -22,7 +22,7 @@ constexpr int kRightShift = 0x36;
 // Each frame is 10 ms of the manual clock; an event at time t is seen by the first frame at or
 // after it.
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Input::ResetForTest();
         host::SetInputDevice(&m_device);
@@ -119,8 +119,8 @@ TEST_F(InputTest, TypedCharacters) {
         {{0x2B}, kShift, '|'},
         {{0x35}, kShift, '?'},
         {{0x39}, kShift, ' '},
-        {{0x1D}, 0, 0},             // Control types nothing
-        {{0x2C, 0x1E}, 0, 'a'},     // two keys in one frame: the lower code wins
+        {{0x1D}, 0, 0},          // Control types nothing
+        {{0x2C, 0x1E}, 0, 'a'},  // two keys in one frame: the lower code wins
         {{0x1E, 0x10}, kShift, 'Q'},
     };
     for (const auto& c : cases) {

@@ -25,7 +25,9 @@ using testing_support::WriteFile;
 namespace {
 
 std::vector<std::string> s_logLines;
-void CollectLog(const char* line) { s_logLines.emplace_back(line); }
+void CollectLog(const char* line) {
+    s_logLines.emplace_back(line);
+}
 
 int CountLines(const std::string& text) {
     return static_cast<int>(std::count(s_logLines.begin(), s_logLines.end(), text));
@@ -40,7 +42,7 @@ float Peak(const std::vector<float>& frames) {
 // A run folder with sounds and two modules of 64 rows (7.68 s a pass), the settings store in a
 // folder of its own, and the null audio device rendered by hand.
 class SoundServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         s_logLines.clear();
         Log::Init(m_dir.str() + "/", &CollectLog);
