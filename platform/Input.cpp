@@ -5,14 +5,8 @@
 
 #include "host/Debug.h"
 #include "host/Input.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
-
-// The display's mode flag decides how the mouse position is found. The display module defines it;
-// this weak definition, windowed, stands in wherever that module is not linked.
-namespace Graphics {
-extern int Fullscreen;
-int Fullscreen __attribute__((weak)) = 0;
-}  // namespace Graphics
 
 namespace Input {
 

@@ -7,10 +7,7 @@
 #include "host/Input.h"
 #include "host/null/ManualClock.h"
 #include "host/null/ScriptedInput.h"
-
-namespace Graphics {
-extern int Fullscreen;
-}
+#include "platform/Graphics.h"
 
 namespace {
 
