@@ -4,8 +4,14 @@
 
 #include "host/Files.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 
 namespace Pending {
+
+namespace {
+// Names the stand-in in the log, so a run shows which steps are not the real ones yet.
+void Note(const char* what) { Log::Printf("(pending) %s\n", what); }
+}  // namespace
 
 namespace Graphics {
 host::WindowRect ClientRect;
@@ -16,6 +22,7 @@ bool s_failNextInit = false;
 }  // namespace
 
 bool Init(int32_t width, int32_t height, int32_t, bool fullscreen, host::WindowHandle) {
+    Note("Graphics::Init");
     s_fullscreen = fullscreen;  // the mode is recorded before anything can fail
     if (s_failNextInit) {
         s_failNextInit = false;
@@ -28,7 +35,10 @@ bool Init(int32_t width, int32_t height, int32_t, bool fullscreen, host::WindowH
     s_backBuffer->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     return true;
 }
-void Shutdown() { s_backBuffer.reset(); }
+void Shutdown() {
+    Note("Graphics::Shutdown");
+    s_backBuffer.reset();
+}
 Surface* BackBuffer() { return s_backBuffer.get(); }
 void Flip(bool) {}
 bool Fullscreen() { return s_fullscreen; }
@@ -44,9 +54,12 @@ namespace {
 std::vector<int32_t> s_queued;
 std::vector<int32_t> s_pressed;
 }  // namespace
-bool Init(bool) { return true; }
-void Shutdown() {}
-void SetAcquired(bool) {}
+bool Init(bool) {
+    Note("Input::Init");
+    return true;
+}
+void Shutdown() { Note("Input::Shutdown"); }
+void SetAcquired(bool on) { Note(on ? "Input::SetAcquired(true)" : "Input::SetAcquired(false)"); }
 void Update() {
     s_pressed = std::move(s_queued);
     s_queued.clear();
@@ -62,24 +75,30 @@ void PressKeyForTest(int32_t scanCode) { s_queued.push_back(scanCode); }
 namespace SoundServer {
 uint32_t SoundVolume = 100;
 uint32_t MusicVolume = 100;
-bool Init() { return true; }
+bool Init() {
+    Note("SoundServer::Init");
+    return true;
+}
 void Update(float) {}
-void Shutdown() {}
-void PauseAllSounds() {}
-void ResumeAllSounds() {}
-void StopMusic() {}
-void RestartMusic() {}
+void Shutdown() { Note("SoundServer::Shutdown"); }
+void PauseAllSounds() { Note("SoundServer::PauseAllSounds"); }
+void ResumeAllSounds() { Note("SoundServer::ResumeAllSounds"); }
+void StopMusic() { Note("SoundServer::StopMusic"); }
+void RestartMusic() { Note("SoundServer::RestartMusic"); }
 }  // namespace SoundServer
 
 namespace Renderer {
-bool Init(int32_t, int32_t, IniFile&) { return true; }
-void Shutdown() {}
+bool Init(int32_t, int32_t, IniFile&) {
+    Note("Renderer::Init");
+    return true;
+}
+void Shutdown() { Note("Renderer::Shutdown"); }
 void SetVariable(const std::string&, const std::string&) {}
 void DrawLayers(Surface*) {}
 void DrawItems(Surface*) {}
 void DrawCursor(Surface*) {}
 void OnSceneChanged(Level*) {}
-void ReleaseAllSurfaces() {}
+void ReleaseAllSurfaces() { Note("Renderer::ReleaseAllSurfaces"); }
 bool CopySurfaceToImage(Surface* surface, int32_t left, int32_t top, int32_t right, int32_t bottom, Bitmap* out) {
     if (!surface || !out || left < 0 || top < 0 || right > surface->width || bottom > surface->height ||
         right <= left || bottom <= top)
@@ -97,13 +116,19 @@ bool CopySurfaceToImage(Surface* surface, int32_t left, int32_t top, int32_t rig
 }  // namespace Renderer
 
 namespace Animations {
-bool LoadAll() { return true; }
-void Shutdown() {}
+bool LoadAll() {
+    Note("Animations::LoadAll");
+    return true;
+}
+void Shutdown() { Note("Animations::Shutdown"); }
 }  // namespace Animations
 
 namespace Libraries {
-bool Init(const std::string&) { return true; }
-void Shutdown() {}
+bool Init(const std::string&) {
+    Note("Libraries::Init");
+    return true;
+}
+void Shutdown() { Note("Libraries::Shutdown"); }
 }  // namespace Libraries
 
 Level* Episode::FindLevel(const std::string& levelName) const {
@@ -130,6 +155,7 @@ Level* FindLevel(const char* episodeName, const char* levelName) {
 }  // namespace
 
 bool Load(const std::string& path) {
+    Note("Episodes::Load");
     uint8_t* bytes = Files::Load(path);
     if (!bytes) return false;
     Files::Release(bytes);
@@ -162,6 +188,7 @@ bool GoToLevel(const char* episodeName, const char* levelName) {
 }
 
 void DeleteAll() {
+    Note("Episodes::DeleteAll");
     s_current = nullptr;
     s_list.clear();
 }

@@ -16,6 +16,10 @@ bool NullWindow::Create(const std::string& title, bool fullscreen) {
 void NullWindow::Destroy() { m_exists = false; }
 
 void NullWindow::Pump(uint32_t now, MessageSink& sink) {
+    if (m_movePending) {
+        m_movePending = false;
+        PostMove(sink);
+    }
     // Events are taken in the order scheduled; one that is not due yet holds back those after it.
     size_t taken = 0;
     while (taken < m_events.size() && static_cast<int32_t>(now - m_events[taken].at) >= 0) {
@@ -35,6 +39,7 @@ uint32_t NullWindow::Wait(uint32_t now, uint32_t timeoutMs) {
 void NullWindow::Minimise() {
     ++m_minimiseCount;
     m_minimised = true;
+    m_movePending = true;
 }
 
 WindowRect NullWindow::ClientRectOnScreen() const {
@@ -49,8 +54,11 @@ void NullWindow::Apply(const Scheduled& scheduled, MessageSink& sink) {
     switch (scheduled.event) {
     case Event::FocusLost: SetActive(false, sink); break;
     case Event::FocusGained:
-        m_minimised = false;
         SetActive(true, sink);
+        if (m_minimised) {  // the desktop restores a minimised window that it gives the focus
+            m_minimised = false;
+            PostMove(sink);
+        }
         break;
     case Event::Minimise:
         m_minimised = true;

@@ -53,6 +53,7 @@ private:
     bool m_cursorVisible = true;
     bool m_active = true;
     bool m_minimised = false;
+    bool m_movePending = false;  // a minimise asked by the program shows up as a move
     int m_createCount = 0;
     int m_minimiseCount = 0;
     int m_focusCalls = 0;
