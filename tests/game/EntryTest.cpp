@@ -11,13 +11,13 @@
 #include "host/SettingsStore.h"
 #include "host/Window.h"
 #include "host/null/ManualClock.h"
-#include "host/null/NullWindow.h"
+#include "host/null/NullWindowEvents.h"
 #include "platform/IniFile.h"
 #include "platform/Log.h"
 
 namespace {
 
-using Event = host::NullWindow::Event;
+using Event = host::NullWindowEvents::Event;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -99,7 +99,7 @@ protected:
     testing_support::ScopedWorkingDirectory cwd {dir.path()};
     testing_support::ScopedEnv config {"XDG_CONFIG_HOME", (dir / "config").string()};
     host::ScopedManualClock clock {5000};
-    host::NullWindow window;
+    host::NullWindowEvents window;
     host::SettingsKey store;
 };
 

@@ -6,8 +6,8 @@
 
 #include "host/Window.h"
 #include "host/null/ManualClock.h"
-#include "host/null/NullWindow.h"
-#include "host/sdl2/SdlWindow.h"
+#include "host/null/NullWindowEvents.h"
+#include "host/sdl2/SdlWindowEvents.h"
 
 namespace {
 
@@ -43,14 +43,14 @@ protected:
     }
 
     host::ScopedManualClock clock {1000};
-    host::NullWindow window;
+    host::NullWindowEvents window;
 };
 
 TEST_F(WindowSystem, CloseRequestDestroysTheWindowThroughTheDefaultProcedure) {
     const host::WindowHandle handle = host::CreateMainWindow("Morvessa", false, Record);
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(host::CreateMainWindow("again", false, Record), 0u) << "one window only";
-    window.Schedule(1000, host::NullWindow::Event::Close);
+    window.Schedule(1000, host::NullWindowEvents::Event::Close);
     Drain();
     EXPECT_EQ(s_seen, (std::vector {host::MessageType::Close, host::MessageType::Destroy}));
     EXPECT_FALSE(window.Exists());
@@ -59,10 +59,10 @@ TEST_F(WindowSystem, CloseRequestDestroysTheWindowThroughTheDefaultProcedure) {
 
 TEST_F(WindowSystem, ActivationIsPostedOnlyWhenItChanges) {
     host::CreateMainWindow("Morvessa", true, Record);
-    window.Schedule(1000, host::NullWindow::Event::FocusGained);  // a new window is active already
-    window.Schedule(1005, host::NullWindow::Event::FocusLost);
-    window.Schedule(1005, host::NullWindow::Event::FocusLost);
-    window.Schedule(1010, host::NullWindow::Event::FocusGained);
+    window.Schedule(1000, host::NullWindowEvents::Event::FocusGained);  // a new window is active already
+    window.Schedule(1005, host::NullWindowEvents::Event::FocusLost);
+    window.Schedule(1005, host::NullWindowEvents::Event::FocusLost);
+    window.Schedule(1010, host::NullWindowEvents::Event::FocusGained);
     Drain();
     EXPECT_TRUE(s_seen.empty()) << "nothing is due before its time";
     clock->Set(1010);
@@ -97,7 +97,7 @@ TEST_F(WindowSystem, WaitReturnsAtAScheduledEventOrAfterItsLimit) {
     host::CreateMainWindow("Morvessa", false, Record);
     host::WaitMessage(30);
     EXPECT_EQ(host::Milliseconds(), 1030u);
-    window.Schedule(1042, host::NullWindow::Event::Minimise);
+    window.Schedule(1042, host::NullWindowEvents::Event::Minimise);
     host::WaitMessage();
     EXPECT_EQ(host::Milliseconds(), 1042u);
     Drain();
@@ -125,9 +125,9 @@ TEST_F(WindowSystem, TerminationSignalBecomesACloseRequest) {
     signal(SIGINT, SIG_DFL);
 }
 
-TEST(SdlWindow, PumpsWithoutAWindowOfItsOwn) {
+TEST(SdlWindowEvents, PumpsWithoutAWindowOfItsOwn) {
     host::ResetWindowSystemForTest();
-    host::SdlWindow sdl;
+    host::SdlWindowEvents sdl;
     host::SetWindowBackend(&sdl);
     ASSERT_NE(host::CreateMainWindow("Morvessa", false, Record), 0u);
     host::SetCursorVisible(false);

@@ -16,10 +16,10 @@ namespace host {
 
 using SdlWindowSource = SDL_Window* (*)();
 
-class SdlWindow final : public WindowBackend {
+class SdlWindowEvents final : public WindowBackend {
 public:
-    explicit SdlWindow(SdlWindowSource source = nullptr) : m_source(source) {}
-    ~SdlWindow() override;
+    explicit SdlWindowEvents(SdlWindowSource source = nullptr) : m_source(source) {}
+    ~SdlWindowEvents() override;
 
     void SetWindowSource(SdlWindowSource source) { m_source = source; }
 

@@ -11,7 +11,7 @@
 
 namespace host {
 
-class NullWindow final : public WindowBackend {
+class NullWindowEvents final : public WindowBackend {
 public:
     enum class Event { FocusLost, FocusGained, Minimise, Restore, Close, KeyDown, Char };
 

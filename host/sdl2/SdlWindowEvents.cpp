@@ -1,14 +1,14 @@
-#include "host/sdl2/SdlWindow.h"
+#include "host/sdl2/SdlWindowEvents.h"
 
 #include <SDL.h>
 
 namespace host {
 
-SdlWindow::~SdlWindow() {
+SdlWindowEvents::~SdlWindowEvents() {
     if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlWindow::Create(const std::string& title, bool fullscreen) {
+bool SdlWindowEvents::Create(const std::string& title, bool fullscreen) {
     // SDL counts the start-ups of a subsystem, so the display's own start-up and this one agree.
     if (!m_ownsVideo) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -22,11 +22,11 @@ bool SdlWindow::Create(const std::string& title, bool fullscreen) {
     return true;
 }
 
-void SdlWindow::Destroy() { m_exists = false; }
+void SdlWindowEvents::Destroy() { m_exists = false; }
 
-SDL_Window* SdlWindow::Window() const { return m_source ? m_source() : nullptr; }
+SDL_Window* SdlWindowEvents::Window() const { return m_source ? m_source() : nullptr; }
 
-void SdlWindow::SetActive(bool active, MessageSink& sink) {
+void SdlWindowEvents::SetActive(bool active, MessageSink& sink) {
     if (active == m_active) return;
     m_active = active;
     Message message;
@@ -35,7 +35,7 @@ void SdlWindow::SetActive(bool active, MessageSink& sink) {
     sink.Post(message);
 }
 
-void SdlWindow::Pump(uint32_t, MessageSink& sink) {
+void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -92,27 +92,27 @@ void SdlWindow::Pump(uint32_t, MessageSink& sink) {
     }
 }
 
-uint32_t SdlWindow::Wait(uint32_t, uint32_t timeoutMs) {
+uint32_t SdlWindowEvents::Wait(uint32_t, uint32_t timeoutMs) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return timeoutMs;
     const int wait = timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
     SDL_WaitEventTimeout(nullptr, wait);
     return 0;
 }
 
-void SdlWindow::ShowCursor(bool visible) {
+void SdlWindowEvents::ShowCursor(bool visible) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void SdlWindow::Minimise() {
+void SdlWindowEvents::Minimise() {
     m_minimised = true;
     if (SDL_Window* window = Window()) SDL_MinimizeWindow(window);
 }
 
-void SdlWindow::Focus() {
+void SdlWindowEvents::Focus() {
     if (SDL_Window* window = Window()) SDL_RaiseWindow(window);
 }
 
-WindowRect SdlWindow::ClientRectOnScreen() const {
+WindowRect SdlWindowEvents::ClientRectOnScreen() const {
     if (!m_exists || m_minimised) return {};
     SDL_Window* window = Window();
     if (!window) return {0, 0, 800, 600};

@@ -1,10 +1,10 @@
-#include "host/null/NullWindow.h"
+#include "host/null/NullWindowEvents.h"
 
 namespace host {
 
-void NullWindow::Schedule(uint32_t at, Event event, uint32_t param) { m_events.push_back({at, event, param}); }
+void NullWindowEvents::Schedule(uint32_t at, Event event, uint32_t param) { m_events.push_back({at, event, param}); }
 
-bool NullWindow::Create(const std::string& title, bool fullscreen) {
+bool NullWindowEvents::Create(const std::string& title, bool fullscreen) {
     m_title = title;
     m_fullscreen = fullscreen;
     m_exists = true;
@@ -13,9 +13,9 @@ bool NullWindow::Create(const std::string& title, bool fullscreen) {
     return true;
 }
 
-void NullWindow::Destroy() { m_exists = false; }
+void NullWindowEvents::Destroy() { m_exists = false; }
 
-void NullWindow::Pump(uint32_t now, MessageSink& sink) {
+void NullWindowEvents::Pump(uint32_t now, MessageSink& sink) {
     if (m_movePending) {
         m_movePending = false;
         PostMove(sink);
@@ -29,26 +29,26 @@ void NullWindow::Pump(uint32_t now, MessageSink& sink) {
     m_events.erase(m_events.begin(), m_events.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
-uint32_t NullWindow::Wait(uint32_t now, uint32_t timeoutMs) {
+uint32_t NullWindowEvents::Wait(uint32_t now, uint32_t timeoutMs) {
     if (m_events.empty()) return timeoutMs;
     const int32_t left = static_cast<int32_t>(m_events.front().at - now);
     if (left <= 0) return 0;
     return static_cast<uint32_t>(left) < timeoutMs ? static_cast<uint32_t>(left) : timeoutMs;
 }
 
-void NullWindow::Minimise() {
+void NullWindowEvents::Minimise() {
     ++m_minimiseCount;
     m_minimised = true;
     m_movePending = true;
 }
 
-WindowRect NullWindow::ClientRectOnScreen() const {
+WindowRect NullWindowEvents::ClientRectOnScreen() const {
     if (!m_exists || m_minimised) return {};
     if (m_fullscreen) return {0, 0, 800, 600};
     return {100, 100, 900, 700};
 }
 
-void NullWindow::Apply(const Scheduled& scheduled, MessageSink& sink) {
+void NullWindowEvents::Apply(const Scheduled& scheduled, MessageSink& sink) {
     if (!m_exists) return;
     Message message;
     switch (scheduled.event) {
@@ -81,7 +81,7 @@ void NullWindow::Apply(const Scheduled& scheduled, MessageSink& sink) {
     }
 }
 
-void NullWindow::SetActive(bool active, MessageSink& sink) {
+void NullWindowEvents::SetActive(bool active, MessageSink& sink) {
     if (active == m_active) return;
     m_active = active;
     Message message;
@@ -90,7 +90,7 @@ void NullWindow::SetActive(bool active, MessageSink& sink) {
     sink.Post(message);
 }
 
-void NullWindow::PostMove(MessageSink& sink) {
+void NullWindowEvents::PostMove(MessageSink& sink) {
     Message message;
     message.type = MessageType::Move;
     sink.Post(message);
