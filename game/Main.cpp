@@ -1,11 +1,13 @@
-// The program's entry on Linux.
-#include <cstdio>
-
-#include "host/InstanceLock.h"
+// The program's entry on Linux: the SDL window backend, the termination signals, then WinMain.
+#include "game/WinMain.h"
+#include "host/Window.h"
+#include "host/sdl2/SdlWindowEvents.h"
 
 int main() {
-    // Only one copy runs at a time; a second start quits at once.
-    if (!host::AcquireInstanceLock("Kestrune running")) return 0;
-    std::fputs("morvessa: the game is not assembled yet\n", stderr);
-    return 0;
+    host::SdlWindowEvents window;
+    host::SetWindowBackend(&window);
+    host::InstallTerminationHandlers();
+    const int exitCode = WinMain(nullptr, nullptr, "", 1);
+    host::SetWindowBackend(nullptr);
+    return exitCode;
 }

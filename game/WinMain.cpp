@@ -1,0 +1,260 @@
+#include "game/WinMain.h"
+
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "game/MainWindow.h"
+#include "game/PendingPages.h"
+#include "host/InstanceLock.h"
+#include "platform/IniFile.h"
+#include "platform/Log.h"
+#include "platform/TextTable.h"
+
+// Plain values only: these are set before any code runs and no constructor touches another global.
+bool g_quit = false;
+bool g_videoRestart = false;
+int32_t g_appActive = 1;
+bool g_clientAreaVisible = true;
+int32_t g_startupDone = 0;
+int32_t g_fullscreenSetting = 0;
+host::WindowHandle g_hwnd = 0;
+
+namespace Entry {
+namespace {
+
+constexpr const char* kEpisodeName = "Morvessa";
+constexpr const char* kEpisodePath = "Data\\Levels\\Morvessa.eed";
+constexpr const char* kMainMenuLevel = "Level_00_00";
+
+int s_showCommand = 0;
+void* s_instance = nullptr;
+bool s_workingFullscreen = false;
+
+// One entry of step 19: either the callbacks of a page level or the building of a menu page.
+struct StartUpItem {
+    const char* level;  // null for a menu page
+    Pending::LevelUpdateCallback update;
+    Pending::LevelDrawCallback drawAfter;
+    Pending::LevelDrawCallback drawBefore;
+    const char* page;
+};
+
+StartUpItem Callbacks(const char* level, Pending::LevelUpdateCallback update, Pending::LevelDrawCallback drawAfter,
+                      Pending::LevelDrawCallback drawBefore = nullptr) {
+    return {level, update, drawAfter, drawBefore, nullptr};
+}
+StartUpItem Page(const char* page) { return {nullptr, nullptr, nullptr, nullptr, page}; }
+
+const StartUpItem* StartUpItems(size_t* count) {
+    using namespace Pending;
+    static const StartUpItem items[] = {
+        Callbacks("Level_01_00", StartMenuPage::Update, StartMenuPage::Draw, GamePage::DrawDestinationMarks),
+        Callbacks("Level_02_00", StartMenuPage::Update, StartMenuPage::Draw),
+        Callbacks("Level_00_00", MainMenuPage::Update, MainMenuPage::Draw),
+        Page("main"),
+        Callbacks("Level_00_01", GameSelectPage::Update, GameSelectPage::Draw),
+        Page("game"),
+        Callbacks("Level_00_02", HelpPage::Update, HelpPage::Draw),
+        Page("help"),
+        Page("helpStart"),
+        Callbacks("Level_01_02", PostScorePage::Update, PostScorePage::Draw),
+        Page("postScores"),
+        Callbacks("Level_02_02", HighScorePage::Update, HighScorePage::Draw),
+        Callbacks("Level_02_03", HighScorePage::Update, HighScorePage::Draw),
+        Callbacks("Level_02_04", HighScorePage::Update, HighScorePage::Draw),
+        Callbacks("Level_02_05", HighScorePage::Update, HighScorePage::Draw),
+        Page("hiScores"),
+        Page("morvessa"),
+        Page("startGame"),
+        Page("startGame2"),
+        Page("inGame"),
+        Page("endGame"),
+        Page("enterScores"),
+        Callbacks("Level_00_03", OptionsPage::Update, OptionsPage::Draw),
+        Page("option"),
+        Page("try"),
+        Page("reversiGame"),
+    };
+    *count = sizeof items / sizeof items[0];
+    return items;
+}
+
+// A start-up that cannot go on says why: the log line also goes to standard error.
+bool Fail(int code, const char* what, int* exitCode) {
+    Log::Printf("Start-up failed: %s\n", what);
+    *exitCode = code;
+    return false;
+}
+
+void SetCursorForMode() { host::SetCursorVisible(g_fullscreenSetting == 0); }
+
+void ReadFullscreenSetting() {
+    int32_t value = 0;
+    if (Settings.ReadRegistryDword(value, "fullscreen")) g_fullscreenSetting = value;
+}
+
+}  // namespace
+
+bool StartUp(void* instance, int showCommand, int* exitCode) {
+    s_instance = instance;
+    s_showCommand = showCommand;
+    Settings.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath);
+    if (!Engine::StartUp(nullptr)) return Fail(-1, "Engine::StartUp", exitCode);
+
+    Pending::Renderer::SetVariable("bRenderSoftwareLightMap", "1");
+    Pending::Renderer::SetVariable("bLogRenderTime", "1");
+    Pending::Renderer::SetVariable("bRenderLightSources", "0");
+    Pending::Renderer::SetVariable("bRenderInvisible", "0");
+    Pending::Renderer::SetVariable("bRenderPoly", "0");
+
+    g_fullscreenSetting = 1;
+    ReadFullscreenSetting();
+
+    MainWindow::RegisterClass(instance);
+    MainWindow::Create(instance, showCommand);
+    SetCursorForMode();
+    Pending::Input::Window = g_hwnd;
+
+    if (!Pending::Graphics::Init(800, 600, 32, g_fullscreenSetting != 0, g_hwnd))
+        return Fail(0, "the display did not come up (Graphics::Init)", exitCode);
+    s_workingFullscreen = g_fullscreenSetting != 0;
+    if (!Pending::Input::Init(g_fullscreenSetting != 0))
+        return Fail(0, "the input devices did not come up (Input::Init)", exitCode);
+    if (!Engine::StartTimer()) return Fail(0, "Engine::StartTimer", exitCode);
+    if (!Pending::Renderer::Init(Pending::Graphics::Width(), Pending::Graphics::Height(), Settings))
+        return Fail(0, "Renderer::Init", exitCode);
+    if (!Pending::Libraries::Init(Engine::BaseDirectory)) return Fail(0, "Libraries::Init", exitCode);
+    if (!Pending::Animations::LoadAll()) return Fail(0, "Animations::LoadAll", exitCode);
+    if (!Pending::SoundServer::Init()) return Fail(0, "SoundServer::Init", exitCode);
+
+    TextTable::LoadAll();
+    Pending::HighScores::Init();
+    g_startupDone = 1;
+
+    if (!Pending::FontRenderer::Load("MenuFont", "Data\\Library\\Font\\rodazuv.ttf"))
+        return Fail(-1, "font Data\\Library\\Font\\rodazuv.ttf missing", exitCode);
+    if (!Pending::FontRenderer::Load("TextFont", "Data\\Library\\Font\\Tahoma.ttf"))
+        return Fail(-1, "font Data\\Library\\Font\\Tahoma.ttf missing", exitCode);
+
+    // Without the episode, or with a page level missing from it, no page could ever run.
+    if (!Engine::OpenEpisode(kEpisodePath)) return Fail(-1, "episode Data\\Levels\\Morvessa.eed missing", exitCode);
+    size_t count = 0;
+    const StartUpItem* items = StartUpItems(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const StartUpItem& item = items[i];
+        if (!item.level) {
+            Pending::Menu::BuildPage(item.page);
+            continue;
+        }
+        bool found = Pending::Episodes::SetLevelUpdateCallback(kEpisodeName, item.level, item.update);
+        found = Pending::Episodes::SetLevelDrawAfterCallback(kEpisodeName, item.level, item.drawAfter) && found;
+        if (item.drawBefore)
+            found = Pending::Episodes::SetLevelDrawBeforeCallback(kEpisodeName, item.level, item.drawBefore) && found;
+        if (!found) {
+            Log::Printf("Start-up failed: level %s missing from %s\n", item.level, kEpisodePath);
+            *exitCode = -1;
+            return false;
+        }
+    }
+    Pending::Menu::Layout();
+    Pending::Menu::SetItemRect("game", 1, 0, 0, 0, 0);
+    Pending::Menu::SetItemRect("game", 2, 0, 0, 0, 0);
+    Pending::Menu::SetItemRect("game", 3, 0, 0, 0, 0);
+    Pending::Menu::SetItemRect("game", 4, 0, 0, 0, 0);
+    std::srand(Engine::GetTime());
+    Engine::ChangeLevel(kEpisodeName, kMainMenuLevel);
+    return true;
+}
+
+void SwitchDisplayMode() {
+    Pending::Renderer::ReleaseAllSurfaces();
+    Pending::TextDrawing::ForgetCachedSurface();
+    Pending::Animations::Shutdown();
+    Pending::Input::Shutdown();
+    Pending::Graphics::Shutdown();
+    host::DestroyMainWindow(g_hwnd);
+    g_hwnd = 0;
+    ReadFullscreenSetting();
+    MainWindow::Create(s_instance, s_showCommand);
+    Pending::Input::Window = g_hwnd;
+    host::FocusWindow(g_hwnd);
+    // The mode is remembered as working only once its display is up: a mode that fails is never
+    // the one saved at exit, which would make every later start fail the same way.
+    if (Pending::Graphics::Init(800, 600, 32, g_fullscreenSetting != 0, g_hwnd))
+        s_workingFullscreen = g_fullscreenSetting != 0;
+    Pending::Renderer::Init(800, 600, Settings);
+    Pending::Animations::LoadAll();
+    Pending::Input::Init(g_fullscreenSetting != 0);
+    if (Level* level = Engine::GetCurrentLevel()) {
+        const std::string name = level->GetName();
+        Engine::ChangeLevel(kEpisodeName, name.c_str());
+    }
+    g_videoRestart = false;
+}
+
+bool RunMainLoop(int* exitCode) {
+    // A frame starts at the earliest 10 ms after the previous one started; in between the loop
+    // waits for messages, so an idle frame costs no processor time.
+    constexpr uint32_t kFramePeriod = 10;
+    bool framed = false;
+    uint32_t lastFrameStart = 0;
+    *exitCode = 0;
+    while (!g_quit) {
+        host::Message message;
+        if (host::PeekMessage(&message)) {
+            if (!host::GetMessage(&message)) {
+                *exitCode = static_cast<int>(static_cast<int32_t>(message.wParam));
+                return false;
+            }
+            host::DispatchMessage(message);
+        } else if (g_appActive && g_clientAreaVisible) {
+            const uint32_t now = Engine::GetTime();
+            if (framed && now - lastFrameStart < kFramePeriod) {
+                host::WaitMessage(kFramePeriod - (now - lastFrameStart));
+                continue;
+            }
+            framed = true;
+            lastFrameStart = now;
+            if (g_videoRestart) SwitchDisplayMode();
+            SetCursorForMode();
+            if (!Engine::Frame()) g_quit = true;
+        } else {
+            host::WaitMessage();
+        }
+    }
+    return true;
+}
+
+void ExitSteps() {
+    Settings.WriteRegistryDword(Pending::SoundServer::SoundVolume, "SoundVolume");
+    Settings.WriteRegistryDword(Pending::SoundServer::MusicVolume, "MusicVolume");
+    Settings.WriteRegistryDword(s_workingFullscreen ? 1u : 0u, "fullscreen");
+    Pending::HighScores::Save();
+    Engine::Shutdown();
+}
+
+bool WorkingFullscreen() { return s_workingFullscreen; }
+
+void ResetForTest() {
+    g_quit = false;
+    g_videoRestart = false;
+    g_appActive = 1;
+    g_clientAreaVisible = true;
+    g_startupDone = 0;
+    g_fullscreenSetting = 0;
+    g_hwnd = 0;
+    s_workingFullscreen = false;
+}
+
+}  // namespace Entry
+
+int WinMain(void* instance, void*, const char*, int showCommand) {
+    // A second copy ends at once: no store, no log, no window.
+    if (!host::AcquireInstanceLock(kInstanceLockName)) return 0;
+    int exitCode = 0;
+    if (!Entry::StartUp(instance, showCommand, &exitCode)) return exitCode;
+    if (!Entry::RunMainLoop(&exitCode)) return exitCode;
+    Entry::ExitSteps();
+    // After the loop ends through g_quit the code is 0: nothing depends on another value.
+    return 0;
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/Engine.h"
+#include "host/Window.h"
+#include "host/null/ManualClock.h"
+#include "platform/Log.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+std::vector<std::string> s_calls;
+std::vector<uint32_t> s_elapsed;
+std::vector<std::string> s_infoLevels;
+const char* s_changeTo = nullptr;
+
+void UpdateA(uint32_t elapsed, FrameInfo* info) {
+    s_calls.push_back("A.update");
+    s_elapsed.push_back(elapsed);
+    s_infoLevels.push_back(info->level ? info->level->GetName() : "");
+    EXPECT_FLOAT_EQ(info->elapsedSeconds, static_cast<float>(elapsed) * 0.001f);
+    if (s_changeTo) Engine::ChangeLevel("morvessa", s_changeTo);
+}
+void BeforeA(Pending::Surface*) { s_calls.push_back("A.before"); }
+void AfterA(Pending::Surface*) { s_calls.push_back("A.after"); }
+void BeforeB(Pending::Surface*) { s_calls.push_back("B.before"); }
+void AfterB(Pending::Surface*) { s_calls.push_back("B.after"); }
+
+// The width and height in a JPEG's frame header, or 0 x 0.
+std::pair<int, int> JpegSize(const std::string& bytes) {
+    for (size_t i = 2; i + 9 < bytes.size(); ++i) {
+        const auto at = [&](size_t k) { return static_cast<uint8_t>(bytes[k]); };
+        if (at(i) == 0xFF && (at(i + 1) == 0xC0 || at(i + 1) == 0xC2))
+            return {at(i + 7) << 8 | at(i + 8), at(i + 5) << 8 | at(i + 6)};
+    }
+    return {0, 0};
+}
+
+class EngineFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(dir / "Data/Levels/Morvessa.eed", "episode");
+        Log::ResetForTest();
+        Engine::ResetForTest();
+        Engine::StartUp(nullptr);
+        ASSERT_TRUE(Engine::OpenEpisode("Data\\Levels\\Morvessa.eed"));
+        Engine::ChangeLevel("Morvessa", "Level_00_00");
+        Pending::Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", UpdateA);
+        Pending::Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_00_00", BeforeA);
+        Pending::Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_00", AfterA);
+        Pending::Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_01_00", BeforeB);
+        Pending::Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_01_00", AfterB);
+        Pending::Graphics::Init(800, 600, 32, false, 0);
+        s_calls.clear();
+        s_elapsed.clear();
+        s_infoLevels.clear();
+        s_changeTo = nullptr;
+    }
+    void TearDown() override {
+        Pending::Graphics::Shutdown();
+        Pending::Episodes::DeleteAll();
+        Engine::ResetForTest();
+        Log::ResetForTest();
+    }
+
+    TempDir dir;
+    testing_support::ScopedWorkingDirectory cwd {dir.path()};
+    host::ScopedManualClock clock {0xFFFFFF00u};
+};
+
+TEST_F(EngineFrame, CallsTheCallbacksInOrderWithElapsedTimeZeroFirst) {
+    ASSERT_TRUE(Engine::Frame());
+    clock->Advance(16);
+    ASSERT_TRUE(Engine::Frame());
+    clock->Advance(0x120);  // across the wrap of the 32-bit clock
+    ASSERT_TRUE(Engine::Frame());
+    EXPECT_EQ(s_elapsed, (std::vector<uint32_t> {0, 16, 0x120}));
+    EXPECT_EQ(s_calls, (std::vector<std::string> {"A.update", "A.before", "A.after", "A.update", "A.before", "A.after",
+                                                  "A.update", "A.before", "A.after"}));
+}
+
+TEST_F(EngineFrame, ALevelChangeInTheUpdateDrawsTheNewLevelInTheSameFrame) {
+    s_changeTo = "Level_01_00";
+    ASSERT_TRUE(Engine::Frame());
+    EXPECT_EQ(s_calls, (std::vector<std::string> {"A.update", "B.before", "B.after"}));
+    EXPECT_EQ(s_infoLevels, (std::vector<std::string> {"Level_00_00"})) << "the frame's info names the old level";
+    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(), "Level_01_00");
+}
+
+TEST_F(EngineFrame, AnUnknownLevelKeepsTheCurrentOneAndTheChangeIsLogged) {
+    EXPECT_TRUE(Engine::ChangeLevel("Morvessa", "Level_09_09"));
+    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(), "Level_00_00");
+    const std::string log = ReadFile(dir / "Log000.txt");
+    EXPECT_NE(log.find("====================================\r\nChange level to 'Level_09_09'...\r\n"), std::string::npos);
+}
+
+TEST_F(EngineFrame, WithoutABackBufferTheFrameStopsAfterTheUpdate) {
+    Pending::Graphics::Shutdown();
+    EXPECT_FALSE(Engine::Frame());
+    EXPECT_EQ(s_calls, (std::vector<std::string> {"A.update"}));
+    clock->Advance(20);
+    EXPECT_FALSE(Engine::Frame());
+    EXPECT_EQ(s_elapsed.back(), 20u) << "the frame time was stored all the same";
+}
+
+TEST_F(EngineFrame, PrintScreenSavesAtMostOneScreenshotPer500Ms) {
+    struct Step {
+        uint32_t advance;
+        bool press;
+        const char* expectFile;  // saved in this frame, or null
+    };
+    const Step steps[] = {
+        {0, true, "screen0000.jpg"},
+        {100, true, nullptr},  // within 500 ms of the last one
+        {300, false, nullptr},
+        {501, true, "screen0001.jpg"},
+    };
+    int saved = 0;
+    for (const Step& step : steps) {
+        clock->Advance(step.advance);
+        if (step.press) Pending::Input::PressKeyForTest(Engine::kKeyPrintScreen);
+        ASSERT_TRUE(Engine::Frame());
+        if (step.expectFile) {
+            ++saved;
+            const std::string bytes = ReadFile(dir / step.expectFile);
+            EXPECT_EQ(JpegSize(bytes), (std::pair {800, 600})) << step.expectFile;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "screen0002.jpg"));
+    EXPECT_EQ(saved, 2);
+}
+
+TEST(Engine, WithoutAnEpisodeNoCallbackRunsAndTheFrameStillDraws) {
+    host::ScopedManualClock clock(50);
+    Engine::ResetForTest();
+    EXPECT_EQ(Engine::GetCurrentLevel(), nullptr);
+    Pending::Graphics::Init(800, 600, 32, false, 0);
+    EXPECT_TRUE(Engine::Frame());
+    Pending::Graphics::Shutdown();
+}
+
+TEST(Engine, TimerTicksArriveThroughTheMessageQueue) {
+    host::ResetWindowSystemForTest();
+    host::ScopedManualClock clock(1000);
+    Engine::ResetForTest();
+    ASSERT_TRUE(Engine::StartTimer());
+    host::Message message;
+    for (int i = 0; i < 3; ++i) {
+        host::WaitMessage();
+        ASSERT_TRUE(host::GetMessage(&message));
+        host::DispatchMessage(message);
+    }
+    EXPECT_EQ(Engine::TimerTicks(), 30);
+    Engine::StopTimer();
+    host::ResetWindowSystemForTest();
+}
+
+TEST(Engine, RateCountsCallsPerSecond) {
+    host::ScopedManualClock clock(2000);
+    Engine::ResetForTest();
+    EXPECT_NEAR(Engine::GetFps(), 0.5f, 1e-4f);  // the first call measures against time 0
+    clock->Set(2500);
+    EXPECT_NEAR(Engine::GetFps(), 0.5f, 1e-4f);
+    clock->Set(3000);  // exactly one second: not yet a new measurement
+    EXPECT_NEAR(Engine::GetFps(), 0.5f, 1e-4f);
+    clock->Set(3001);
+    EXPECT_NEAR(Engine::GetFps(), 3.0f / 1.001f, 1e-3f);
+}
+
+}  // namespace

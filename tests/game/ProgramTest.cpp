@@ -1,0 +1,85 @@
+// The built program itself, started as a child with SDL's dummy drivers in a small run folder.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+class Program : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(dir / "run/Data/Levels/Morvessa.eed", "episode");
+        WriteFile(dir / "run/Data/Library/Font/rodazuv.ttf", "font");
+        WriteFile(dir / "run/Data/Library/Font/Tahoma.ttf", "font");
+        std::filesystem::create_directories(dir / "runtime");
+    }
+
+    // Starts the program in the run folder; returns its process id.
+    pid_t Start() {
+        std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                        "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "SDL_VIDEODRIVER=dummy",
+                                        "SDL_AUDIODRIVER=dummy", "HOME=" + dir.str()};
+        std::vector<char*> envp;
+        for (std::string& entry : env) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = std::string(MORVESSA_BINARY_DIR) + "/morvessa";
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string runDir = (dir / "run").string();
+        const std::string errPath = (dir / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addchdir_np(&actions, runDir.c_str());
+        pid_t pid = 0;
+        const int result = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return result == 0 ? pid : -1;
+    }
+
+    static int WaitFor(pid_t pid) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid) return -1000;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(Program, RunsUntilSigtermThenSavesTheOptionsAndExitsZero) {
+    const pid_t first = Start();
+    ASSERT_GT(first, 0);
+    // Wait until the first copy has started: its log appears once it holds the lock.
+    for (int i = 0; i < 200 && !std::filesystem::exists(dir / "run/Log000.txt"); ++i) usleep(10000);
+    ASSERT_TRUE(std::filesystem::exists(dir / "run/Log000.txt")) << ReadFile(dir / "stderr.txt");
+
+    // A second copy ends at once with 0, before it writes a log or makes a window.
+    const pid_t second = Start();
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitFor(second), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "run/Log001.txt"));
+
+    usleep(300000);
+    ASSERT_EQ(kill(first, SIGTERM), 0);
+    EXPECT_EQ(WaitFor(first), 0) << ReadFile(dir / "stderr.txt");
+    const std::string options = ReadFile(dir / "config/Talvorin/Morvessa/Options");
+    EXPECT_NE(options.find("SoundVolume"), std::string::npos) << options;
+    EXPECT_NE(options.find("MusicVolume"), std::string::npos);
+    EXPECT_NE(options.find("fullscreen"), std::string::npos);
+}
+
+}  // namespace
