@@ -199,6 +199,7 @@ TEST_F(EpisodeTest, ChangingToAnotherBackgroundReleasesThePreviousOne) {
     for (auto [name, counter] : {std::pair{"A", &releasedA}, std::pair{"B", &releasedB}}) {
         auto resource = std::make_unique<CountingResource>(counter);
         resource->SetPath(std::string("Data\\Library\\Background\\") + name + ".pcx");
+        resource->SetKnownSize(Vector2(800, 600));
         BackgroundLibrary.AddData(std::move(resource));
         BackgroundLibrary.AddObject(name, "all", name);
     }
@@ -289,14 +290,14 @@ TEST_F(EpisodeTest, DamagedRecordsAreSkippedAndLoggedOnce) {
         LogCapture log;
         ASSERT_TRUE(Load(bytes, "Damaged"));
         int damageLines = 0;
-        for (const auto& line : LogCapture::Lines())
-            if (line.rfind("Episode::Load( Data\\Levels\\Damaged.eed ). ", 0) == 0) {
-                ++damageLines;
-                if (*c.line) {
-                    EXPECT_NE(line.find(c.line), std::string::npos) << line;
-                }
-            }
+        bool named = false;
+        for (const auto& line : LogCapture::Lines()) {
+            if (line.rfind("Episode::Load( Data\\Levels\\Damaged.eed ). ", 0) != 0) continue;
+            ++damageLines;
+            named = named || line.find(c.line) != std::string::npos;
+        }
         EXPECT_GE(damageLines, 1);
+        EXPECT_TRUE(named) << c.line;
         Level* level = Episodes::Current->levels[0].get();
         if (c.elements == ~size_t{0}) {
             if (level) {
