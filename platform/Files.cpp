@@ -1,52 +1,43 @@
 #include "platform/Files.h"
 
-#include <vector>
-
 #include "host/Files.h"
+#include "platform/FileSystem.h"
 
-// A first file layer: loose files and folder walks only. Packs come with the full layer.
 namespace Files {
 namespace {
-int32_t s_lastSize = 0;
 std::string s_savedDirectory;
-
-void Walk(const std::string& diskDir, const std::string& prefix, std::vector<std::string>* names) {
-    std::vector<host::DirEntry> entries;
-    if (!host::ListDirectory(diskDir, &entries)) return;
-    for (const auto& e : entries) {
-        if (e.kind == host::EntryKind::Directory) Walk(diskDir + "/" + e.name, prefix + e.name + "\\", names);
-        else if (e.kind == host::EntryKind::File) names->push_back(prefix + e.name);
-    }
-}
 }  // namespace
 
-intptr_t MountPack(const std::string&, const std::string&, int32_t) {
+intptr_t MountPack(const std::string& packPath, const std::string& prefix, int32_t flags) {
     s_savedDirectory = host::GetWorkingDirectory();
-    return 0;
+    return TheFileSystem.Mount(packPath, prefix, flags);
 }
 
 uint8_t* Load(std::string_view name) {
     if (!s_savedDirectory.empty()) host::SetWorkingDirectory(s_savedDirectory);
-    host::FileBytes bytes;
-    if (!host::ReadWholeFile(name, &bytes)) return nullptr;
-    s_lastSize = static_cast<int32_t>(bytes.size);
-    return bytes.data.release();
+    return TheFileSystem.Find(name);
 }
 
-int32_t GetLastSize() { return s_lastSize; }
+int32_t GetLastSize() { return TheFileSystem.LastSize(); }
 
 void Release(uint8_t* buffer) { delete[] buffer; }
 
 int Enumerate(std::string_view folder, std::string_view extensions, EnumerateCallback callback, int32_t user) {
-    std::vector<std::string> names;
-    if (auto disk = host::ResolvePath(folder)) Walk(*disk, std::string(folder) + "\\", &names);
-    for (const auto& name : names) {
-        std::string extension;
-        SplitPath(name, nullptr, nullptr, &extension);
-        if (!extension.empty() && extensions.find(extension) != std::string_view::npos && callback)
-            callback(name.c_str(), user);
-    }
+    TheFileSystem.Enumerate(folder, extensions, callback, user);
     return 0;
+}
+
+bool IsSafeRelativeName(std::string_view name) {
+    if (name.empty() || name.front() == '\\' || name.front() == '/') return false;
+    if (name.size() >= 2 && name[1] == ':') return false;
+    size_t start = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '\\' || name[i] == '/') {
+            if (name.substr(start, i - start) == "..") return false;
+            start = i + 1;
+        }
+    }
+    return true;
 }
 
 }  // namespace Files
@@ -66,8 +57,8 @@ FileData& FileData::operator=(FileData&& other) noexcept {
 
 bool FileData::Load(std::string_view name) {
     uint8_t* loaded = Files::Load(name);
-    if (!loaded) return false;
     Free();
+    if (!loaded) return false;
     data = loaded;
     size = Files::GetLastSize();
     return true;

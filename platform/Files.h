@@ -1,8 +1,9 @@
 #pragma once
 // The file layer. Every data file is read whole through Files::Load by a relative name in the
 // game's form ("Data\Library\Font\Tahoma.ttf"): first as a loose file relative to the working
-// directory saved when the packs were mounted, then in the mounted data packs in mount order.
-// The caller owns the returned buffer, which holds the file and two more zero bytes.
+// directory saved when the packs were mounted, then in the mounted data packs in mount order
+// (FileSystem.h). The caller owns the returned buffer, which holds the file and two more zero
+// bytes. Names keep backslashes everywhere in the program; only the host turns them into paths.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,8 @@ namespace Files {
 using EnumerateCallback = void (*)(const char* name, int32_t user);
 
 // Mounts a data pack (flags bit 0: a pack; bit 1: keep a directory mount when the pack cannot be
-// opened) and records the working directory used by every later load.
+// opened) and records the working directory used by every later load. The mount's id, or 0 when
+// nothing was mounted.
 intptr_t MountPack(const std::string& packPath, const std::string& prefix, int32_t flags);
 
 uint8_t* Load(std::string_view name);
@@ -22,7 +24,14 @@ void Release(uint8_t* buffer);
 
 // Offers every pack entry and every file below `folder` whose extension occurs in `extensions`
 // (a substring test) to the callback. Always returns 0.
+// Pack entries come first, in mount and entry order and from any folder; then the files below
+// `folder` on disk (relative to the working directory), in listing order.
 int Enumerate(std::string_view folder, std::string_view extensions, EnumerateCallback callback, int32_t user);
+
+// True for a relative name that stays inside its folder: not empty, not absolute (no leading
+// separator, no drive letter) and without a ".." component. Names taken from data are checked
+// with it before they reach the disk.
+bool IsSafeRelativeName(std::string_view name);
 
 }  // namespace Files
 
@@ -42,6 +51,8 @@ struct FileData {
     }
     FileData& operator=(FileData&& other) noexcept;
 
+    // Replaces what the holder held (releasing it) with the file; false, and nothing held, when
+    // the file is found nowhere.
     bool Load(std::string_view name);
     bool IsLoaded() const { return data != nullptr; }
     void Free();

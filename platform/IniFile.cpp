@@ -1,0 +1,245 @@
+#include "platform/IniFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/Files.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+IniFile Settings;
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// The next token of `text` from `pos` as the C library's strtok finds it: leading delimiters are
+// skipped, the token ends before the next delimiter. Empty when there is none; `pos` moves past
+// the delimiter that ended the token.
+std::string_view NextToken(std::string_view text, size_t& pos, std::string_view delimiters) {
+    const size_t start = text.find_first_not_of(delimiters, pos);
+    if (start == std::string_view::npos) {
+        pos = text.size();
+        return {};
+    }
+    size_t end = text.find_first_of(delimiters, start);
+    if (end == std::string_view::npos) end = text.size();
+    pos = end < text.size() ? end + 1 : end;
+    return text.substr(start, end - start);
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// atoi's reading of a number, clamped to the 32-bit range where atoi would be undefined.
+int32_t ToInt(const std::string& text) {
+    errno = 0;
+    const long long number = std::strtoll(text.c_str(), nullptr, 10);
+    if (number > INT32_MAX) return INT32_MAX;
+    if (number < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(number);
+}
+
+}  // namespace
+
+bool IniFile::Load(std::string_view path) {
+    m_sections.clear();
+    FileData file(path);
+    if (file.IsLoaded()) {
+        LoadText(std::string_view(reinterpret_cast<const char*>(file.data), static_cast<size_t>(file.size)));
+        return true;
+    }
+    host::FileBytes bytes;
+    if (!host::ReadWholeFile(path, &bytes)) return false;
+    LoadText(std::string_view(reinterpret_cast<const char*>(bytes.data.get()), bytes.size));
+    return true;
+}
+
+void IniFile::LoadText(std::string_view text) {
+    m_sections.clear();
+    const size_t zero = text.find('\0');
+    if (zero != std::string_view::npos) text = text.substr(0, zero);
+    std::string section = kDefaultSection;
+    std::string line;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        const std::string_view raw = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        line.clear();
+        for (char c : raw)
+            if (c != '\r') line += c;
+        ParseLine(line, section);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+}
+
+void IniFile::ParseLine(std::string_view line, std::string& section) {
+    const size_t open = line.find('[');
+    if (open != std::string_view::npos && line.find(']') != std::string_view::npos) {
+        const std::string_view rest = line.substr(open + 1);
+        size_t pos = 0;
+        const std::string_view name = NextToken(rest, pos, "]");
+        section = std::string(name.empty() ? rest : name);
+        return;
+    }
+    if (line.empty()) return;
+    size_t pos = 0;
+    const std::string_view key = NextToken(line, pos, "=\n");
+    if (key.empty()) return;
+    const std::string_view value = NextToken(line, pos, "=\n");
+    SetValue(key, value, section);
+}
+
+void IniFile::SetValue(std::string_view key, std::string_view value, std::string_view section) {
+    key = TrimBlanks(key);
+    value = TrimBlanks(value);
+    IniSection* target = nullptr;
+    for (auto& s : m_sections) {
+        if (s.name == section) {
+            target = &s;
+            break;
+        }
+    }
+    if (!target) {
+        m_sections.push_back(IniSection {std::string(section), {}});
+        target = &m_sections.back();
+    }
+    for (auto& entry : target->entries) {
+        if (entry.key == key) {
+            entry.value = std::string(value);
+            return;
+        }
+    }
+    target->entries.push_back(IniEntry {std::string(key), std::string(value)});
+}
+
+const std::string* IniFile::Find(std::string_view key, std::string_view section) const {
+    for (const auto& s : m_sections) {
+        if (s.name != section) continue;
+        for (const auto& entry : s.entries)
+            if (entry.key == key) return &entry.value;
+    }
+    return nullptr;
+}
+
+bool IniFile::GetString(std::string& value, std::string_view key, std::string_view section) const {
+    const std::string* found = Find(key, section);
+    if (!found) return false;
+    value = *found;
+    return true;
+}
+
+bool IniFile::GetStringBuffer(char* buffer, int32_t capacity, std::string_view key,
+                              std::string_view section) const {
+    const std::string* found = Find(key, section);
+    if (!buffer || capacity <= 0) return found != nullptr;
+    buffer[0] = 0;
+    if (!found) return false;
+    const size_t length = std::min(found->size(), static_cast<size_t>(capacity - 1));
+    std::memcpy(buffer, found->data(), length);
+    buffer[length] = 0;
+    return true;
+}
+
+bool IniFile::GetInt(int32_t& value, std::string_view key, std::string_view section) const {
+    value = 0;
+    const std::string* found = Find(key, section);
+    if (!found) return false;
+    value = ToInt(*found);
+    return true;
+}
+
+int32_t IniFile::GetBool(std::string_view key, std::string_view section) const {
+    const std::string* found = Find(key, section);
+    if (!found) return 0;
+    if (EqualsIgnoreCase(*found, "true")) return 1;
+    if (EqualsIgnoreCase(*found, "false")) return 0;
+    return ToInt(*found);
+}
+
+bool IniFile::OpenRegistryKey(RegistryRoot, std::string_view subKey) {
+    std::string problem;
+    const bool opened = m_key.Open(subKey, &problem);
+    if (!problem.empty())
+        Log::Printf("IniFile::OpenRegistryKey( %.*s ). %s\n", static_cast<int>(subKey.size()), subKey.data(),
+                    problem.c_str());
+    return opened && m_key.IsOpen();
+}
+
+bool IniFile::ReadRegistryDword(uint32_t& value, std::string_view name) const {
+    if (!m_key.IsOpen()) return false;
+    const host::SettingsKey::Value* stored = m_key.Find(name);
+    if (!stored || stored->bytes.size() > 4) return false;
+    uint32_t number = 0;
+    for (size_t i = 0; i < stored->bytes.size(); ++i) number |= uint32_t {stored->bytes[i]} << (8 * i);
+    value = number;
+    return true;
+}
+
+bool IniFile::ReadRegistryDword(int32_t& value, std::string_view name) const {
+    uint32_t number = 0;
+    if (!ReadRegistryDword(number, name)) return false;
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+bool IniFile::ReadRegistryString(char* buffer, int32_t capacity, std::string_view name) const {
+    if (!m_key.IsOpen() || !buffer || capacity <= 0) return false;
+    const host::SettingsKey::Value* stored = m_key.Find(name);
+    if (!stored || stored->bytes.size() > 1024) return false;
+    // The stored bytes need not hold a zero: the copy is bounded by them as well as by the buffer.
+    size_t length = 0;
+    while (length < stored->bytes.size() && stored->bytes[length] != 0) ++length;
+    length = std::min(length, static_cast<size_t>(capacity - 1));
+    if (length) std::memcpy(buffer, stored->bytes.data(), length);
+    buffer[length] = 0;
+    return true;
+}
+
+bool IniFile::ReadRegistryBinary(void* buffer, size_t size, std::string_view name) const {
+    if (!m_key.IsOpen() || !buffer) return false;
+    const host::SettingsKey::Value* stored = m_key.Find(name);
+    if (!stored || stored->bytes.size() != size) return false;
+    if (size) std::memcpy(buffer, stored->bytes.data(), size);
+    return true;
+}
+
+bool IniFile::Write(std::string_view name, host::SettingsKey::Type type, const void* bytes, size_t size) {
+    if (!m_key.IsOpen()) return false;
+    std::string problem;
+    if (m_key.Write(name, type, bytes, size, &problem)) return true;
+    Log::Printf("IniFile: failed to write '%.*s' to %s. %s\n", static_cast<int>(name.size()), name.data(),
+                m_key.FilePath().c_str(), problem.c_str());
+    return false;
+}
+
+bool IniFile::WriteRegistryDword(uint32_t value, std::string_view name) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return Write(name, host::SettingsKey::Type::Dword, bytes, sizeof bytes);
+}
+
+bool IniFile::WriteRegistryString(std::string_view text, std::string_view name) {
+    std::string withZero(text);
+    withZero.push_back('\0');
+    return Write(name, host::SettingsKey::Type::String, withZero.data(), withZero.size());
+}
+
+bool IniFile::WriteRegistryBinary(const void* bytes, size_t size, std::string_view name) {
+    return Write(name, host::SettingsKey::Type::Binary, bytes, size);
+}
