@@ -71,6 +71,11 @@ void ParseValueList(const std::string& text, std::vector<std::string>* items) {
 Library::~Library() { Clear(); }
 
 bool Library::Init(const std::string& baseDirectory, const std::string& name) {
+    // A library is always set up from scratch, so that setting the libraries up a second time
+    // (tests do) does not repeat their declarations and entries.
+    Clear();
+    m_declarations.clear();
+    m_changed = false;
     m_name = name;
     m_directory = "Data\\Library\\" + name + "\\";
     m_fullDirectory = baseDirectory + m_directory;

@@ -63,8 +63,9 @@ public:
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
-    // Sets the name, the directory "Data\Library\<name>\" and the full directory (base directory
-    // followed by the directory). Returns true.
+    // Empties the library and its declarations, then sets the name, the directory
+    // "Data\Library\<name>\" and the full directory (base directory followed by the directory).
+    // Returns true.
     bool Init(const std::string& baseDirectory, const std::string& name);
 
     // Append a declaration of type bool ("true" / "false") or int ("%d") without looking for an
