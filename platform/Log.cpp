@@ -17,7 +17,7 @@ std::string s_path;  // on disk
 Callback s_callback = nullptr;
 char s_line[4096];
 bool s_fixedTime = false;
-std::tm s_headerTime {};
+std::tm s_headerTime{};
 
 // Appends text the way a text-mode file on the game's original platform did: each LF as CR LF.
 void AppendTextMode(const char* text) {
@@ -44,7 +44,7 @@ void Init(const std::string& directory, Callback callback) {
         if (!onDisk) continue;
         FILE* file = std::fopen(onDisk->c_str(), "wb");
         if (!file) continue;
-        std::tm local {};
+        std::tm local{};
         if (s_fixedTime) {
             local = s_headerTime;
         } else {
@@ -78,9 +78,13 @@ void Printf(const char* format, ...) {
     if (s_callback) s_callback(s_line);
 }
 
-void SetCallback(Callback callback) { s_callback = callback; }
+void SetCallback(Callback callback) {
+    s_callback = callback;
+}
 
-const std::string& FilePath() { return s_path; }
+const std::string& FilePath() {
+    return s_path;
+}
 
 void SetHeaderTimeForTest(const std::tm* time) {
     s_fixedTime = time != nullptr;

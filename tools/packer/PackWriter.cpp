@@ -39,7 +39,8 @@ bool BuildPack(const std::vector<PackInput>& files, std::vector<uint8_t>* out, s
         }
         uLongf storedSize = compressBound(static_cast<uLong>(file.data.size()));
         std::vector<uint8_t> stored(storedSize);
-        if (compress(stored.data(), &storedSize, file.data.data(), static_cast<uLong>(file.data.size())) != Z_OK) {
+        if (compress(stored.data(), &storedSize, file.data.data(), static_cast<uLong>(file.data.size())) !=
+            Z_OK) {
             if (error) *error = "cannot compress '" + file.name + "'";
             return false;
         }
@@ -60,7 +61,8 @@ bool BuildPack(const std::vector<PackInput>& files, std::vector<uint8_t>* out, s
         pack.insert(pack.end(), stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(storedSize));
         lastName = name;
     }
-    if (!files.empty() && pack.size() - lastName < kMinBytesAfterName) pack.resize(lastName + kMinBytesAfterName, 0);
+    if (!files.empty() && pack.size() - lastName < kMinBytesAfterName)
+        pack.resize(lastName + kMinBytesAfterName, 0);
     *out = std::move(pack);
     return true;
 }
