@@ -1,4 +1,4 @@
-# Fills the run folder: FILES is a list of "WHERE|NAME|SOURCE" with WHERE one of lang, game
+# Fills the run folder: FILES_LIST is a file of lines "WHERE|NAME|SOURCE", WHERE one of lang, game
 # (into that pack) or loose (into the run folder itself), NAME the file's path in the game's
 # data tree. Each pack is made from a staging folder emptied first, so it holds exactly its files.
 foreach(pack lang game)
@@ -6,7 +6,8 @@ foreach(pack lang game)
     file(MAKE_DIRECTORY ${STAGE_DIR}/${pack})
 endforeach()
 file(MAKE_DIRECTORY ${RUN_DIR})
-foreach(entry ${FILES})
+file(STRINGS ${FILES_LIST} entries)
+foreach(entry ${entries})
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 where)
     list(GET parts 1 name)

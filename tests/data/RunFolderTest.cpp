@@ -39,14 +39,19 @@ std::set<std::u16string> KeysAskedFor()
     return keys;
 }
 
+// Every test opens the run folder in SetUp, so a missing folder or pack fails each test rather
+// than skipping them; what is loaded once (texts, libraries, the episode) stays for the program.
 class RunFolderTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         ASSERT_TRUE(run_folder::Open()) << "no run folder with both packs at "
                                         << run_folder::Path();
-        TextTable::Clear();
-        TextTable::LoadAll();
+        static const bool s_textsLoaded = [] {
+            TextTable::Clear();
+            return TextTable::LoadAll();
+        }();
+        ASSERT_TRUE(s_textsLoaded);
     }
 };
 
@@ -147,36 +152,40 @@ TEST_F(RunFolderTest, LibraryFilesAreCanonical)
 
 class RunFolderSceneTest : public RunFolderTest {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        RunFolderTest::SetUpTestSuite();
-        ASSERT_TRUE(Libraries::Init(""));
-        EpisodeLoadReport report;
-        s_episode = std::make_unique<Episode>();
-        ASSERT_TRUE(s_episode->Load(DataNames::kEpisodePath, &report));
-        for (const std::string& message : report.Messages()) {
-            ADD_FAILURE() << message;
-        }
+        RunFolderTest::SetUp();
+        static const bool s_librariesRead = Libraries::Init("");
+        ASSERT_TRUE(s_librariesRead);
     }
-    static void TearDownTestSuite()
-    {
-        s_episode.reset();
-        Episodes::Current = nullptr;
-        Libraries::Shutdown();
-    }
-    static std::unique_ptr<Episode> s_episode;
-};
 
-std::unique_ptr<Episode> RunFolderSceneTest::s_episode;
+    // The episode, loaded once and kept to the end of the program (it becomes the current
+    // episode); null when it does not load. Damage found is added as failures.
+    static Episode* LoadedEpisode()
+    {
+        static Episode* const s_episode = [] {
+            EpisodeLoadReport report;
+            auto episode = std::make_unique<Episode>();
+            const bool loaded = episode->Load(DataNames::kEpisodePath, &report);
+            for (const std::string& message : report.Messages()) {
+                ADD_FAILURE() << message;
+            }
+            return loaded ? episode.release() : nullptr;
+        }();
+        return s_episode;
+    }
+};
 
 TEST_F(RunFolderSceneTest, EpisodeHoldsEveryPageLevelWithItsBackground)
 {
-    EXPECT_EQ(s_episode->name, DataNames::kEpisodeName);
-    EXPECT_GE(s_episode->cols, DataNames::kEpisodeColumns);
-    EXPECT_GE(s_episode->rows, DataNames::kEpisodeRows);
+    Episode* episode = LoadedEpisode();
+    ASSERT_NE(episode, nullptr) << DataNames::kEpisodePath;
+    EXPECT_EQ(episode->name, DataNames::kEpisodeName);
+    EXPECT_GE(episode->cols, DataNames::kEpisodeColumns);
+    EXPECT_GE(episode->rows, DataNames::kEpisodeRows);
     for (const char* name : DataNames::kPageLevels) {
         SCOPED_TRACE(name);
-        Level* level = s_episode->FindLevel(name);
+        Level* level = episode->FindLevel(name);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->GetName(false), name);
         EXPECT_EQ(level->vSize.x, DataNames::kLevelWidth);
