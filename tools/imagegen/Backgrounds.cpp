@@ -29,7 +29,8 @@ void PaintMenuBase(Image& image, std::uint32_t seed, std::uint32_t accent)
     for (int i = 0; i < 9; ++i) {
         const double x = random.Next() * kWidth;
         const double y = 10.0 + random.Next() * 90.0;
-        SoftDisc(image, x, y, 30.0 + random.Next() * 50.0, FromHex(0xFFFFFF), 0.35);
+        const double radius = 30.0 + random.Next() * 50.0;
+        SoftDisc(image, x, y, radius, FromHex(0xFFFFFF), 0.35);
     }
 }
 
@@ -86,8 +87,12 @@ void PaintPlayfield(Image& image, int cells, std::uint32_t seed)
     FillVerticalGradient(image, {{0, 0x1C3250}, {300, 0x152842}, {600, 0x0E1C31}});
     Random random(seed);
     for (int i = 0; i < 18; ++i) {
-        SoftDisc(image, random.Next() * kWidth, random.Next() * kHeight,
-                 30.0 + random.Next() * 70.0, FromHex(0x5FA8C8), 0.05 + random.Next() * 0.05);
+        // One draw a statement: the order of arguments' evaluation is not fixed.
+        const double x = random.Next() * kWidth;
+        const double y = random.Next() * kHeight;
+        const double radius = 30.0 + random.Next() * 70.0;
+        const double alpha = 0.05 + random.Next() * 0.05;
+        SoftDisc(image, x, y, radius, FromHex(0x5FA8C8), alpha);
     }
     RoundedPanel(image, 25, 28, 571, 574, 10, FromHex(0x07111F), 0.6, FromHex(0x8EC4DD), 0.5);
     CellGrid(image, 33, 36, 530.0 / cells, cells, cells, FromHex(0x213552), FromHex(0x1B2D47),
