@@ -5,6 +5,9 @@ foreach(pack lang game)
     file(REMOVE_RECURSE ${STAGE_DIR}/${pack})
     file(MAKE_DIRECTORY ${STAGE_DIR}/${pack})
 endforeach()
+# The data tree and the packs are made anew; what the game itself writes into the run folder
+# (its log, screenshots) stays.
+file(REMOVE_RECURSE ${RUN_DIR}/Data ${RUN_DIR}/lang.dat ${RUN_DIR}/game.dat)
 file(MAKE_DIRECTORY ${RUN_DIR})
 file(STRINGS ${FILES_LIST} entries)
 foreach(entry ${entries})
@@ -19,7 +22,7 @@ foreach(entry ${entries})
     endif()
     get_filename_component(folder ${target} DIRECTORY)
     file(MAKE_DIRECTORY ${folder})
-    file(COPY_FILE ${source} ${target} ONLY_IF_DIFFERENT)
+    file(COPY_FILE ${source} ${target})
 endforeach()
 foreach(pack lang game)
     execute_process(COMMAND ${PACKER} ${RUN_DIR}/${pack}.dat ${STAGE_DIR}/${pack}
