@@ -39,9 +39,9 @@ inline constexpr const char* kHighScoreLevels[] = {"Level_02_02", "Level_02_03",
                                                    "Level_02_05"};
 
 inline constexpr const char* kPageLevels[] = {
-    kMainMenuLevel,       kGameSelectLevel,     kHelpLevel,           kOptionsLevel,
-    kPlayLevel,           kPlayLevelGame4,      kPostScoreLevel,      kHighScoreLevels[0],
-    kHighScoreLevels[1],  kHighScoreLevels[2],  kHighScoreLevels[3],
+    kMainMenuLevel,      kGameSelectLevel,    kHelpLevel,          kOptionsLevel,
+    kPlayLevel,          kPlayLevelGame4,     kPostScoreLevel,     kHighScoreLevels[0],
+    kHighScoreLevels[1], kHighScoreLevels[2], kHighScoreLevels[3],
 };
 
 // Every page level is this size; the episode's grid must hold the highest column and row above.

@@ -7,8 +7,7 @@
 
 namespace run_folder {
 
-bool Open()
-{
+bool Open() {
     static const bool s_opened = [] {
         std::error_code error;
         std::filesystem::current_path(Path(), error);
@@ -22,14 +21,12 @@ bool Open()
     return s_opened;
 }
 
-bool IsLoose(const std::string& gameName)
-{
+bool IsLoose(const std::string& gameName) {
     const std::optional<std::string> path = host::ResolvePath(gameName);
     return path && std::filesystem::is_regular_file(*path);
 }
 
-bool LoadFile(const std::string& gameName, std::string* bytes)
-{
+bool LoadFile(const std::string& gameName, std::string* bytes) {
     FileData file;
     if (!file.Load(gameName)) {
         return false;

@@ -9,8 +9,7 @@
 
 namespace run_folder {
 
-inline std::filesystem::path Path()
-{
+inline std::filesystem::path Path() {
     return std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
 }
 

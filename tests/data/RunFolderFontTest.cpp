@@ -23,8 +23,7 @@ namespace {
 // A score of seven digits: more than any game reaches.
 constexpr int kLongestScore = 9999999;
 
-std::string Narrow(std::u16string_view text)
-{
+std::string Narrow(std::u16string_view text) {
     std::string out;
     for (char16_t unit : text) {
         out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
@@ -33,9 +32,8 @@ std::string Narrow(std::u16string_view text)
 }
 
 class RunFolderFontTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(run_folder::Open()) << run_folder::Path();
         static const bool s_textsLoaded = [] {
             TextTable::Clear();
@@ -51,14 +49,12 @@ protected:
 
     void TearDown() override { FontRenderer::SetTarget(nullptr); }
 
-    static FontRenderer& FontFor(DataNames::Font font)
-    {
+    static FontRenderer& FontFor(DataNames::Font font) {
         return s_fonts[font == DataNames::Font::Menu ? 0 : 1];
     }
 
     // The width the game's measuring gives: the last line's pen advance in threshold mode.
-    int Measure(DataNames::Font font, int size, std::u16string_view text, bool takesNumber)
-    {
+    int Measure(DataNames::Font font, int size, std::u16string_view text, bool takesNumber) {
         FontRenderer& renderer = FontFor(font);
         renderer.renderMode = FontRenderer::kThreshold;
         renderer.SetSize(size);
@@ -72,8 +68,7 @@ protected:
 
     // Lines of a paragraph set as the game sets it: words split at blanks, taken while the sum
     // of (width + 5) stays below the box width before each take, at least one word a line.
-    int ParagraphLines(DataNames::Font font, int size, int boxWidth, std::u16string_view text)
-    {
+    int ParagraphLines(DataNames::Font font, int size, int boxWidth, std::u16string_view text) {
         std::vector<int> widths;
         std::size_t i = 0;
         while (i < text.size()) {
@@ -113,8 +108,7 @@ protected:
 
 FontRenderer RunFolderFontTest::s_fonts[2];
 
-TEST_F(RunFolderFontTest, BothFontsHoldEveryCharacterShown)
-{
+TEST_F(RunFolderFontTest, BothFontsHoldEveryCharacterShown) {
     std::set<char16_t> shown;
     for (char16_t c = 0x20; c < 0x7F; ++c) {
         shown.insert(c);  // typed names, the "+" and "-" items, digits and the cursor "|"
@@ -146,8 +140,7 @@ TEST_F(RunFolderFontTest, BothFontsHoldEveryCharacterShown)
     FT_Done_FreeType(library);
 }
 
-TEST_F(RunFolderFontTest, EveryTextFitsWhereItIsDrawn)
-{
+TEST_F(RunFolderFontTest, EveryTextFitsWhereItIsDrawn) {
     for (const DataNames::TextUse& use : DataNames::kTextUses) {
         SCOPED_TRACE(Narrow(use.key) + " at size " + std::to_string(use.size));
         const char16_t* value = TextTable::Lookup(use.key);
@@ -162,16 +155,14 @@ TEST_F(RunFolderFontTest, EveryTextFitsWhereItIsDrawn)
     }
 }
 
-TEST_F(RunFolderFontTest, DisplayModeItemIsMeasuredForItsWiderText)
-{
+TEST_F(RunFolderFontTest, DisplayModeItemIsMeasuredForItsWiderText) {
     // The options page measures the display-mode item's hit box once, for "Menu_Off", and then
     // shows "Menu_On" in it as well.
     const char16_t* on = TextTable::Lookup(u"Menu_On");
     const char16_t* off = TextTable::Lookup(u"Menu_Off");
     ASSERT_NE(on, nullptr);
     ASSERT_NE(off, nullptr);
-    EXPECT_LE(Measure(DataNames::Font::Menu, 32, on, false),
-              Measure(DataNames::Font::Menu, 32, off, false));
+    EXPECT_LE(Measure(DataNames::Font::Menu, 32, on, false), Measure(DataNames::Font::Menu, 32, off, false));
 }
 
 }  // namespace

@@ -21,8 +21,7 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& text)
-{
+std::string Narrow(const std::u16string& text) {
     std::string out;
     for (char16_t unit : text) {
         out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
@@ -30,8 +29,7 @@ std::string Narrow(const std::u16string& text)
     return out;
 }
 
-std::set<std::u16string> KeysAskedFor()
-{
+std::set<std::u16string> KeysAskedFor() {
     std::set<std::u16string> keys;
     for (const DataNames::TextUse& use : DataNames::kTextUses) {
         keys.insert(use.key);
@@ -42,11 +40,9 @@ std::set<std::u16string> KeysAskedFor()
 // Every test opens the run folder in SetUp, so a missing folder or pack fails each test rather
 // than skipping them; what is loaded once (texts, libraries, the episode) stays for the program.
 class RunFolderTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(run_folder::Open()) << "no run folder with both packs at "
-                                        << run_folder::Path();
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(run_folder::Open()) << "no run folder with both packs at " << run_folder::Path();
         static const bool s_textsLoaded = [] {
             TextTable::Clear();
             return TextTable::LoadAll();
@@ -55,8 +51,7 @@ protected:
     }
 };
 
-TEST_F(RunFolderTest, EveryTextKeyIsPresentWithoutStrayFormats)
-{
+TEST_F(RunFolderTest, EveryTextKeyIsPresentWithoutStrayFormats) {
     for (const std::u16string& key : KeysAskedFor()) {
         SCOPED_TRACE(Narrow(key));
         const char16_t* value = TextTable::Lookup(key.c_str());
@@ -85,8 +80,7 @@ TEST_F(RunFolderTest, EveryTextKeyIsPresentWithoutStrayFormats)
     EXPECT_LE(std::u16string(defaultName).size(), DataNames::kMaxDefaultNameUnits);
 }
 
-TEST_F(RunFolderTest, EveryTextInTheDataIsOneTheCodeAsksFor)
-{
+TEST_F(RunFolderTest, EveryTextInTheDataIsOneTheCodeAsksFor) {
     const std::set<std::u16string> asked = KeysAskedFor();
     std::set<std::u16string> seen;
     for (const TextEntry& entry : TextTable::Entries()) {
@@ -96,21 +90,19 @@ TEST_F(RunFolderTest, EveryTextInTheDataIsOneTheCodeAsksFor)
     }
 }
 
-TEST_F(RunFolderTest, TextsComeFromTheLanguagePackAndSomeFilesAreLoose)
-{
+TEST_F(RunFolderTest, TextsComeFromTheLanguagePackAndSomeFilesAreLoose) {
     // Both ways of finding a file are used: the texts and libraries only in the packs, the
     // fonts, the episode and the link file loose.
     EXPECT_FALSE(run_folder::IsLoose("Data\\Library\\text\\english.txt"));
     EXPECT_FALSE(run_folder::IsLoose("Data\\Library\\Background\\library.ini"));
-    for (const char* loose : {DataNames::kMenuFontPath, DataNames::kTextFontPath,
-                              DataNames::kEpisodePath, DataNames::kLinkFilePath}) {
+    for (const char* loose : {DataNames::kMenuFontPath, DataNames::kTextFontPath, DataNames::kEpisodePath,
+                              DataNames::kLinkFilePath}) {
         EXPECT_TRUE(run_folder::IsLoose(loose)) << loose;
     }
     EXPECT_TRUE(std::filesystem::is_regular_file(run_folder::Path() / "morvessa"));
 }
 
-TEST_F(RunFolderTest, LinkFileHoldsTheWebAddressShown)
-{
+TEST_F(RunFolderTest, LinkFileHoldsTheWebAddressShown) {
     std::string bytes;
     ASSERT_TRUE(run_folder::LoadFile(DataNames::kLinkFilePath, &bytes));
     EXPECT_EQ(bytes, DataNames::kWebAddress);
@@ -119,13 +111,11 @@ TEST_F(RunFolderTest, LinkFileHoldsTheWebAddressShown)
 
 // The canonical form of library.ini: sections, "key = value" lines without brackets, comments
 // or a second '=', CR LF line ends.
-TEST_F(RunFolderTest, LibraryFilesAreCanonical)
-{
+TEST_F(RunFolderTest, LibraryFilesAreCanonical) {
     for (const char* library : DataNames::kLibraryNames) {
         SCOPED_TRACE(library);
         std::string bytes;
-        ASSERT_TRUE(
-            run_folder::LoadFile(std::string("Data\\Library\\") + library + "\\library.ini", &bytes));
+        ASSERT_TRUE(run_folder::LoadFile(std::string("Data\\Library\\") + library + "\\library.ini", &bytes));
         std::size_t start = 0;
         while (start < bytes.size()) {
             const std::size_t end = bytes.find("\r\n", start);
@@ -151,9 +141,8 @@ TEST_F(RunFolderTest, LibraryFilesAreCanonical)
 }
 
 class RunFolderSceneTest : public RunFolderTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         RunFolderTest::SetUp();
         static const bool s_librariesRead = Libraries::Init("");
         ASSERT_TRUE(s_librariesRead);
@@ -161,8 +150,7 @@ protected:
 
     // The episode, loaded once and kept to the end of the program (it becomes the current
     // episode); null when it does not load. Damage found is added as failures.
-    static Episode* LoadedEpisode()
-    {
+    static Episode* LoadedEpisode() {
         static Episode* const s_episode = [] {
             EpisodeLoadReport report;
             auto episode = std::make_unique<Episode>();
@@ -176,8 +164,7 @@ protected:
     }
 };
 
-TEST_F(RunFolderSceneTest, EpisodeHoldsEveryPageLevelWithItsBackground)
-{
+TEST_F(RunFolderSceneTest, EpisodeHoldsEveryPageLevelWithItsBackground) {
     Episode* episode = LoadedEpisode();
     ASSERT_NE(episode, nullptr) << DataNames::kEpisodePath;
     EXPECT_EQ(episode->name, DataNames::kEpisodeName);
@@ -203,8 +190,7 @@ TEST_F(RunFolderSceneTest, EpisodeHoldsEveryPageLevelWithItsBackground)
 }
 
 // Which decoder a file reaches, by the same first bytes the bitmap loader looks at.
-std::string FormatOf(const std::string& bytes)
-{
+std::string FormatOf(const std::string& bytes) {
     if (!bytes.empty() && bytes[0] == 0x0A) {
         return "pcx";
     }
@@ -217,8 +203,7 @@ std::string FormatOf(const std::string& bytes)
     return "tga";
 }
 
-TEST_F(RunFolderSceneTest, EveryBackgroundDecodesAtItsDeclaredSize)
-{
+TEST_F(RunFolderSceneTest, EveryBackgroundDecodesAtItsDeclaredSize) {
     std::map<std::string, int> formats;
     const Library* library = Libraries::FindLibrary("Background");
     ASSERT_NE(library, nullptr);

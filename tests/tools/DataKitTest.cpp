@@ -9,10 +9,9 @@
 
 namespace {
 
-TEST(DataKitText, ConvertsToUtf16WithByteOrderMarkAndReadsBackInTheTextTable)
-{
-    const DataKit::Result result = DataKit::ConvertTextSource(
-        "Menu_OK=OK\n\nMenu_Back=Zp\xC4\x9Bt\nKey=a=b\nWide=\xF0\x9F\x99\x82\n");
+TEST(DataKitText, ConvertsToUtf16WithByteOrderMarkAndReadsBackInTheTextTable) {
+    const DataKit::Result result =
+        DataKit::ConvertTextSource("Menu_OK=OK\n\nMenu_Back=Zp\xC4\x9Bt\nKey=a=b\nWide=\xF0\x9F\x99\x82\n");
     ASSERT_TRUE(result.ok) << result.error;
     ASSERT_GE(result.bytes.size(), 2u);
     EXPECT_EQ(result.bytes[0], 0xFF);
@@ -32,8 +31,7 @@ TEST(DataKitText, ConvertsToUtf16WithByteOrderMarkAndReadsBackInTheTextTable)
     EXPECT_EQ(std::u16string(entries[3].value), u"\U0001F642");
 }
 
-TEST(DataKitText, RefusesWhatTheGameWouldReadDifferently)
-{
+TEST(DataKitText, RefusesWhatTheGameWouldReadDifferently) {
     struct Case {
         const char* source;
         const char* error;
@@ -47,11 +45,13 @@ TEST(DataKitText, RefusesWhatTheGameWouldReadDifferently)
         {"A=1 \n", "1: blanks around the value"},
         {"A= 1\n", "1: blanks around the value"},
         {"A=1\n  \n", "2: a blank line holds blanks"},
-        {"A=\xC0\xAF\n", notText},          // overlong form of '/'
-        {"A=\xED\xA0\x80\n", notText},      // a surrogate code point
-        {"A=\x80\n", notText},              // a lone continuation byte
-        {"A=\xE2\x82\n", notText},          // cut short
-        {"\xEF\xBB\xBF" "A=1\n", notText},  // a byte-order mark of its own
+        {"A=\xC0\xAF\n", notText},      // overlong form of '/'
+        {"A=\xED\xA0\x80\n", notText},  // a surrogate code point
+        {"A=\x80\n", notText},          // a lone continuation byte
+        {"A=\xE2\x82\n", notText},      // cut short
+        {"\xEF\xBB\xBF"
+         "A=1\n",
+         notText},  // a byte-order mark of its own
         {"A=a\tb\n", notText},
     };
     for (const Case& c : cases) {
@@ -62,14 +62,14 @@ TEST(DataKitText, RefusesWhatTheGameWouldReadDifferently)
     }
 }
 
-TEST(DataKitIni, WritesTheCanonicalFormThatTheIniReaderReads)
-{
+TEST(DataKitIni, WritesTheCanonicalFormThatTheIniReaderReads) {
     const DataKit::Result result = DataKit::ConvertIniSource(
         "[data]\nsize = 1\n  data1=sky.jpg,800,600  \n\n[objects]\nname1 = sky\nvalues1 =\n");
     ASSERT_TRUE(result.ok) << result.error;
     const std::string text(result.bytes.begin(), result.bytes.end());
-    EXPECT_EQ(text, "[data]\r\nsize = 1\r\ndata1 = sky.jpg,800,600\r\n\r\n[objects]\r\n"
-                    "name1 = sky\r\nvalues1 = \r\n");
+    EXPECT_EQ(text,
+              "[data]\r\nsize = 1\r\ndata1 = sky.jpg,800,600\r\n\r\n[objects]\r\n"
+              "name1 = sky\r\nvalues1 = \r\n");
     IniFile ini;
     ini.LoadText(text);
     std::string value;
@@ -79,8 +79,7 @@ TEST(DataKitIni, WritesTheCanonicalFormThatTheIniReaderReads)
     EXPECT_EQ(value, "");
 }
 
-TEST(DataKitIni, RefusesCommentsBracketsAndSecondEquals)
-{
+TEST(DataKitIni, RefusesCommentsBracketsAndSecondEquals) {
     struct Case {
         const char* source;
         const char* error;

@@ -15,8 +15,7 @@ using ImageGen::Image;
 
 // A small picture with runs longer than a packet, single pixels, an odd width and bytes with
 // both top bits set (which a PCX writer must not leave as bare data bytes).
-Image TestPicture(int width, int height)
-{
+Image TestPicture(int width, int height) {
     Image image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -34,15 +33,13 @@ Image TestPicture(int width, int height)
     return image;
 }
 
-Bitmap Decode(const Bytes& bytes)
-{
+Bitmap Decode(const Bytes& bytes) {
     Bitmap bitmap;
     EXPECT_EQ(DecodeImage(bytes.data(), static_cast<int>(bytes.size()), &bitmap), 1);
     return bitmap;
 }
 
-std::uint32_t DecodedRgb(const Bitmap& bitmap, int x, int y)
-{
+std::uint32_t DecodedRgb(const Bitmap& bitmap, int x, int y) {
     const std::size_t index = static_cast<std::size_t>(y) * bitmap.width + x;
     if (bitmap.bpp == 8) {
         return bitmap.palette[bitmap.pixels[index]] & 0xFFFFFF;
@@ -50,8 +47,7 @@ std::uint32_t DecodedRgb(const Bitmap& bitmap, int x, int y)
     return bitmap.Pixels32()[index] & 0xFFFFFF;
 }
 
-TEST(ImageWriters, LosslessFormatsDecodeToTheSamePixelsUpright)
-{
+TEST(ImageWriters, LosslessFormatsDecodeToTheSamePixelsUpright) {
     const Image image = TestPicture(301, 7);
     for (Format format : {Format::Tga, Format::TgaRunLength, Format::Bmp, Format::Pcx24}) {
         SCOPED_TRACE(static_cast<int>(format));
@@ -67,8 +63,7 @@ TEST(ImageWriters, LosslessFormatsDecodeToTheSamePixelsUpright)
     }
 }
 
-TEST(ImageWriters, HeadersAreTheOnesTheDecodersExpect)
-{
+TEST(ImageWriters, HeadersAreTheOnesTheDecodersExpect) {
     const Image image = TestPicture(5, 3);
     const Bytes tga = ImageGen::EncodeTga(image, false);
     EXPECT_EQ(tga[2], 2);
@@ -87,8 +82,7 @@ TEST(ImageWriters, HeadersAreTheOnesTheDecodersExpect)
     EXPECT_EQ(pcx[66] | pcx[67] << 8, 6);  // the width rounded up to even
 }
 
-TEST(ImageWriters, PalettePcxUsesItsPaletteColoursExactly)
-{
+TEST(ImageWriters, PalettePcxUsesItsPaletteColoursExactly) {
     // Colours on the palette's levels come back unchanged whatever the dither threshold.
     Image image(9, 4);
     const std::uint32_t colours[] = {0x000000, 0xFFFFFF, 0x33AA99, 0xCC2B66, 0x99D5FF};
@@ -109,8 +103,7 @@ TEST(ImageWriters, PalettePcxUsesItsPaletteColoursExactly)
     }
 }
 
-TEST(ImageWriters, JpegCarriesTheJfifMarkAndDecodesClose)
-{
+TEST(ImageWriters, JpegCarriesTheJfifMarkAndDecodesClose) {
     const Image image = TestPicture(64, 16);
     const Bytes jpeg = ImageGen::EncodeImage(image, Format::Jpeg);
     ASSERT_GT(jpeg.size(), 10u);

@@ -7,8 +7,7 @@ namespace DataKit {
 
 namespace {
 
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
+std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -26,8 +25,7 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     return lines;
 }
 
-Result Fail(std::size_t lineIndex, const std::string& message)
-{
+Result Fail(std::size_t lineIndex, const std::string& message) {
     Result result;
     result.error = std::to_string(lineIndex + 1) + ": " + message;
     return result;
@@ -35,8 +33,7 @@ Result Fail(std::size_t lineIndex, const std::string& message)
 
 // Decodes one UTF-8 line into UTF-16 units; false on a malformed or overlong sequence, a
 // surrogate code point, a byte-order mark or a control character.
-bool DecodeUtf8(std::string_view line, std::u16string* out)
-{
+bool DecodeUtf8(std::string_view line, std::u16string* out) {
     std::size_t i = 0;
     while (i < line.size()) {
         const auto lead = static_cast<unsigned char>(line[i]);
@@ -84,19 +81,16 @@ bool DecodeUtf8(std::string_view line, std::u16string* out)
     return true;
 }
 
-void PutUnit(std::vector<std::uint8_t>& bytes, char16_t unit)
-{
+void PutUnit(std::vector<std::uint8_t>& bytes, char16_t unit) {
     bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
 }
 
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view text)
-{
+std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
         text.remove_prefix(1);
     }
@@ -108,8 +102,7 @@ std::string_view Trim(std::string_view text)
 
 }  // namespace
 
-Result ConvertTextSource(const std::string& source)
-{
+Result ConvertTextSource(const std::string& source) {
     Result result;
     PutUnit(result.bytes, u'\uFEFF');
     std::set<std::u16string> keys;
@@ -138,8 +131,8 @@ Result ConvertTextSource(const std::string& source)
         if (key.find_first_of(u" \t") != std::u16string::npos) {
             return Fail(n, "blanks in the key");
         }
-        if (!value.empty() && (value.front() == u' ' || value.front() == u'\t' ||
-                               value.back() == u' ' || value.back() == u'\t')) {
+        if (!value.empty() && (value.front() == u' ' || value.front() == u'\t' || value.back() == u' ' ||
+                               value.back() == u'\t')) {
             return Fail(n, "blanks around the value");
         }
         if (!keys.insert(key).second) {
@@ -155,8 +148,7 @@ Result ConvertTextSource(const std::string& source)
     return result;
 }
 
-Result ConvertIniSource(const std::string& source)
-{
+Result ConvertIniSource(const std::string& source) {
     Result result;
     std::string out;
     bool inSection = false;

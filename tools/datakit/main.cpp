@@ -9,8 +9,7 @@
 
 namespace {
 
-bool ReadAll(const char* path, std::string* text)
-{
+bool ReadAll(const char* path, std::string* text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
@@ -19,19 +18,16 @@ bool ReadAll(const char* path, std::string* text)
     return !in.bad();
 }
 
-bool WriteAll(const char* path, const std::vector<std::uint8_t>& bytes)
-{
+bool WriteAll(const char* path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     return !out.fail();
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: datakit text|ini SOURCE OUT\n");
         return 2;

@@ -12,10 +12,9 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
 // Light sky above y 120, the change to deep blue by y 175, darker towards the bottom line.
-void PaintMenuBase(Image& image, std::uint32_t seed, std::uint32_t accent)
-{
-    FillVerticalGradient(image, {{0, 0xF4F8FB}, {118, 0xD6E7F2}, {178, 0x2F6385},
-                                 {420, 0x1B425E}, {600, 0x0F283D}});
+void PaintMenuBase(Image& image, std::uint32_t seed, std::uint32_t accent) {
+    FillVerticalGradient(image,
+                         {{0, 0xF4F8FB}, {118, 0xD6E7F2}, {178, 0x2F6385}, {420, 0x1B425E}, {600, 0x0F283D}});
     WaveBand(image, 150.0, 6.0, 70.0, seed * 0.7, 9.0, FromHex(0xFFFFFF), 0.18);
     WaveBand(image, 162.0, 5.0, 55.0, seed * 1.3, 6.0, FromHex(accent), 0.22);
     Random random(seed);
@@ -34,56 +33,48 @@ void PaintMenuBase(Image& image, std::uint32_t seed, std::uint32_t accent)
     }
 }
 
-void PaintMainMenu(Image& image)
-{
+void PaintMainMenu(Image& image) {
     PaintMenuBase(image, 11, 0x7FD3E0);
     RoundedPanel(image, 230, 218, 570, 432, 18, FromHex(0x0A1E30), 0.35, FromHex(0xA8DCEB), 0.35);
 }
 
-void PaintGameChoice(Image& image)
-{
+void PaintGameChoice(Image& image) {
     PaintMenuBase(image, 23, 0x9BD8A8);
-    const double areas[4][4] = {{45, 390, 203, 546}, {207, 187, 366, 343},
-                                {437, 187, 596, 343}, {592, 390, 751, 546}};
+    const double areas[4][4] = {
+        {45, 390, 203, 546}, {207, 187, 366, 343}, {437, 187, 596, 343}, {592, 390, 751, 546}};
     for (const auto& a : areas) {
         RoundedPanel(image, a[0] - 4, a[1] - 4, a[2] + 4, a[3] + 4, 12, FromHex(0x08192A), 0.45,
                      FromHex(0xB8E6C2), 0.45);
     }
 }
 
-void PaintHelp(Image& image)
-{
+void PaintHelp(Image& image) {
     PaintMenuBase(image, 37, 0xE0C98F);
     RoundedPanel(image, 136, 178, 664, 488, 14, FromHex(0x081827), 0.5, FromHex(0xF0DDA8), 0.4);
 }
 
-void PaintOptions(Image& image)
-{
+void PaintOptions(Image& image) {
     PaintMenuBase(image, 41, 0xC3A6E8);
     for (int row = 0; row < 3; ++row) {
         const double top = 202.0 + 50.0 * row;
-        RoundedPanel(image, 160, top, 640, top + 44, 10, FromHex(0x0A1C2E), 0.4,
-                     FromHex(0xD5C2F0), 0.3);
+        RoundedPanel(image, 160, top, 640, top + 44, 10, FromHex(0x0A1C2E), 0.4, FromHex(0xD5C2F0), 0.3);
     }
 }
 
-void PaintScores(Image& image, std::uint32_t seed, std::uint32_t accent)
-{
+void PaintScores(Image& image, std::uint32_t seed, std::uint32_t accent) {
     PaintMenuBase(image, seed, accent);
     RoundedPanel(image, 150, 170, 650, 218, 10, FromHex(0x0A1C2E), 0.3, FromHex(accent), 0.3);
     RoundedPanel(image, 160, 210, 640, 420, 14, FromHex(0x0A1C2E), 0.45, FromHex(accent), 0.35);
 }
 
-void PaintPostScore(Image& image)
-{
+void PaintPostScore(Image& image) {
     PaintMenuBase(image, 53, 0x9FC7F0);
     RoundedPanel(image, 140, 236, 660, 396, 14, FromHex(0x0A1C2E), 0.45, FromHex(0xC0DCF5), 0.35);
 }
 
 // The field's cells start at (33, 36) and cover 530 x 530 pixels; the panel on the right is
 // centred on x 690.
-void PaintPlayfield(Image& image, int cells, std::uint32_t seed)
-{
+void PaintPlayfield(Image& image, int cells, std::uint32_t seed) {
     FillVerticalGradient(image, {{0, 0x1C3250}, {300, 0x152842}, {600, 0x0E1C31}});
     Random random(seed);
     for (int i = 0; i < 18; ++i) {
@@ -103,8 +94,7 @@ void PaintPlayfield(Image& image, int cells, std::uint32_t seed)
 
 }  // namespace
 
-const std::vector<Background>& PageBackgrounds()
-{
+const std::vector<Background>& PageBackgrounds() {
     static const std::vector<Background> kBackgrounds = {
         {"Level_00_00", "MainMenu", "mainmenu.jpg", Format::Jpeg},
         {"Level_00_01", "GameChoice", "gamechoice.tga", Format::Tga},
@@ -121,8 +111,7 @@ const std::vector<Background>& PageBackgrounds()
     return kBackgrounds;
 }
 
-Image PaintBackground(const std::string& objectName)
-{
+Image PaintBackground(const std::string& objectName) {
     Image image(kWidth, kHeight);
     if (objectName == "MainMenu") {
         PaintMainMenu(image);

@@ -9,8 +9,7 @@ namespace ImageGen {
 
 namespace {
 
-Bytes EncodeJpeg(const Image& image)
-{
+Bytes EncodeJpeg(const Image& image) {
     // The kit takes lines of bytes blue, green, red, alpha; flip makes the first line the top.
     std::vector<std::uint8_t> lines;
     lines.reserve(static_cast<std::size_t>(image.Width()) * image.Height() * 4);
@@ -25,8 +24,7 @@ Bytes EncodeJpeg(const Image& image)
     }
     host::CxImage kit(host::kCxFormatJpg);
     Bytes out;
-    if (!kit.CreateFromArray(lines.data(), image.Width(), image.Height(), 32, image.Width() * 4,
-                             true) ||
+    if (!kit.CreateFromArray(lines.data(), image.Width(), image.Height(), 32, image.Width() * 4, true) ||
         !kit.Encode(&out, host::kCxFormatJpg)) {
         out.clear();
     }
@@ -35,21 +33,20 @@ Bytes EncodeJpeg(const Image& image)
 
 }  // namespace
 
-Bytes EncodeImage(const Image& image, Format format)
-{
+Bytes EncodeImage(const Image& image, Format format) {
     switch (format) {
-    case Format::Jpeg:
-        return EncodeJpeg(image);
-    case Format::Tga:
-        return EncodeTga(image, false);
-    case Format::TgaRunLength:
-        return EncodeTga(image, true);
-    case Format::Bmp:
-        return EncodeBmp(image);
-    case Format::Pcx24:
-        return EncodePcx24(image);
-    case Format::Pcx8:
-        return EncodePcx8(image);
+        case Format::Jpeg:
+            return EncodeJpeg(image);
+        case Format::Tga:
+            return EncodeTga(image, false);
+        case Format::TgaRunLength:
+            return EncodeTga(image, true);
+        case Format::Bmp:
+            return EncodeBmp(image);
+        case Format::Pcx24:
+            return EncodePcx24(image);
+        case Format::Pcx8:
+            return EncodePcx8(image);
     }
     return {};
 }

@@ -16,7 +16,7 @@ struct Rgb {
 };
 
 class Image {
-public:
+  public:
     Image(int width, int height);
 
     int Width() const { return m_width; }
@@ -29,11 +29,9 @@ public:
     // Mixes colour over the pixel with the weight alpha (0 keeps the pixel, 1 replaces it).
     void Blend(int x, int y, Rgb colour, double alpha);
 
-private:
-    std::size_t Index(int x, int y) const
-    {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
-               static_cast<std::size_t>(x);
+  private:
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
     }
 
     int m_width;

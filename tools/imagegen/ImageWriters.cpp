@@ -9,20 +9,17 @@ namespace ImageGen {
 
 namespace {
 
-void Put16(Bytes& out, std::uint32_t value)
-{
+void Put16(Bytes& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
     out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-void Put32(Bytes& out, std::uint32_t value)
-{
+void Put32(Bytes& out, std::uint32_t value) {
     Put16(out, value & 0xFFFF);
     Put16(out, value >> 16);
 }
 
-void PutBgr(Bytes& out, std::uint32_t rgb)
-{
+void PutBgr(Bytes& out, std::uint32_t rgb) {
     out.push_back(static_cast<std::uint8_t>(rgb & 0xFF));
     out.push_back(static_cast<std::uint8_t>((rgb >> 8) & 0xFF));
     out.push_back(static_cast<std::uint8_t>((rgb >> 16) & 0xFF));
@@ -30,8 +27,7 @@ void PutBgr(Bytes& out, std::uint32_t rgb)
 
 // One TGA row as packets of at most 128 pixels: a run packet for two or more equal pixels,
 // literal packets for the rest.
-void PutTgaRow(Bytes& out, const Image& image, int y)
-{
+void PutTgaRow(Bytes& out, const Image& image, int y) {
     const int width = image.Width();
     int x = 0;
     while (x < width) {
@@ -47,8 +43,7 @@ void PutTgaRow(Bytes& out, const Image& image, int y)
         }
         int literal = 1;
         while (x + literal < width && literal < 128 &&
-               !(x + literal + 1 < width &&
-                 image.Pixel(x + literal, y) == image.Pixel(x + literal + 1, y))) {
+               !(x + literal + 1 < width && image.Pixel(x + literal, y) == image.Pixel(x + literal + 1, y))) {
             ++literal;
         }
         out.push_back(static_cast<std::uint8_t>(literal - 1));
@@ -61,8 +56,7 @@ void PutTgaRow(Bytes& out, const Image& image, int y)
 
 // One PCX scanline: runs of at most 63; a single byte with both top bits set is written as a
 // run of one so that it is not read as a count.
-void PutPcxLine(Bytes& out, const std::vector<std::uint8_t>& line)
-{
+void PutPcxLine(Bytes& out, const std::vector<std::uint8_t>& line) {
     std::size_t i = 0;
     while (i < line.size()) {
         std::size_t run = 1;
@@ -77,8 +71,7 @@ void PutPcxLine(Bytes& out, const std::vector<std::uint8_t>& line)
     }
 }
 
-Bytes PcxHeader(const Image& image, int planes)
-{
+Bytes PcxHeader(const Image& image, int planes) {
     Bytes out;
     out.push_back(0x0A);  // manufacturer
     out.push_back(5);     // version
@@ -105,32 +98,29 @@ constexpr int kBlueLevels = 6;
 
 constexpr std::array<int, 16> kBayer4 = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
 
-int Quantise(double value, int levels, double threshold)
-{
+int Quantise(double value, int levels, double threshold) {
     const double scaled = value / 255.0 * (levels - 1) + threshold;
     return std::clamp(static_cast<int>(std::floor(scaled)), 0, levels - 1);
 }
 
-int LevelValue(int level, int levels)
-{
+int LevelValue(int level, int levels) {
     return static_cast<int>(std::lround(level * 255.0 / (levels - 1)));
 }
 
 }  // namespace
 
-Bytes EncodeTga(const Image& image, bool runLength)
-{
+Bytes EncodeTga(const Image& image, bool runLength) {
     Bytes out;
-    out.push_back(0);                       // identification length
-    out.push_back(0);                       // no colour map
-    out.push_back(runLength ? 10 : 2);      // true colour
-    out.resize(out.size() + 5, 0);          // colour-map specification
-    Put16(out, 0);                          // x origin
-    Put16(out, 0);                          // y origin
+    out.push_back(0);                   // identification length
+    out.push_back(0);                   // no colour map
+    out.push_back(runLength ? 10 : 2);  // true colour
+    out.resize(out.size() + 5, 0);      // colour-map specification
+    Put16(out, 0);                      // x origin
+    Put16(out, 0);                      // y origin
     Put16(out, static_cast<std::uint32_t>(image.Width()));
     Put16(out, static_cast<std::uint32_t>(image.Height()));
-    out.push_back(24);                      // pixel depth
-    out.push_back(0);                       // bottom-left origin, no alpha bits
+    out.push_back(24);  // pixel depth
+    out.push_back(0);   // bottom-left origin, no alpha bits
     for (int y = image.Height() - 1; y >= 0; --y) {
         if (runLength) {
             PutTgaRow(out, image, y);
@@ -143,8 +133,7 @@ Bytes EncodeTga(const Image& image, bool runLength)
     return out;
 }
 
-Bytes EncodeBmp(const Image& image)
-{
+Bytes EncodeBmp(const Image& image) {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(image.Width()) * 3 + 3) & ~3u;
     const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(image.Height());
     Bytes out;
@@ -174,8 +163,7 @@ Bytes EncodeBmp(const Image& image)
     return out;
 }
 
-Bytes EncodePcx24(const Image& image)
-{
+Bytes EncodePcx24(const Image& image) {
     Bytes out = PcxHeader(image, 3);
     const std::size_t lineBytes = static_cast<std::size_t>((image.Width() + 1) & ~1);
     std::vector<std::uint8_t> line(lineBytes, 0);
@@ -191,15 +179,13 @@ Bytes EncodePcx24(const Image& image)
     return out;
 }
 
-Bytes EncodePcx8(const Image& image)
-{
+Bytes EncodePcx8(const Image& image) {
     Bytes out = PcxHeader(image, 1);
     const std::size_t lineBytes = static_cast<std::size_t>((image.Width() + 1) & ~1);
     std::vector<std::uint8_t> line(lineBytes, 0);
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
-            const double threshold =
-                (kBayer4[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5) / 16.0;
+            const double threshold = (kBayer4[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5) / 16.0;
             const Rgb c = image.Get(x, y);
             const int r = Quantise(c.r, kRedLevels, threshold);
             const int g = Quantise(c.g, kGreenLevels, threshold);

@@ -7,16 +7,14 @@ namespace ImageGen {
 
 namespace {
 
-double Smooth(double edge0, double edge1, double x)
-{
+double Smooth(double edge0, double edge1, double x) {
     const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
     return t * t * (3.0 - 2.0 * t);
 }
 
 // Signed distance from (x, y) to the outline of a rounded rectangle: negative inside.
 double RoundedDistance(double x, double y, double left, double top, double right, double bottom,
-                       double radius)
-{
+                       double radius) {
     const double cx = (left + right) / 2.0;
     const double cy = (top + bottom) / 2.0;
     const double hx = (right - left) / 2.0 - radius;
@@ -28,20 +26,17 @@ double RoundedDistance(double x, double y, double left, double top, double right
     return outside + inside - radius;
 }
 
-int Floor(double v)
-{
+int Floor(double v) {
     return static_cast<int>(std::floor(v));
 }
 
-int Ceil(double v)
-{
+int Ceil(double v) {
     return static_cast<int>(std::ceil(v));
 }
 
 }  // namespace
 
-void FillVerticalGradient(Image& image, const std::vector<GradientStop>& stops)
-{
+void FillVerticalGradient(Image& image, const std::vector<GradientStop>& stops) {
     for (int y = 0; y < image.Height(); ++y) {
         Rgb colour = FromHex(stops.front().rgb);
         for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
@@ -61,12 +56,9 @@ void FillVerticalGradient(Image& image, const std::vector<GradientStop>& stops)
     }
 }
 
-void SoftDisc(Image& image, double cx, double cy, double radius, Rgb colour, double alpha)
-{
-    for (int y = std::max(0, Floor(cy - radius)); y < std::min(image.Height(), Ceil(cy + radius));
-         ++y) {
-        for (int x = std::max(0, Floor(cx - radius));
-             x < std::min(image.Width(), Ceil(cx + radius)); ++x) {
+void SoftDisc(Image& image, double cx, double cy, double radius, Rgb colour, double alpha) {
+    for (int y = std::max(0, Floor(cy - radius)); y < std::min(image.Height(), Ceil(cy + radius)); ++y) {
+        for (int x = std::max(0, Floor(cx - radius)); x < std::min(image.Width(), Ceil(cx + radius)); ++x) {
             const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / radius;
             if (d < 1.0) {
                 image.Blend(x, y, colour, alpha * (1.0 - Smooth(0.55, 1.0, d)));
@@ -75,13 +67,10 @@ void SoftDisc(Image& image, double cx, double cy, double radius, Rgb colour, dou
     }
 }
 
-void RoundedPanel(Image& image, double left, double top, double right, double bottom,
-                  double radius, Rgb fill, double fillAlpha, Rgb border, double borderAlpha)
-{
-    for (int y = std::max(0, Floor(top) - 1); y < std::min(image.Height(), Ceil(bottom) + 1);
-         ++y) {
-        for (int x = std::max(0, Floor(left) - 1); x < std::min(image.Width(), Ceil(right) + 1);
-             ++x) {
+void RoundedPanel(Image& image, double left, double top, double right, double bottom, double radius, Rgb fill,
+                  double fillAlpha, Rgb border, double borderAlpha) {
+    for (int y = std::max(0, Floor(top) - 1); y < std::min(image.Height(), Ceil(bottom) + 1); ++y) {
+        for (int x = std::max(0, Floor(left) - 1); x < std::min(image.Width(), Ceil(right) + 1); ++x) {
             const double d = RoundedDistance(x + 0.5, y + 0.5, left, top, right, bottom, radius);
             const double coverage = std::clamp(0.5 - d, 0.0, 1.0);
             if (coverage <= 0.0) {
@@ -94,9 +83,8 @@ void RoundedPanel(Image& image, double left, double top, double right, double bo
     }
 }
 
-void WaveBand(Image& image, double y, double amplitude, double period, double phase,
-              double thickness, Rgb colour, double alpha)
-{
+void WaveBand(Image& image, double y, double amplitude, double period, double phase, double thickness,
+              Rgb colour, double alpha) {
     for (int x = 0; x < image.Width(); ++x) {
         const double centre = y + amplitude * std::sin(x / period + phase);
         for (int py = std::max(0, Floor(centre - thickness));
@@ -107,9 +95,8 @@ void WaveBand(Image& image, double y, double amplitude, double period, double ph
     }
 }
 
-void CellGrid(Image& image, double left, double top, double cellSize, int columns, int rows,
-              Rgb light, Rgb dark, Rgb line, double lineAlpha)
-{
+void CellGrid(Image& image, double left, double top, double cellSize, int columns, int rows, Rgb light,
+              Rgb dark, Rgb line, double lineAlpha) {
     const double right = left + cellSize * columns;
     const double bottom = top + cellSize * rows;
     for (int y = std::max(0, Floor(top)); y < std::min(image.Height(), Ceil(bottom)); ++y) {
@@ -129,8 +116,7 @@ void CellGrid(Image& image, double left, double top, double cellSize, int column
     }
 }
 
-double Random::Next()
-{
+double Random::Next() {
     m_state = m_state * 1664525u + 1013904223u;
     return static_cast<double>(m_state >> 8) / 16777216.0;
 }

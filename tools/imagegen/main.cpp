@@ -6,8 +6,7 @@
 #include "tools/imagegen/Backgrounds.h"
 #include "tools/imagegen/Encode.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: imagegen OUTDIR\n");
         return 2;
@@ -15,8 +14,7 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     for (const ImageGen::Background& background : ImageGen::PageBackgrounds()) {
         const ImageGen::Bytes bytes =
-            ImageGen::EncodeImage(ImageGen::PaintBackground(background.objectName),
-                                  background.format);
+            ImageGen::EncodeImage(ImageGen::PaintBackground(background.objectName), background.format);
         const std::string path = folder + "/" + background.fileName;
         if (bytes.empty()) {
             std::fprintf(stderr, "imagegen: cannot encode %s\n", path.c_str());
