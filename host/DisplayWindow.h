@@ -1,0 +1,32 @@
+#pragma once
+// The window the display presents its pictures into. The backend that owns the window (SDL2 for
+// the program, the null window for tests) implements it; the display module only presents.
+//
+// A picture always has the display's size (800 x 600 for the game). In a window the client area
+// has exactly that size; in full screen the window covers the desktop and the picture is scaled
+// to fit and letterboxed.
+
+#include "host/Surface.h"
+
+namespace host {
+
+class DisplayWindow {
+public:
+    virtual ~DisplayWindow() = default;
+
+    // The client area in screen coordinates.
+    virtual Rect ClientRect() const = 0;
+    virtual void DesktopSize(int* width, int* height) const = 0;
+
+    // Starts presenting pictures of width x height. False when the window cannot present.
+    virtual bool BeginPresentation(int width, int height) = 0;
+    virtual void EndPresentation() = 0;
+    // Full screen on the desktop's own mode, or back to a window of the picture's size.
+    virtual bool SetFullscreen(bool fullscreen) = 0;
+    virtual bool IsFullscreen() const = 0;
+    // Shows the picture at once, without waiting for the display's retrace.
+    virtual bool Present(const Surface& picture) = 0;
+    virtual void ShowSystemCursor(bool show) = 0;
+};
+
+}  // namespace host

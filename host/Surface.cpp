@@ -1,0 +1,99 @@
+#include "host/Surface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace host {
+
+std::unique_ptr<Surface> Surface::Create(int width, int height, int caps) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (static_cast<int64_t>(width) * height > kMaxPixels) return nullptr;
+    return std::unique_ptr<Surface>(new Surface(width, height, caps));
+}
+
+Surface::Surface(int width, int height, int caps)
+    : m_width(width),
+      m_height(height),
+      m_caps(caps | kCapsSystemMemory),
+      m_pixels(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]()) {}
+
+Surface::~Surface() = default;
+
+int32_t Surface::Lock(void** bits, int* pitchBytes) {
+    if (!bits || !pitchBytes) return kDDErrInvalidParams;
+    *bits = m_pixels.get();
+    *pitchBytes = PitchBytes();
+    m_locked = true;
+    return kDDOk;
+}
+
+int32_t Surface::Unlock() {
+    m_locked = false;
+    return kDDOk;
+}
+
+int32_t Surface::SetColorKey(uint32_t low, uint32_t high) {
+    // A key range is not supported: only a single key value.
+    if ((low & 0x00FFFFFF) != (high & 0x00FFFFFF)) return kDDErrUnsupported;
+    m_colorKey = low & 0x00FFFFFF;
+    m_hasColorKey = true;
+    return kDDOk;
+}
+
+void Surface::Fill(uint32_t pixel) {
+    std::fill_n(m_pixels.get(), static_cast<size_t>(m_width) * static_cast<size_t>(m_height), pixel);
+}
+
+int32_t Surface::BltFast(int x, int y, const Surface* source, const Rect* srcRect, uint32_t flags) {
+    if (!source) return kDDErrInvalidParams;
+    Rect rect = srcRect ? *srcRect : Rect{0, 0, source->m_width, source->m_height};
+    if (rect.left < 0 || rect.top < 0 || rect.right > source->m_width || rect.bottom > source->m_height ||
+        rect.left >= rect.right || rect.top >= rect.bottom)
+        return kDDErrInvalidRect;
+
+    // Clip the destination, moving the source rectangle with it. 64-bit so that no position from a
+    // caller can overflow.
+    int64_t dx = x, dy = y;
+    int64_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
+    if (dx < 0) left -= dx, dx = 0;
+    if (dy < 0) top -= dy, dy = 0;
+    if (dx + (right - left) > m_width) right = left + (m_width - dx);
+    if (dy + (bottom - top) > m_height) bottom = top + (m_height - dy);
+    if (left >= right || top >= bottom) return kDDOk;
+
+    const int width = static_cast<int>(right - left);
+    const int height = static_cast<int>(bottom - top);
+    const int sx = static_cast<int>(left), sy = static_cast<int>(top);
+    const int tx = static_cast<int>(dx), ty = static_cast<int>(dy);
+
+    // A copy within one surface whose rectangles overlap goes through a scratch copy.
+    const Surface* from = source;
+    std::unique_ptr<Surface> scratch;
+    int fromX = sx, fromY = sy;
+    if (source == this && sx < tx + width && tx < sx + width && sy < ty + height && ty < sy + height) {
+        scratch.reset(new Surface(width, height, 0));
+        for (int row = 0; row < height; ++row)
+            std::memcpy(scratch->Row(row), source->Row(sy + row) + sx, static_cast<size_t>(width) * 4);
+        from = scratch.get();
+        fromX = fromY = 0;
+    }
+
+    const bool keyed = (flags & kBltFastSrcColorKey) && source->m_hasColorKey;
+    const uint32_t key = source->m_colorKey & 0x00FFFFFF;
+    for (int row = 0; row < height; ++row) {
+        const uint32_t* src = from->Row(fromY + row) + fromX;
+        uint32_t* dst = Row(ty + row) + tx;
+        if (!keyed) {
+            std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+            continue;
+        }
+        for (int i = 0; i < width; ++i) {
+            const uint32_t pixel = src[i];
+            if ((pixel & 0x00FFFFFF) != key) dst[i] = pixel;
+        }
+    }
+    return kDDOk;
+}
+
+}  // namespace host

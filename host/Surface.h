@@ -1,0 +1,99 @@
+#pragma once
+// Display surfaces. A surface is a zero-initialised array of 32-bit XRGB pixels in memory (bytes
+// blue, green, red and a fourth byte that the display ignores), rows top-down without padding.
+// Surfaces are never lost. Results are DirectDraw-style codes: kDDOk or one of the kDDErr codes.
+//
+// BltFast copies a source rectangle to a position on the target. A source rectangle that is empty
+// or leaves its source surface is refused with kDDErrInvalidRect and nothing is drawn; the part of
+// the copy that falls outside the target is clipped away. With kBltFastSrcColorKey, source pixels
+// whose low 24 bits equal the source's colour key are not copied: the fourth byte never counts.
+
+#include <cstdint>
+#include <memory>
+
+namespace host {
+
+struct Rect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+inline constexpr int32_t kDDOk = 0;
+inline constexpr int32_t kDDErrUnsupported = static_cast<int32_t>(0x80004001);
+inline constexpr int32_t kDDErrGeneric = static_cast<int32_t>(0x80004005);
+inline constexpr int32_t kEHandle = static_cast<int32_t>(0x80070006);
+inline constexpr int32_t kDDErrOutOfMemory = static_cast<int32_t>(0x8007000E);
+inline constexpr int32_t kDDErrInvalidParams = static_cast<int32_t>(0x80070057);
+inline constexpr int32_t kDDErrInvalidRect = static_cast<int32_t>(0x88760096);
+inline constexpr int32_t kDDErrSurfaceLost = static_cast<int32_t>(0x887601C2);
+inline constexpr int32_t kDDErrWasStillDrawing = static_cast<int32_t>(0x8876021C);
+inline constexpr int32_t kDDErrNoDirectDrawHW = static_cast<int32_t>(0x88760233);
+inline constexpr int32_t kDDErrUnsupportedMode = static_cast<int32_t>(0x8876024E);
+
+// BltFast flags.
+inline constexpr uint32_t kBltFastNoColorKey = 0x0;
+inline constexpr uint32_t kBltFastSrcColorKey = 0x1;
+inline constexpr uint32_t kBltFastWait = 0x10;
+
+// Surface capabilities, passed through by the callers and kept.
+inline constexpr int kCapsOffscreenPlain = 0x40;
+inline constexpr int kCapsSystemMemory = 0x800;
+inline constexpr int kCapsThreeDDevice = 0x2000;
+
+class Surface {
+public:
+    // A surface of width x height pixels, all zero; null when either side is not positive or the
+    // surface would be larger than kMaxSide in a direction or kMaxPixels in all.
+    static constexpr int kMaxSide = 16384;
+    static constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
+    static std::unique_ptr<Surface> Create(int width, int height, int caps = kCapsOffscreenPlain);
+
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int PitchBytes() const { return m_width * 4; }
+    // Surfaces live in system memory; caps are those given at creation plus kCapsSystemMemory.
+    int Caps() const { return m_caps; }
+
+    // The first byte and the pitch in bytes. One thread draws, so a lock is only bookkeeping and
+    // never waits.
+    int32_t Lock(void** bits, int* pitchBytes);
+    int32_t Unlock();
+    bool IsLocked() const { return m_locked; }
+
+    int32_t SetColorKey(uint32_t low, uint32_t high);
+    bool HasColorKey() const { return m_hasColorKey; }
+    uint32_t ColorKey() const { return m_colorKey; }
+
+    // See the top of this file; srcRect null means the whole source.
+    int32_t BltFast(int x, int y, const Surface* source, const Rect* srcRect, uint32_t flags);
+    // Blits finish at once.
+    int32_t GetBltStatus() const { return kDDOk; }
+    // Fills the whole surface with one pixel value.
+    void Fill(uint32_t pixel);
+
+    uint32_t* Row(int y) { return m_pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
+    const uint32_t* Row(int y) const {
+        return m_pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+    }
+    uint32_t* Pixels() { return m_pixels.get(); }
+    const uint32_t* Pixels() const { return m_pixels.get(); }
+
+private:
+    Surface(int width, int height, int caps);
+
+    int m_width;
+    int m_height;
+    int m_caps;
+    std::unique_ptr<uint32_t[]> m_pixels;
+    bool m_locked = false;
+    bool m_hasColorKey = false;
+    uint32_t m_colorKey = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,224 @@
+// The frames of an animated GIF. giflib reads the records, the colour tables and the LZW data;
+// this file walks the records and composes the frames.
+
+#include <gif_lib.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "host/imaging/CxImage.h"
+
+namespace host {
+namespace {
+
+int ReadFromMemFile(GifFileType* gif, GifByteType* buffer, int length) {
+    if (length <= 0) return 0;
+    auto* file = static_cast<CxMemFile*>(gif->UserData);
+    return static_cast<int>(file->Read(buffer, 1, static_cast<size_t>(length)));
+}
+
+// Passes over a chain of data sub-blocks. False when the data ends inside it.
+bool SkipSubBlocks(CxMemFile* file) {
+    for (;;) {
+        uint8_t length = 0;
+        if (file->Read(&length, 1, 1) != 1) return false;
+        if (length == 0) return true;
+        if (!file->Seek(length, 1)) return false;
+    }
+}
+
+// Counts the image descriptors of the file from its start, leaving the read position where it was.
+int CountImages(CxMemFile* file) {
+    const int64_t start = file->Tell();
+    int count = 0;
+    uint8_t header[13];
+    if (file->Read(header, sizeof(header), 1) == 1) {
+        bool ok = true;
+        if (header[10] & 0x80) ok = file->Seek(3ll << ((header[10] & 7) + 1), 1);
+        while (ok) {
+            uint8_t introducer = 0;
+            if (file->Read(&introducer, 1, 1) != 1 || introducer == 0x3B) break;
+            if (introducer == 0x21) {
+                ok = file->Seek(1, 1) && SkipSubBlocks(file);
+            } else if (introducer == 0x2C) {
+                uint8_t descriptor[9];
+                ok = file->Read(descriptor, sizeof(descriptor), 1) == 1;
+                if (ok && (descriptor[8] & 0x80)) ok = file->Seek(3ll << ((descriptor[8] & 7) + 1), 1);
+                ok = ok && file->Seek(1, 1) && SkipSubBlocks(file);
+                if (ok) ++count;
+            }
+        }
+    }
+    file->Seek(start, 0);
+    return count;
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+bool SkipImageData(GifFileType* gif) {
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR) return false;
+    while (block) {
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+    }
+    return true;
+}
+
+// Reads one extension: a graphic control extension sets the disposal method and, when its
+// transparency flag is set, the transparent index. False on a read failure.
+bool ReadExtension(GifFileType* gif, int* disposal, int* transparentIndex) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
+        const uint8_t flags = block[1];
+        *disposal = (flags >> 2) & 7;
+        if (flags & 1) *transparentIndex = block[4];
+    }
+    while (block) {
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+    }
+    return true;
+}
+
+// Decodes the LZW data of the current image into an 8-bit kit image of its size.
+bool DecodeImageBlock(GifFileType* gif, CxImage* image) {
+    const GifImageDesc& desc = gif->Image;
+    const int width = desc.Width;
+    const int height = desc.Height;
+    if (!image->Create(width, height, 8, kCxFormatGif)) return false;
+    // Interlaced images store every 8th row from 0, every 8th from 4, every 4th from 2, then
+    // every 2nd from 1.
+    static constexpr std::array<int, 4> kStart = {0, 4, 2, 1};
+    static constexpr std::array<int, 4> kStep = {8, 8, 4, 2};
+    const int passes = desc.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int start = desc.Interlace ? kStart[pass] : 0;
+        const int step = desc.Interlace ? kStep[pass] : 1;
+        for (int row = start; row < height; row += step) {
+            if (DGifGetLine(gif, image->GetRow(height - 1 - row), width) == GIF_ERROR) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void CxImageGIF::GifMix(const CxImage& image, int left, int top, int transparentIndex) {
+    if (GetBpp() != 8 || image.GetBpp() != 8) return;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        const int targetRow = top + y;
+        if (targetRow < 0 || targetRow >= m_height) continue;
+        const uint8_t* src = image.GetRow(image.GetHeight() - 1 - y);
+        uint8_t* dst = GetRow(m_height - 1 - targetRow);
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int targetColumn = left + x;
+            if (targetColumn < 0 || targetColumn >= m_width) continue;
+            if (src[x] != transparentIndex) dst[targetColumn] = src[x];
+        }
+    }
+}
+
+bool CxImageGIF::DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames) {
+    if (!file || !frames) return false;
+    const int64_t start = file->Tell();
+    uint8_t header[13];
+    if (file->Read(header, sizeof(header), 1) != 1 || std::memcmp(header, "GIF8", 4) != 0) return false;
+    file->Seek(start, 0);
+    const int imageCount = CountImages(file);
+    if (imageCount == 0) return false;
+    const int lastFrame = imageCount - 1;
+
+    int openError = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(file, ReadFromMemFile, &openError));
+    if (!gif) return false;
+    const int screenWidth = gif->SWidth;
+    const int screenHeight = gif->SHeight;
+    std::vector<CxColor> globalPalette;
+    if (const ColorMapObject* map = gif->SColorMap) {
+        for (int i = 0; i < map->ColorCount && i < 256; ++i)
+            globalPalette.push_back(CxColor{map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 0});
+    }
+
+    int trueColorMark = gif->SColorMap ? 0 : 1;
+    int transparentIndex = -1;
+    int firstTransparentIndex = -1;
+    int disposal = 0;
+    int frameNumber = 0;
+    int64_t totalPixels = 0;
+    std::unique_ptr<CxImage> previous;  // the frame image of the step before
+
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
+            // An unknown introducer byte has been read and is passed over; anything else means
+            // the data has ended.
+            if (gif->Error == D_GIF_ERR_WRONG_RECORD) continue;
+            return true;
+        }
+        if (record == TERMINATE_RECORD_TYPE) return true;
+        if (record == EXTENSION_RECORD_TYPE) {
+            if (!ReadExtension(gif.get(), &disposal, &transparentIndex)) return false;
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE) continue;
+
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return false;
+        const GifImageDesc desc = gif->Image;
+        const bool outside = desc.Left + desc.Width > screenWidth || desc.Top + desc.Height > screenHeight;
+        if (outside || desc.Width <= 0 || desc.Height <= 0) {
+            if (!SkipImageData(gif.get())) return false;
+            continue;
+        }
+        if (frameNumber == 0) {
+            if (desc.Width != screenWidth && desc.Height != screenHeight) ++trueColorMark;
+            firstTransparentIndex = transparentIndex;
+        }
+
+        std::vector<CxColor> palette;
+        const bool hasLocalTable = desc.ColorMap != nullptr;
+        if (hasLocalTable) {
+            for (int i = 0; i < desc.ColorMap->ColorCount && i < 256; ++i) {
+                const GifColorType& c = desc.ColorMap->Colors[i];
+                palette.push_back(CxColor{c.Blue, c.Green, c.Red, 0});
+            }
+        } else {
+            palette = globalPalette;
+        }
+        if (transparentIndex >= 0 && palette.size() < 256) palette.resize(256, CxColor{255, 255, 255, 0});
+
+        const bool compose = frameNumber > 0 && (disposal == 1 || disposal == 2) && trueColorMark < 2 &&
+                             !hasLocalTable && previous;
+        auto image = std::make_unique<CxImageGIF>();
+        if (!DecodeImageBlock(gif.get(), image.get())) return false;
+        image->SetPalette(palette.data(), static_cast<int>(palette.size()));
+
+        if (compose) {
+            auto composed = std::make_unique<CxImageGIF>();
+            composed->Copy(*previous);
+            composed->GifMix(*image, desc.Left, desc.Top, transparentIndex);
+            previous = std::move(composed);
+            transparentIndex = firstTransparentIndex;
+        } else {
+            previous = std::move(image);
+        }
+
+        totalPixels += static_cast<int64_t>(previous->GetWidth()) * previous->GetHeight();
+        if (totalPixels > kMaxTotalPixels) return false;
+        auto frame = std::make_unique<CxImage>(kCxFormatGif);
+        frame->Copy(*previous);
+        frames->push_back(frame.release());
+
+        if (frameNumber == lastFrame) return true;
+        ++frameNumber;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,59 @@
+#pragma once
+// A window without a screen, for tests: it keeps a copy of the last presented picture, counts the
+// pictures and can write the last one to a file (binary PPM, red, green and blue per pixel).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/DisplayWindow.h"
+
+namespace host::null {
+
+class NullWindow final : public DisplayWindow {
+public:
+    NullWindow() = default;
+    NullWindow(int desktopWidth, int desktopHeight) : m_desktopWidth(desktopWidth), m_desktopHeight(desktopHeight) {}
+
+    Rect ClientRect() const override { return m_clientRect; }
+    void DesktopSize(int* width, int* height) const override;
+    bool BeginPresentation(int width, int height) override;
+    void EndPresentation() override { m_presenting = false; }
+    bool SetFullscreen(bool fullscreen) override;
+    bool IsFullscreen() const override { return m_fullscreen; }
+    bool Present(const Surface& picture) override;
+    void ShowSystemCursor(bool show) override { m_cursorShown = show; }
+
+    // What tests look at.
+    int FrameCount() const { return m_frameCount; }
+    int FrameWidth() const { return m_frameWidth; }
+    int FrameHeight() const { return m_frameHeight; }
+    const std::vector<uint32_t>& Frame() const { return m_frame; }
+    uint32_t FramePixel(int x, int y) const;
+    bool IsPresenting() const { return m_presenting; }
+    bool IsCursorShown() const { return m_cursorShown; }
+    bool WriteFrame(const std::string& diskPath) const;
+
+    // What tests set: the client rectangle, and failures of the next calls.
+    void SetClientRect(const Rect& rect) { m_clientRect = rect; }
+    void FailBeginPresentation(bool fail) { m_failBegin = fail; }
+    void FailPresent(bool fail) { m_failPresent = fail; }
+    void FailFullscreen(bool fail) { m_failFullscreen = fail; }
+
+private:
+    int m_desktopWidth = 1920;
+    int m_desktopHeight = 1080;
+    Rect m_clientRect{0, 0, 800, 600};
+    bool m_presenting = false;
+    bool m_fullscreen = false;
+    bool m_cursorShown = false;
+    bool m_failBegin = false;
+    bool m_failPresent = false;
+    bool m_failFullscreen = false;
+    int m_frameCount = 0;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    std::vector<uint32_t> m_frame;
+};
+
+}  // namespace host::null

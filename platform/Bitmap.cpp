@@ -1,0 +1,244 @@
+#include "platform/Bitmap.h"
+
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+
+int Bitmap::ReportMissing = 1;
+
+Bitmap::Bitmap(int width, int height, int bpp) { Create(width, height, bpp); }
+
+Bitmap::Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+    if (this != &other) {
+        Free();
+        width = std::exchange(other.width, 0);
+        height = std::exchange(other.height, 0);
+        bpp = std::exchange(other.bpp, 0);
+        palette = std::exchange(other.palette, nullptr);
+        pixels = std::exchange(other.pixels, nullptr);
+        size = std::exchange(other.size, 0);
+        colorKey = std::exchange(other.colorKey, kDefaultColorKey);
+    }
+    return *this;
+}
+
+void Bitmap::Free() {
+    // Pixels are held as 32-bit words so that every depth's pixels are aligned.
+    delete[] reinterpret_cast<uint32_t*>(pixels);
+    delete[] palette;
+    pixels = nullptr;
+    palette = nullptr;
+    width = height = bpp = size = 0;
+}
+
+bool Bitmap::Create(int newWidth, int newHeight, int newBpp) {
+    Free();
+    colorKey = kDefaultColorKey;
+    if (newWidth < 0 || newHeight < 0 || newWidth > kMaxSide || newHeight > kMaxSide) return false;
+    if (newBpp != 8 && newBpp != 16 && newBpp != 24 && newBpp != 32) return false;
+    const int64_t bytes = static_cast<int64_t>(newWidth) * (newBpp / 8) * newHeight;
+    if (static_cast<int64_t>(newWidth) * newHeight > kMaxPixels) return false;
+    width = newWidth;
+    height = newHeight;
+    bpp = newBpp;
+    size = static_cast<int>(bytes);
+    if (bytes > 0) pixels = reinterpret_cast<uint8_t*>(new uint32_t[static_cast<size_t>((bytes + 3) / 4)]);
+    if (newBpp == 8) palette = new uint32_t[256]();
+    return true;
+}
+
+void Bitmap::CopyFrom(const Bitmap& other) {
+    if (&other == this) return;
+    Free();
+    width = other.width;
+    height = other.height;
+    bpp = other.bpp;
+    size = other.size;
+    colorKey = other.colorKey;
+    if (other.pixels && other.size > 0) {
+        pixels = reinterpret_cast<uint8_t*>(new uint32_t[static_cast<size_t>((other.size + 3) / 4)]);
+        std::memcpy(pixels, other.pixels, static_cast<size_t>(other.size));
+    }
+    if (other.palette) {
+        palette = new uint32_t[256];
+        std::memcpy(palette, other.palette, 256 * sizeof(uint32_t));
+    }
+}
+
+void Bitmap::Clear() {
+    if (pixels) std::memset(pixels, 0, static_cast<size_t>(size));
+}
+
+void Bitmap::SetAlpha(int alpha) {
+    if (bpp != 32 || !pixels) return;
+    const uint32_t top = static_cast<uint32_t>(alpha & 0xFF) << 24;
+    uint32_t* p = Pixels32();
+    const int64_t count = static_cast<int64_t>(width) * height;
+    for (int64_t i = 0; i < count; ++i) p[i] = (p[i] & 0x00FFFFFF) | top;
+}
+
+void Bitmap::AlphaFromMask(const Bitmap& mask) {
+    // The mask must have this bitmap's size: anything else would read past one of the two.
+    if (bpp != 32 || !pixels || !mask.pixels || mask.width != width || mask.height != height) return;
+    uint32_t* p = Pixels32();
+    const int64_t count = static_cast<int64_t>(width) * height;
+    if (mask.bpp == 8 && mask.palette) {
+        for (int64_t i = 0; i < count; ++i) {
+            const uint32_t entry = mask.palette[mask.pixels[i]];
+            const uint32_t grey = ((entry & 0xFF) + ((entry >> 8) & 0xFF) + ((entry >> 16) & 0xFF)) / 3;
+            p[i] = (p[i] & 0x00FFFFFF) | (grey << 24);
+        }
+    } else if (mask.bpp == 32) {
+        const uint32_t* m = mask.Pixels32();
+        for (int64_t i = 0; i < count; ++i) p[i] = (p[i] & 0x00FFFFFF) | (m[i] & 0xFF000000);
+    }
+}
+
+namespace {
+
+struct Channels {
+    uint32_t red = 0, green = 0, blue = 0, alpha = 0;
+};
+
+Channels SourceChannels(const Bitmap& source, int64_t index) {
+    Channels c;
+    switch (source.bpp) {
+        case 8: {
+            const uint32_t entry = source.palette ? source.palette[source.pixels[index]] : 0;
+            c.red = (entry >> 16) & 0xFF;
+            c.green = (entry >> 8) & 0xFF;
+            c.blue = entry & 0xFF;
+            break;
+        }
+        case 16: {
+            const uint32_t p = source.Pixels16()[index];
+            if (Graphics::Is555) {
+                c.red = (p >> 7) & 0xF8;
+                c.green = (p >> 2) & 0xF8;
+            } else {
+                c.red = (p >> 8) & 0xF8;
+                c.green = (p >> 3) & 0xFC;
+            }
+            c.blue = (p & 0x1F) << 3;
+            break;
+        }
+        case 32: {
+            const uint32_t p = source.Pixels32()[index];
+            c.blue = p & 0xFF;
+            c.green = (p >> 8) & 0xFF;
+            c.red = (p >> 16) & 0xFF;
+            c.alpha = p >> 24;
+            break;
+        }
+        default:
+            break;
+    }
+    return c;
+}
+
+}  // namespace
+
+void Bitmap::ResampleFrom(const Bitmap& source) {
+    if (!pixels || &source == this) return;
+    if (source.bpp == bpp && source.width == width && source.height == height) {
+        if (source.pixels) std::memcpy(pixels, source.pixels, static_cast<size_t>(size));
+        return;
+    }
+    if (bpp != 16 && bpp != 32) return;
+
+    const int64_t count = static_cast<int64_t>(width) * height;
+    auto red = std::make_unique<uint32_t[]>(static_cast<size_t>(count));
+    auto green = std::make_unique<uint32_t[]>(static_cast<size_t>(count));
+    auto blue = std::make_unique<uint32_t[]>(static_cast<size_t>(count));
+    auto alpha = std::make_unique<uint32_t[]>(static_cast<size_t>(count));
+    auto samples = std::make_unique<float[]>(static_cast<size_t>(count));
+
+    if (source.pixels && source.width > 0 && source.height > 0) {
+        const float rx = static_cast<float>(width) / static_cast<float>(source.width);
+        const float ry = static_cast<float>(height) / static_cast<float>(source.height);
+        long double fy = 0;
+        for (int y = 0; y < source.height; ++y, fy += ry) {
+            // Rounding of the running sums can reach the far edge: keep the index inside.
+            int64_t ty = static_cast<int64_t>(fy);
+            if (ty >= height) ty = height - 1;
+            long double fx = 0;
+            for (int x = 0; x < source.width; ++x, fx += rx) {
+                int64_t tx = static_cast<int64_t>(fx);
+                if (tx >= width) tx = width - 1;
+                const int64_t target = ty * width + tx;
+                const Channels c = SourceChannels(source, static_cast<int64_t>(y) * source.width + x);
+                red[target] += c.red;
+                green[target] += c.green;
+                blue[target] += c.blue;
+                alpha[target] += c.alpha;
+                samples[target] += 1.0f;
+            }
+        }
+    }
+
+    for (int64_t i = 0; i < count; ++i) {
+        uint32_t r = 0, g = 0, b = 0, a = 0;
+        if (samples[i] > 0.0f) {
+            const float scale = 1.0f / samples[i];
+            r = static_cast<uint32_t>(static_cast<float>(red[i]) * scale);
+            g = static_cast<uint32_t>(static_cast<float>(green[i]) * scale);
+            b = static_cast<uint32_t>(static_cast<float>(blue[i]) * scale);
+            a = static_cast<uint32_t>(static_cast<float>(alpha[i]) * scale);
+        }
+        if (bpp == 16) {
+            Pixels16()[i] = static_cast<uint16_t>(Graphics::Is555
+                                                      ? ((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3)
+                                                      : ((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+        } else {
+            Pixels32()[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+void Bitmap::ColorKeyFromAlpha(const Bitmap& source, int threshold) {
+    // The source must have this bitmap's size: anything else would read past one of the two.
+    if (source.bpp != 32 || !source.pixels || !pixels || source.width != width || source.height != height) return;
+    const int64_t count = static_cast<int64_t>(width) * height;
+    const uint32_t* src = source.Pixels32();
+    const uint32_t keyRed = (colorKey >> 16) & 0xFF, keyGreen = (colorKey >> 8) & 0xFF, keyBlue = colorKey & 0xFF;
+    if (bpp == 32) {
+        const uint32_t key = colorKey & 0x00FFFFFF;
+        uint32_t* dst = Pixels32();
+        for (int64_t i = 0; i < count; ++i) {
+            const bool keyed = static_cast<int>(src[i] >> 24) < threshold;
+            dst[i] = 0xFF000000 | (keyed ? key : (src[i] & 0x00FFFFFF));
+        }
+    } else if (bpp == 16) {
+        const uint32_t key16 = Graphics::RedTo16[keyRed] | Graphics::GreenTo16[keyGreen] | Graphics::BlueTo16[keyBlue];
+        colorKey = key16;
+        uint16_t* dst = Pixels16();
+        for (int64_t i = 0; i < count; ++i) {
+            const bool keyed = static_cast<int>(src[i] >> 24) < threshold;
+            const uint32_t p = src[i];
+            dst[i] = static_cast<uint16_t>(keyed ? key16
+                                                 : Graphics::RedTo16[(p >> 16) & 0xFF] |
+                                                       Graphics::GreenTo16[(p >> 8) & 0xFF] |
+                                                       Graphics::BlueTo16[p & 0xFF]);
+        }
+    }
+}
+
+int Bitmap::Load(const char* path) {
+    Free();
+    uint8_t* buffer = path ? Files::Load(path) : nullptr;
+    if (!buffer) {
+        if (ReportMissing) Log::Printf("Bitmap::Load( %s ). File not found\n", path ? path : "");
+        ReportMissing = 1;
+        return 0;
+    }
+    const int result = DecodeImage(buffer, Files::GetLastSize(), this);
+    ReportMissing = 1;
+    Files::Release(buffer);
+    return result;
+}

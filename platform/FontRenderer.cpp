@@ -1,0 +1,183 @@
+#include "platform/FontRenderer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "platform/Files.h"
+
+FontRenderer MenuFont;
+FontRenderer TextFont;
+
+Bitmap* FontRenderer::Target = nullptr;
+int FontRenderer::ClipLeft = 0;
+int FontRenderer::ClipTop = 0;
+int FontRenderer::ClipRight = 0;
+int FontRenderer::ClipBottom = 0;
+char16_t FontRenderer::TextBuffer[kTextBufferSize];
+
+FontRenderer::~FontRenderer() { Unload(); }
+
+void FontRenderer::Unload() {
+    // The face reads the font data until the library (and with it the face) is gone.
+    if (m_library) FT_Done_FreeType(m_library);
+    m_library = nullptr;
+    m_face = nullptr;
+    Files::Release(m_fontData);
+    m_fontData = nullptr;
+    m_fontSize = 0;
+}
+
+bool FontRenderer::Load(const char* path) {
+    Unload();
+    if (FT_Init_FreeType(&m_library) != 0) {
+        m_library = nullptr;
+        return false;
+    }
+    m_fontData = path ? Files::Load(path) : nullptr;
+    if (!m_fontData) return false;
+    m_fontSize = Files::GetLastSize();
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(m_library, m_fontData, m_fontSize, 0, &face) != 0) return false;
+    m_face = face;
+    SetSize(10);
+    renderMode = kBlend;
+    return true;
+}
+
+void FontRenderer::SetTarget(Bitmap* target) {
+    Target = target;
+    ClipLeft = ClipTop = 0;
+    ClipRight = target ? target->width : 0;
+    ClipBottom = target ? target->height : 0;
+}
+
+void FontRenderer::SetSize(int pixels) {
+    pixelSize = pixels;
+    if (m_face && pixels > 0) FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(pixels));
+}
+
+uint32_t FontRenderer::BlendCoverage(uint32_t pixel, uint32_t colour, int coverage, int mode) {
+    if (mode == kBlend) {
+        if (coverage <= 0) return pixel;
+        if (coverage >= 224) return colour;
+        const uint32_t c = static_cast<uint32_t>(coverage);
+        uint32_t result = 0xFF000000;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const uint32_t old = (pixel >> shift) & 0xFF;
+            const uint32_t col = (colour >> shift) & 0xFF;
+            result |= (((old * (255 - c) + col * c) >> 8) & 0xFF) << shift;
+        }
+        return result;
+    }
+    if (mode == kThreshold) {
+        if (coverage > 64) return (colour & 0x00FFFFFF) | (static_cast<uint32_t>(coverage & 0xFF) << 24);
+        return pixel;
+    }
+    return pixel;
+}
+
+int FontRenderer::DrawGlyph(char16_t ch) {
+    if (!m_face) return 0;
+    const FT_UInt index = FT_Get_Char_Index(m_face, ch);
+    if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT) != 0) return 0;
+    FT_GlyphSlot slot = m_face->glyph;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return 0;
+
+    const FT_Bitmap& glyph = slot->bitmap;
+    if (Target && Target->bpp == 32 && Target->pixels && glyph.buffer &&
+        glyph.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        const int64_t originX = static_cast<int64_t>(penX) + slot->bitmap_left;
+        const int64_t originY = static_cast<int64_t>(penY) - slot->bitmap_top;
+        uint32_t* pixels = Target->Pixels32();
+        for (int64_t i = 0; i < static_cast<int64_t>(glyph.rows); ++i) {
+            const int64_t ty = originY + i;
+            if (ty < ClipTop || ty >= ClipBottom) continue;
+            const unsigned char* row = glyph.buffer + i * glyph.pitch;
+            for (int64_t j = 0; j < static_cast<int64_t>(glyph.width); ++j) {
+                const int64_t tx = originX + j;
+                if (tx < ClipLeft || tx >= ClipRight) continue;
+                uint32_t& pixel = pixels[ty * Target->width + tx];
+                pixel = BlendCoverage(pixel, colour, row[j], renderMode);
+            }
+        }
+    }
+    const int advance = static_cast<int>(slot->advance.x >> 6);
+    penX += advance;
+    return advance;
+}
+
+namespace {
+
+bool IsHexDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Parses a hexadecimal number as a 32-bit wcstol with base 16 does: leading blanks, a sign and a
+// "0x" prefix are taken, and a value beyond the range of a 32-bit long saturates. *end receives
+// the first character after the number (the start when there is none).
+uint32_t ParseHex(const char16_t* text, const char16_t** end) {
+    const char16_t* p = text;
+    while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) ++p;
+    bool negative = false;
+    if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
+    if (p[0] == u'0' && (p[1] == u'x' || p[1] == u'X') && IsHexDigit(p[2])) p += 2;
+    if (!IsHexDigit(*p)) {
+        *end = text;
+        return 0;
+    }
+    uint64_t value = 0;
+    bool overflow = false;
+    for (; IsHexDigit(*p); ++p) {
+        const int digit = *p <= u'9' ? *p - u'0' : (*p | 0x20) - u'a' + 10;
+        if (!overflow) {
+            value = value * 16 + static_cast<uint64_t>(digit);
+            if (value > 0x80000000ull) overflow = true;
+        }
+    }
+    *end = p;
+    if (negative) {
+        if (overflow) return 0x80000000u;
+        return static_cast<uint32_t>(0 - static_cast<uint32_t>(value));
+    }
+    if (overflow || value > 0x7FFFFFFF) return 0x7FFFFFFF;
+    return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+void FontRenderer::DrawText() {
+    const char16_t* p = TextBuffer;
+    while (*p) {
+        if (penY > ClipBottom) return;
+        const char16_t ch = *p;
+        if (ch == 10) {
+            penX = lineStartX;
+            penY += pixelSize + 2;
+            ++p;
+            continue;
+        }
+        if (ch == 13 || ch == 0xFEFF) {
+            ++p;
+            continue;
+        }
+        if (ch == u'<' && p[1] == u'0' && p[2] == u'x') {
+            const char16_t* end = nullptr;
+            colour = ParseHex(p + 3, &end);
+            if (end == p + 3) end = p + 3;
+            // The character after the number is skipped, unless the text ends there.
+            p = *end ? end + 1 : end;
+            continue;
+        }
+        if (penY + 16 >= ClipTop) DrawGlyph(ch);
+        ++p;
+    }
+}
+
+void FontRenderer::DrawBuffer(FontRenderer* font, int x, int y, uint32_t colour) {
+    if (!font) return;
+    font->lineStartX = font->penX = x;
+    font->penY = y;
+    font->colour = colour;
+    font->DrawText();
+    font->lastLineWidth = font->penX - font->lineStartX;
+}
