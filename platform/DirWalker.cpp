@@ -4,29 +4,33 @@
 
 bool DirWalker::Walk(std::string_view folder, bool recurse) {
     if (host::EqualsNoCase(folder, "..")) return false;
-    const auto onDisk = host::ResolvePath(folder);
-    if (!onDisk) return false;
-    std::vector<host::DirEntry> probe;
-    if (!host::ListDirectory(*onDisk, &probe)) return false;
+    std::vector<host::DirEntry> entries;
+    if (!List(folder, &entries)) return false;
     const std::string saved = m_prefix;
     // A folder given as "." (or beginning with a dot) names the working directory's own files.
     if (folder.empty() || folder.front() != '.') m_prefix += std::string(folder) + "\\";
-    WalkDisk(*onDisk, recurse);
+    WalkEntries(std::string(folder), entries, recurse);
     m_prefix = saved;
     return true;
 }
 
-void DirWalker::WalkDisk(const std::string& diskPath, bool recurse) {
-    std::vector<host::DirEntry> entries;
-    if (!host::ListDirectory(diskPath, &entries)) return;
-    const std::string base = diskPath.empty() || diskPath.back() == '/' ? diskPath : diskPath + "/";
+bool DirWalker::List(std::string_view folder, std::vector<host::DirEntry>* entries) {
+    const auto onDisk = host::ResolvePath(folder);
+    return onDisk && host::ListDirectory(*onDisk, entries);
+}
+
+void DirWalker::WalkEntries(const std::string& folder, const std::vector<host::DirEntry>& entries,
+                            bool recurse) {
     for (const auto& entry : entries) {
         if (entry.kind == host::EntryKind::Directory) {
             if (!recurse) continue;
+            const std::string subfolder = folder + "\\" + entry.name;
+            std::vector<host::DirEntry> subEntries;
+            if (!List(subfolder, &subEntries)) continue;
             // A subfolder always stands in the names, dot or not, so every name finds its file.
             const std::string saved = m_prefix;
             m_prefix += entry.name + "\\";
-            WalkDisk(base + entry.name, recurse);
+            WalkEntries(subfolder, subEntries, recurse);
             m_prefix = saved;
         } else if (entry.kind == host::EntryKind::File) {
             m_names.push_back(m_prefix + entry.name);

@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/Files.h"
+
 class DirWalker {
-public:
+  public:
     DirWalker() = default;
     virtual ~DirWalker() { Clear(); }
     DirWalker(const DirWalker&) = delete;
@@ -29,8 +31,10 @@ public:
     const char* Next();
     int32_t Count() const { return static_cast<int32_t>(m_names.size()); }
 
-private:
-    void WalkDisk(const std::string& diskPath, bool recurse);
+  private:
+    // Lists a folder named in the program's form.
+    static bool List(std::string_view folder, std::vector<host::DirEntry>* entries);
+    void WalkEntries(const std::string& folder, const std::vector<host::DirEntry>& entries, bool recurse);
 
     std::string m_prefix;  // the relative folder being walked, ending in a backslash, or empty
     std::vector<std::string> m_names;

@@ -13,8 +13,8 @@ int32_t FileSystem::Mount(std::string_view packPath, std::string_view prefix, in
         pack = std::make_unique<Pack>();
         if (!pack->Open(packPath)) {
             if (!pack->Problem().empty())
-                Log::Printf("FileSystem::Mount( %.*s ). Damaged pack: %s\n", static_cast<int>(packPath.size()),
-                            packPath.data(), pack->Problem().c_str());
+                Log::Printf("FileSystem::Mount( %.*s ). Damaged pack: %s\n",
+                            static_cast<int>(packPath.size()), packPath.data(), pack->Problem().c_str());
             pack.reset();
             if (!(flags & kKeepDirectory)) return 0;
         }
@@ -28,7 +28,9 @@ int32_t FileSystem::Mount(std::string_view packPath, std::string_view prefix, in
     return m_lastId;
 }
 
-void FileSystem::UnmountAll() { m_mounts.clear(); }
+void FileSystem::UnmountAll() {
+    m_mounts.clear();
+}
 
 uint8_t* FileSystem::ReadDiskFile(std::string_view path) {
     if (path.empty()) return nullptr;
@@ -56,8 +58,8 @@ uint8_t* FileSystem::Find(std::string_view name) {
     return nullptr;
 }
 
-bool FileSystem::Enumerate(std::string_view folder, std::string_view extensions, Files::EnumerateCallback callback,
-                           int32_t user) {
+bool FileSystem::Enumerate(std::string_view folder, std::string_view extensions,
+                           Files::EnumerateCallback callback, int32_t user) {
     std::vector<std::string> names;
     for (const auto& mount : m_mounts)
         if (mount->pack) mount->pack->ListNames(&names);

@@ -14,7 +14,7 @@
 #include "platform/Pack.h"
 
 class MountPoint {
-public:
+  public:
     virtual ~MountPoint() = default;
 
     std::unique_ptr<Pack> pack;  // null for a directory mount
@@ -24,9 +24,9 @@ public:
 };
 
 class FileSystem {
-public:
-    static constexpr int32_t kMountPack = 1;       // flags bit 0: open a pack
-    static constexpr int32_t kKeepDirectory = 2;   // flags bit 1: a directory mount when it fails
+  public:
+    static constexpr int32_t kMountPack = 1;      // flags bit 0: open a pack
+    static constexpr int32_t kKeepDirectory = 2;  // flags bit 1: a directory mount when it fails
 
     FileSystem() = default;
     virtual ~FileSystem() = default;
@@ -46,7 +46,7 @@ public:
     // Removes every mount point (tests only; the program mounts once and keeps its mounts).
     void UnmountAll();
 
-private:
+  private:
     int32_t m_lastSize = 0;
     int32_t m_lastId = 0;
     std::vector<std::unique_ptr<MountPoint>> m_mounts;  // in mount order

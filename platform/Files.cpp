@@ -18,13 +18,23 @@ uint8_t* Load(std::string_view name) {
     return TheFileSystem.Find(name);
 }
 
-int32_t GetLastSize() { return TheFileSystem.LastSize(); }
+int32_t GetLastSize() {
+    return TheFileSystem.LastSize();
+}
 
-void Release(uint8_t* buffer) { delete[] buffer; }
+void Release(uint8_t* buffer) {
+    delete[] buffer;
+}
 
-int Enumerate(std::string_view folder, std::string_view extensions, EnumerateCallback callback, int32_t user) {
+int Enumerate(std::string_view folder, std::string_view extensions, EnumerateCallback callback,
+              int32_t user) {
     TheFileSystem.Enumerate(folder, extensions, callback, user);
     return 0;
+}
+
+void ResetForTest() {
+    TheFileSystem.UnmountAll();
+    s_savedDirectory.clear();
 }
 
 bool IsSafeRelativeName(std::string_view name) {
@@ -42,7 +52,9 @@ bool IsSafeRelativeName(std::string_view name) {
 
 }  // namespace Files
 
-FileData::FileData(std::string_view name) { Load(name); }
+FileData::FileData(std::string_view name) {
+    Load(name);
+}
 
 FileData& FileData::operator=(FileData&& other) noexcept {
     if (this != &other) {

@@ -33,6 +33,9 @@ int Enumerate(std::string_view folder, std::string_view extensions, EnumerateCal
 // with it before they reach the disk.
 bool IsSafeRelativeName(std::string_view name);
 
+// Removes every mount and forgets the saved working directory (tests only).
+void ResetForTest();
+
 }  // namespace Files
 
 // A whole file held by its user.

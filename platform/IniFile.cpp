@@ -78,7 +78,8 @@ void IniFile::LoadText(std::string_view text) {
     size_t start = 0;
     while (true) {
         const size_t end = text.find('\n', start);
-        const std::string_view raw = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        const std::string_view raw =
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
         line.clear();
         for (char c : raw)
             if (c != '\r') line += c;
@@ -116,7 +117,7 @@ void IniFile::SetValue(std::string_view key, std::string_view value, std::string
         }
     }
     if (!target) {
-        m_sections.push_back(IniSection {std::string(section), {}});
+        m_sections.push_back(IniSection{std::string(section), {}});
         target = &m_sections.back();
     }
     for (auto& entry : target->entries) {
@@ -125,7 +126,7 @@ void IniFile::SetValue(std::string_view key, std::string_view value, std::string
             return;
         }
     }
-    target->entries.push_back(IniEntry {std::string(key), std::string(value)});
+    target->entries.push_back(IniEntry{std::string(key), std::string(value)});
 }
 
 const std::string* IniFile::Find(std::string_view key, std::string_view section) const {
@@ -186,7 +187,7 @@ bool IniFile::ReadRegistryDword(uint32_t& value, std::string_view name) const {
     const host::SettingsKey::Value* stored = m_key.Find(name);
     if (!stored || stored->bytes.size() > 4) return false;
     uint32_t number = 0;
-    for (size_t i = 0; i < stored->bytes.size(); ++i) number |= uint32_t {stored->bytes[i]} << (8 * i);
+    for (size_t i = 0; i < stored->bytes.size(); ++i) number |= uint32_t{stored->bytes[i]} << (8 * i);
     value = number;
     return true;
 }

@@ -34,7 +34,7 @@ enum class RegistryRoot { CurrentUser };
 inline constexpr const char* kOptionsKeyPath = "Software\\Talvorin\\Morvessa\\Options";
 
 class IniFile {
-public:
+  public:
     static constexpr const char* kDefaultSection = "Default";
 
     // Drops every section, then reads the file through the file layer (loose or packed) or,
@@ -45,7 +45,8 @@ public:
 
     void SetValue(std::string_view key, std::string_view value, std::string_view section = kDefaultSection);
 
-    bool GetString(std::string& value, std::string_view key, std::string_view section = kDefaultSection) const;
+    bool GetString(std::string& value, std::string_view key,
+                   std::string_view section = kDefaultSection) const;
     // Empties the buffer, then copies the value cut to capacity - 1 characters.
     bool GetStringBuffer(char* buffer, int32_t capacity, std::string_view key,
                          std::string_view section = kDefaultSection) const;
@@ -79,7 +80,7 @@ public:
     bool WriteRegistryString(std::string_view text, std::string_view name);
     bool WriteRegistryBinary(const void* bytes, size_t size, std::string_view name);
 
-private:
+  private:
     void ParseLine(std::string_view line, std::string& section);
     const std::string* Find(std::string_view key, std::string_view section) const;
     bool Write(std::string_view name, host::SettingsKey::Type type, const void* bytes, size_t size);

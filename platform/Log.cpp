@@ -16,6 +16,8 @@ bool s_disabled = false;
 std::string s_path;  // on disk
 Callback s_callback = nullptr;
 char s_line[4096];
+bool s_fixedTime = false;
+std::tm s_headerTime{};
 
 // Appends text the way a text-mode file on the game's original platform did: each LF as CR LF.
 void AppendTextMode(const char* text) {
@@ -42,9 +44,13 @@ void Init(const std::string& directory, Callback callback) {
         if (!onDisk) continue;
         FILE* file = std::fopen(onDisk->c_str(), "wb");
         if (!file) continue;
-        const std::time_t now = std::time(nullptr);
-        std::tm local {};
-        localtime_r(&now, &local);
+        std::tm local{};
+        if (s_fixedTime) {
+            local = s_headerTime;
+        } else {
+            const std::time_t now = std::time(nullptr);
+            localtime_r(&now, &local);
+        }
         char header[256] = {};
         std::snprintf(header, sizeof header, "Log started: %02d/%02d/%04d %02d:%02d \n", local.tm_mon + 1,
                       local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min);
@@ -72,9 +78,18 @@ void Printf(const char* format, ...) {
     if (s_callback) s_callback(s_line);
 }
 
-void SetCallback(Callback callback) { s_callback = callback; }
+void SetCallback(Callback callback) {
+    s_callback = callback;
+}
 
-const std::string& FilePath() { return s_path; }
+const std::string& FilePath() {
+    return s_path;
+}
+
+void SetHeaderTimeForTest(const std::tm* time) {
+    s_fixedTime = time != nullptr;
+    if (time) s_headerTime = *time;
+}
 
 void ResetForTest() {
     s_initialised = false;

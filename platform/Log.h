@@ -3,6 +3,7 @@
 // is appended to the run's log file (opened and closed for every line, so nothing is lost in a
 // crash) and is handed to an optional mirror callback. Lines carry their own line ends.
 
+#include <ctime>
 #include <string>
 
 namespace Log {
@@ -19,5 +20,8 @@ void SetCallback(Callback callback);
 const std::string& FilePath();
 // Forgets Init (tests only): lines are dropped again until the next Init.
 void ResetForTest();
+// Makes Init write this local time in the header instead of the clock's (tests only); null
+// returns to the clock.
+void SetHeaderTimeForTest(const std::tm* time);
 
 }  // namespace Log

@@ -15,8 +15,8 @@
 namespace {
 
 int32_t ReadInt32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t {p[0]} | uint32_t {p[1]} << 8 | uint32_t {p[2]} << 16 |
-                                uint32_t {p[3]} << 24);
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                                uint32_t{p[3]} << 24);
 }
 
 // Deflate cannot expand data by more than this factor (plus a few bytes of framing); an entry
@@ -25,7 +25,9 @@ constexpr int64_t kMaxDeflateRatio = 1032;
 
 }  // namespace
 
-Pack::~Pack() { Close(); }
+Pack::~Pack() {
+    Close();
+}
 
 void Pack::Close() {
     if (m_file) std::fclose(m_file);
@@ -88,7 +90,7 @@ bool Pack::ReadDirectory() {
     const int32_t count = ReadInt32(m_header + 38);
     if (count <= 0) return true;
     // Every record takes 22 bytes of the file: a count beyond that cannot be real.
-    if (int64_t {count} * int64_t {kRecordSize} > m_fileSize)
+    if (int64_t{count} * int64_t{kRecordSize} > m_fileSize)
         return Fail("record count " + std::to_string(count) + " beyond the file's size");
     m_entries.reserve(static_cast<size_t>(count));
     int64_t record = ReadInt32(m_header + 34);
@@ -109,11 +111,12 @@ bool Pack::ReadDirectory() {
         entry.name.assign(name, static_cast<size_t>(zero - name));
         if (entry.unpackedSize < 0 || entry.storedSize < 0)
             return Fail("negative size of entry " + entry.name);
-        entry.dataOffset = record + int64_t {kRecordSize} + static_cast<int64_t>(entry.name.size()) + 1;
+        entry.dataOffset = record + int64_t{kRecordSize} + static_cast<int64_t>(entry.name.size()) + 1;
         if (entry.dataOffset + entry.storedSize > m_fileSize)
             return Fail("data of entry " + entry.name + " beyond the file's end");
         entry.refused = !Files::IsSafeRelativeName(entry.name);
-        if (entry.refused) Log::Printf("Pack::Open( %s ). Refused entry name '%s'\n", m_path.c_str(), entry.name.c_str());
+        if (entry.refused)
+            Log::Printf("Pack::Open( %s ). Refused entry name '%s'\n", m_path.c_str(), entry.name.c_str());
         m_entries.push_back(std::move(entry));
         record = m_entries.back().nextRecordOffset;
     }
@@ -132,12 +135,13 @@ uint8_t* Pack::Find(std::string_view name, int32_t* outSize) {
 uint8_t* Pack::ReadEntry(const PackEntry& entry) {
     auto damaged = [&](const char* what) -> uint8_t* {
         if (!entry.damageLogged)
-            Log::Printf("Pack::ReadEntry( %s ). Damaged entry '%s': %s\n", m_path.c_str(), entry.name.c_str(), what);
+            Log::Printf("Pack::ReadEntry( %s ). Damaged entry '%s': %s\n", m_path.c_str(), entry.name.c_str(),
+                        what);
         entry.damageLogged = true;
         return nullptr;
     };
     if (entry.refused || entry.storedSize < 0 || entry.unpackedSize < 0) return damaged("bad sizes");
-    if (int64_t {entry.unpackedSize} > int64_t {entry.storedSize} * kMaxDeflateRatio + 64)
+    if (int64_t{entry.unpackedSize} > int64_t{entry.storedSize} * kMaxDeflateRatio + 64)
         return damaged("unpacked size beyond what its data can hold");
     const auto storedSize = static_cast<size_t>(entry.storedSize);
     std::unique_ptr<uint8_t[]> stored(new (std::nothrow) uint8_t[storedSize + 1]);

@@ -26,7 +26,7 @@ struct PackEntry {
 };
 
 class Pack {
-public:
+  public:
     static constexpr size_t kHeaderSize = 256;
     static constexpr size_t kRecordSize = 22;
     static constexpr size_t kMaxNameLength = 255;
@@ -57,7 +57,7 @@ public:
     const std::string& Problem() const { return m_problem; }
     bool IsOpen() const { return m_file != nullptr || m_inMemory; }
 
-private:
+  private:
     bool ReadDirectory();
     bool Fail(std::string problem);
     // Reads up to `size` bytes at `offset`; the number read.

@@ -24,7 +24,9 @@ bool Equal(const char16_t* a, const char16_t* b) {
     return *a == *b;
 }
 
-void OnTextFile(const char* name, int32_t) { LoadFile(name); }
+void OnTextFile(const char* name, int32_t) {
+    LoadFile(name);
+}
 
 }  // namespace
 
@@ -45,8 +47,9 @@ void Parse(uint8_t* buffer, int32_t size, std::vector<TextEntry>* out) {
         const size_t value = p;
         while (p < units && text[p] != u'\r' && text[p] != u'\n') ++p;
         if (p < units) text[p++] = 0;
-        out->push_back(TextEntry {text + key, text + value});
-        while (p < units && (text[p] == u' ' || text[p] == u'\t' || text[p] == u'\r' || text[p] == u'\n')) ++p;
+        out->push_back(TextEntry{text + key, text + value});
+        while (p < units && (text[p] == u' ' || text[p] == u'\t' || text[p] == u'\r' || text[p] == u'\n'))
+            ++p;
     }
 }
 
@@ -79,7 +82,9 @@ const char16_t* Lookup(const char16_t* key) {
     return nullptr;
 }
 
-const std::vector<TextEntry>& Entries() { return s_entries; }
+const std::vector<TextEntry>& Entries() {
+    return s_entries;
+}
 
 void Clear() {
     s_entries.clear();

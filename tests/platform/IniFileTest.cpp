@@ -1,0 +1,236 @@
+// The INI text parser and lookups, and the registry half over the settings store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/FileLayerTestSupport.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+using testing_support::LogCapture;
+
+struct Expected {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    std::vector<Expected> entries;  // every entry of every section, in order
+};
+
+std::vector<Expected> All(const IniFile& ini) {
+    std::vector<Expected> all;
+    for (const auto& s : ini.Sections())
+        for (const auto& e : s.entries) all.push_back({s.name.c_str(), e.key.c_str(), e.value.c_str()});
+    return all;
+}
+
+class IniParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(IniParse, GivesTheSectionsAndEntries) {
+    IniFile ini;
+    ini.LoadText(GetParam().text);
+    const auto all = All(ini);
+    const auto& expected = GetParam().entries;
+    ASSERT_EQ(all.size(), expected.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_STREQ(all[i].section, expected[i].section) << i;
+        EXPECT_STREQ(all[i].key, expected[i].key) << i;
+        EXPECT_STREQ(all[i].value, expected[i].value) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniParse,
+    ::testing::Values(
+        ParseCase{"DefaultThenSection",
+                  "a = 1\r\n[Game]\r\nspeed= 2 \r\nspeed=3",
+                  {{"Default", "a", "1"}, {"Game", "speed", "3"}}},
+        ParseCase{"SectionNameNotTrimmed", "[ Audio ]\nk=v", {{" Audio ", "k", "v"}}},
+        ParseCase{
+            "FurtherEqualsEndsValue", "a=b=c\nd==e\n====\n", {{"Default", "a", "b"}, {"Default", "d", "e"}}},
+        ParseCase{"LeadingEqualsSkipped", "=x", {{"Default", "x", ""}}},
+        ParseCase{"BlankLineIsEmptyEntry", "   \n", {{"Default", "", ""}}},
+        ParseCase{"NoComments", ";note\n#x=1", {{"Default", ";note", ""}, {"Default", "#x", "1"}}},
+        ParseCase{"BracketsMakeASectionLine", "name=a[1]\nk=v", {{"1", "k", "v"}}},
+        ParseCase{"BracketsInEitherOrder", "x]y[z\nk=v", {{"z", "k", "v"}}},
+        ParseCase{"EmptyBracketsNameAClosingBracket", "[]\nk=v", {{"]", "k", "v"}}},
+        ParseCase{"TabStays", "k=\tv", {{"Default", "k", "\tv"}}},
+        ParseCase{"RepeatedKeyKeepsPlaceTakesLastValue",
+                  "k=1\nj=0\nk=2",
+                  {{"Default", "k", "2"}, {"Default", "j", "0"}}},
+        ParseCase{"RepeatedSectionMerges",
+                  "[A]\nx=1\n[B]\ny=2\n[A]\nz=3",
+                  {{"A", "x", "1"}, {"A", "z", "3"}, {"B", "y", "2"}}},
+        ParseCase{"StopsAtZeroByte",
+                  std::string("a=1\nb=2\0c=3\n", 12),
+                  {{"Default", "a", "1"}, {"Default", "b", "2"}}},
+        ParseCase{"CrAnywhereDropped", "k\r=v\ra\r\n", {{"Default", "k", "va"}}},
+        ParseCase{
+            "FrameScriptKey", "[Action0]\nsrcstr 0 = frame(0);\n", {{"Action0", "srcstr 0", "frame(0);"}}},
+        ParseCase{"Empty", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFile, LookupsAreExactAndDefaultToDefault) {
+    IniFile ini;
+    ini.LoadText(
+        "top=1\n[Game]\nName=Lines\nflag=TRUE\nno=False\nseven=7\nyes=yes\nnum=12abc\nbig=99999999999\n");
+    std::string s = "unchanged";
+    EXPECT_TRUE(ini.GetString(s, "top"));
+    EXPECT_EQ(s, "1");
+    EXPECT_FALSE(ini.GetString(s, "name", "Game"));
+    EXPECT_FALSE(ini.GetString(s, "Name", "game"));
+    EXPECT_EQ(s, "1");
+    EXPECT_EQ(ini.GetBool("flag", "Game"), 1);
+    EXPECT_EQ(ini.GetBool("no", "Game"), 0);
+    EXPECT_EQ(ini.GetBool("seven", "Game"), 7);
+    EXPECT_EQ(ini.GetBool("yes", "Game"), 0);
+    EXPECT_EQ(ini.GetBool("missing", "Game"), 0);
+    int32_t n = 5;
+    EXPECT_TRUE(ini.GetInt(n, "num", "Game"));
+    EXPECT_EQ(n, 12);
+    EXPECT_TRUE(ini.GetInt(n, "big", "Game"));
+    EXPECT_EQ(n, INT32_MAX);
+    n = 5;
+    EXPECT_FALSE(ini.GetInt(n, "missing", "Game"));
+    EXPECT_EQ(n, 0);
+    char buffer[4] = "xyz";
+    EXPECT_TRUE(ini.GetStringBuffer(buffer, sizeof buffer, "Name", "Game"));
+    EXPECT_STREQ(buffer, "Lin");
+    EXPECT_FALSE(ini.GetStringBuffer(buffer, sizeof buffer, "Nope", "Game"));
+    EXPECT_STREQ(buffer, "");
+    EXPECT_TRUE(ini.GetStringBuffer(buffer, 0, "Name", "Game"));  // no room: nothing written
+}
+
+TEST(IniFile, LoadReadsThroughTheFileLayerAndReplaces) {
+    testing_support::FileLayerScope scope;
+    testing_support::WriteFile(scope.dir() / "Data" / "Library" / "library.ini",
+                               std::string("[data]\nk=v\n"));
+    testing_support::WriteFile(scope.dir() / "second.ini", std::string("[other]\nj=w\n"));
+    testing_support::WriteFile(scope.dir() / "empty.ini", std::string());
+    IniFile ini;
+    ASSERT_TRUE(ini.Load("data\\LIBRARY\\library.ini"));
+    std::string value;
+    EXPECT_TRUE(ini.GetString(value, "k", "data"));
+    ASSERT_TRUE(ini.Load("second.ini"));
+    EXPECT_FALSE(ini.GetString(value, "k", "data"));
+    EXPECT_TRUE(ini.Load("empty.ini"));
+    EXPECT_TRUE(ini.Sections().empty());
+    ini.LoadText("a=1");
+    EXPECT_FALSE(ini.Load("missing.ini"));
+    EXPECT_TRUE(ini.Sections().empty());
+}
+
+class IniRegistry : public ::testing::Test {
+  protected:
+    testing_support::TempDir m_config;
+    testing_support::ScopedEnv m_env{"XDG_CONFIG_HOME", m_config.str()};
+};
+
+TEST_F(IniRegistry, ValuesRoundTripAndPersist) {
+    {
+        IniFile ini;
+        ASSERT_TRUE(ini.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath));
+        EXPECT_TRUE(ini.WriteRegistryDword(0, "fullscreen"));
+        EXPECT_TRUE(ini.WriteRegistryDword(0xA1B2C3D4u, "SoundVolume"));
+        EXPECT_TRUE(ini.WriteRegistryString("Ada", "Player"));
+        uint8_t scores[752];
+        for (size_t i = 0; i < sizeof scores; ++i) scores[i] = static_cast<uint8_t>(i * 7);
+        EXPECT_TRUE(ini.WriteRegistryBinary(scores, sizeof scores, "data"));
+    }
+    IniFile again;
+    ASSERT_TRUE(again.OpenRegistryKey(RegistryRoot::CurrentUser, "Software\\Talvorin\\Morvessa\\Options"));
+    uint32_t dword = 77;
+    EXPECT_TRUE(again.ReadRegistryDword(dword, "fullscreen"));
+    EXPECT_EQ(dword, 0u);
+    EXPECT_TRUE(again.ReadRegistryDword(dword, "SoundVolume"));
+    EXPECT_EQ(dword, 0xA1B2C3D4u);
+    dword = 100;
+    EXPECT_FALSE(again.ReadRegistryDword(dword, "MusicVolume"));  // absent: the default stays
+    EXPECT_EQ(dword, 100u);
+    char player[64] = "x";
+    EXPECT_TRUE(again.ReadRegistryString(player, sizeof player, "Player"));
+    EXPECT_STREQ(player, "Ada");
+    char small[3];
+    EXPECT_TRUE(again.ReadRegistryString(small, sizeof small, "Player"));
+    EXPECT_STREQ(small, "Ad");
+    uint8_t scores[752] = {};
+    EXPECT_TRUE(again.ReadRegistryBinary(scores, sizeof scores, "data"));
+    EXPECT_EQ(scores[751], static_cast<uint8_t>(751 * 7));
+    EXPECT_FALSE(again.ReadRegistryBinary(scores, 751, "data"));
+    EXPECT_TRUE(std::filesystem::exists(m_config.path() / "Talvorin" / "Morvessa" / "Options"));
+}
+
+TEST_F(IniRegistry, StoredBytesDecideTheReads) {
+    host::SettingsKey key;
+    ASSERT_TRUE(key.Open(kOptionsKeyPath, nullptr));
+    const uint8_t two[2] = {0x34, 0x12};
+    const uint8_t five[5] = {1, 2, 3, 4, 5};
+    std::string noZero(1024, 'a');
+    const std::string tooLong(1025, 'b');
+    ASSERT_TRUE(key.Write("two", host::SettingsKey::Type::Binary, two, 2, nullptr));
+    ASSERT_TRUE(key.Write("five", host::SettingsKey::Type::Dword, five, 5, nullptr));
+    ASSERT_TRUE(key.Write("text1", host::SettingsKey::Type::String, "1", 2, nullptr));
+    ASSERT_TRUE(key.Write("noZero", host::SettingsKey::Type::String, noZero.data(), noZero.size(), nullptr));
+    ASSERT_TRUE(
+        key.Write("tooLong", host::SettingsKey::Type::String, tooLong.data(), tooLong.size(), nullptr));
+    IniFile ini;
+    ASSERT_TRUE(ini.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath));
+    uint32_t dword = 9;
+    EXPECT_TRUE(ini.ReadRegistryDword(dword, "two"));
+    EXPECT_EQ(dword, 0x1234u);
+    dword = 9;
+    EXPECT_FALSE(ini.ReadRegistryDword(dword, "five"));
+    EXPECT_EQ(dword, 9u);
+    EXPECT_TRUE(ini.ReadRegistryDword(dword, "text1"));  // the type plays no part: "1" and its zero
+    EXPECT_EQ(dword, 0x31u);
+    std::vector<char> big(2000, 'z');
+    EXPECT_TRUE(ini.ReadRegistryString(big.data(), static_cast<int32_t>(big.size()), "noZero"));
+    EXPECT_EQ(std::string(big.data()), noZero);
+    char unchanged[8] = "keep";
+    EXPECT_FALSE(ini.ReadRegistryString(unchanged, sizeof unchanged, "tooLong"));
+    EXPECT_STREQ(unchanged, "keep");
+    // A string is stored with its terminating zero.
+    ASSERT_TRUE(ini.WriteRegistryString("Bob", "Player"));
+    host::SettingsKey reread;
+    ASSERT_TRUE(reread.Open(kOptionsKeyPath, nullptr));
+    ASSERT_NE(reread.Find("Player"), nullptr);
+    EXPECT_EQ(reread.Find("Player")->bytes.size(), 4u);
+    EXPECT_EQ(reread.Find("Player")->type, host::SettingsKey::Type::String);
+}
+
+TEST_F(IniRegistry, WithoutAKeyReadsFindNothingAndWritesStoreNothing) {
+    IniFile ini;
+    uint32_t dword = 3;
+    char text[8] = "keep";
+    EXPECT_FALSE(ini.ReadRegistryDword(dword, "fullscreen"));
+    EXPECT_FALSE(ini.ReadRegistryString(text, sizeof text, "Player"));
+    EXPECT_FALSE(ini.WriteRegistryDword(1, "fullscreen"));
+    EXPECT_EQ(dword, 3u);
+    EXPECT_STREQ(text, "keep");
+}
+
+TEST_F(IniRegistry, FailedWriteIsLoggedAndStillReadFromMemory) {
+    LogCapture log;
+    IniFile ini;
+    ASSERT_TRUE(ini.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath));
+    // A folder where the store's temporary file would go makes every write fail, even as root.
+    const auto folder = m_config.path() / "Talvorin" / "Morvessa";
+    std::filesystem::remove_all(folder);
+    testing_support::WriteFile(m_config.path() / "Talvorin" / "Morvessa", std::string("not a folder"));
+    EXPECT_FALSE(ini.WriteRegistryDword(42, "MusicVolume"));
+    EXPECT_EQ(LogCapture::Count("IniFile: failed to write 'MusicVolume'"), 1);
+    uint32_t dword = 0;
+    EXPECT_TRUE(ini.ReadRegistryDword(dword, "MusicVolume"));
+    EXPECT_EQ(dword, 42u);
+}
+
+TEST(IniSettings, TextHalfIsNeverLoaded) {
+    EXPECT_EQ(Settings.GetBool("bVerticalRetrace", "Renderer"), 0);
+}
+
+}  // namespace
