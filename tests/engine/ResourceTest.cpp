@@ -109,15 +109,19 @@ TEST_F(ResourceTest, DataIsLoadedOnFirstUseAndAgainAfterARelease) {
     EXPECT_FALSE(resource->IsLoaded());
     EXPECT_EQ(PixelAt(*library.GetObjectBitmap("thing"), 0, 0), 0xFF00FF00u);
 
-    // A failure is remembered until a release lets the next use try again.
+    // A failure is remembered until a release lets the next use try again; the pixels of the
+    // last load stay meanwhile.
     Remove("Element", "rock.tga");
     Libraries::ReleaseObjectData("Element", "thing");
-    EXPECT_EQ(library.GetObjectBitmap("thing"), nullptr);
+    EXPECT_EQ(PixelAt(*library.GetObjectBitmap("thing"), 0, 0), 0xFF00FF00u);
+    EXPECT_FALSE(resource->IsLoaded());
     Put("Element", "rock.tga", Tga32(4, 2, std::vector<uint32_t>(8, 0xFFFFFFFF)));
-    EXPECT_EQ(library.GetObjectBitmap("thing"), nullptr);
+    EXPECT_EQ(PixelAt(*library.GetObjectBitmap("thing"), 0, 0), 0xFF00FF00u);
+    EXPECT_FALSE(resource->IsLoaded());
+    EXPECT_EQ(Logged("Image 'Data\\Library\\Element\\rock.jpg' failed to load\n"), 1);
     Libraries::ReleaseObjectData("Element", "thing");
-    ASSERT_NE(library.GetObjectBitmap("thing"), nullptr);
     EXPECT_EQ(PixelAt(*library.GetObjectBitmap("thing"), 3, 1), 0xFFFFFFFFu);
+    EXPECT_TRUE(resource->IsLoaded());
 }
 
 TEST_F(ResourceTest, UnknownSizesAreLearnedOnceAndTheDataLetGo) {
