@@ -15,8 +15,12 @@ namespace {
 void EnterWorkFolder() {
     static bool s_entered = false;
     if (s_entered) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
+    static std::string s_folder = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
+    if (!mkdtemp(s_folder.data()) || chdir(s_folder.c_str()) != 0) std::abort();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(s_folder, ignored);
+    });
     std::filesystem::create_directories("Data/Library/AniGifs");
     s_entered = true;
 }
