@@ -25,12 +25,15 @@ void EnterWorkFolder() {
     s_entered = true;
 }
 
-void* FrameArgument(intptr_t frame) { return reinterpret_cast<void*>(frame); }
+void* FrameArgument(intptr_t frame) {
+    return reinterpret_cast<void*>(frame);
+}
 
 void CheckFrame(const Bitmap* bitmap) {
     if (!bitmap || bitmap->IsEmpty()) return;
     if (bitmap->bpp != 32 || int64_t{bitmap->width} * bitmap->height * 4 != bitmap->size) std::abort();
-    if (bitmap->size > 0 && (bitmap->Pixels32()[bitmap->width * bitmap->height - 1] >> 24) != 255) std::abort();
+    if (bitmap->size > 0 && (bitmap->Pixels32()[bitmap->width * bitmap->height - 1] >> 24) != 255)
+        std::abort();
 }
 
 }  // namespace
