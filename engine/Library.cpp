@@ -1,5 +1,7 @@
 #include "engine/Library.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,8 +34,13 @@ bool IsSafeRelativeName(const std::string& name) {
     return true;
 }
 
-// "file,width,height": cut at commas, runs of commas counting as one. The numbers are read as by
-// atoi; a missing number is 0.
+// A decimal number as atoi reads it, held to the int range.
+int ReadNumber(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// "file,width,height": cut at commas, runs of commas counting as one. A missing number is 0.
 void SplitDataValue(const std::string& value, std::string* file, int* width, int* height) {
     std::vector<std::string> fields;
     size_t i = 0;
@@ -46,8 +53,8 @@ void SplitDataValue(const std::string& value, std::string* file, int* width, int
     }
     fields.resize(3);
     *file = fields[0];
-    *width = std::atoi(fields[1].c_str());
-    *height = std::atoi(fields[2].c_str());
+    *width = ReadNumber(fields[1]);
+    *height = ReadNumber(fields[2]);
 }
 
 template <class R>
