@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/Animation.h"
 #include "engine/Renderer.h"
 #include "platform/Log.h"
 
@@ -77,6 +78,10 @@ void Renderer::ReleaseSurface(Surface** surface) {
 }
 
 void Renderer::ReleaseAllSurfaces() {
+    // The animations' atlases live in this list: they let go of them first, so that no action
+    // keeps a pointer to a released surface; each is made again when its action next plays.
+    for (const auto& animation : Animations::List)
+        for (const auto& action : animation->actions) action->LoadSurfaces(false);
     surfaces.ReleaseAll();
     // A sheet that could not be made is tried, and reported, again after a display switch.
     m_reported.clear();
