@@ -2,7 +2,9 @@
 
 #include "platform/Log.h"
 
-AniGifResource::~AniGifResource() { Load(false); }
+AniGifResource::~AniGifResource() {
+    Load(false);
+}
 
 bool AniGifResource::Load(bool load) {
     if (!load) {

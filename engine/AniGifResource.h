@@ -17,7 +17,7 @@
 #include "platform/Files.h"
 
 class AniGifResource : public Resource {
-public:
+  public:
     ~AniGifResource() override;
 
     bool Load(bool load) override;
@@ -27,7 +27,7 @@ public:
 
     int32_t FrameCount() const { return m_frameCount; }
 
-private:
+  private:
     FileData m_file;
     int32_t m_selectedFrame = 0;
     int32_t m_frameCount = 0;

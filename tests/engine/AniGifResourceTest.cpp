@@ -27,12 +27,13 @@ gif_builder::Image Solid(int left, int top, int width, int height, uint8_t index
 }
 
 class AniGifTest : public LibraryTree {
-protected:
+  protected:
     // Writes the GIF as "anim.gif" of a library that holds the object "anim".
     void Install(const std::vector<uint8_t>& gif) {
         Put("AniGifs", "anim.gif", gif_builder::AsString(gif));
-        Put("AniGifs", "library.ini", "[data]\ndata1 = anim.gif,4,4\n[groups]\nname1 = g\n"
-                                      "[objects]\nname1 = anim\ngroup1 = g\ndata1 = anim\n");
+        Put("AniGifs", "library.ini",
+            "[data]\ndata1 = anim.gif,4,4\n[groups]\nname1 = g\n"
+            "[objects]\nname1 = anim\ngroup1 = g\ndata1 = anim\n");
         AniGifLibrary.Init("", "AniGifs");
         ASSERT_TRUE(AniGifLibrary.LoadAniGif());
     }

@@ -20,7 +20,9 @@ inline std::vector<std::string>& CapturedLines() {
     return s_lines;
 }
 
-inline void Capture(const char* line) { CapturedLines().push_back(line); }
+inline void Capture(const char* line) {
+    CapturedLines().push_back(line);
+}
 
 // A 32-bit uncompressed TGA (type 2), stored bottom-up; `pixels` are 0xAARRGGBB, rows top-down.
 inline std::string Tga32(int width, int height, const std::vector<uint32_t>& pixels) {
@@ -72,7 +74,7 @@ inline std::string Jpeg(int width, int height, uint32_t color) {
 }
 
 class LibraryTree : public ::testing::Test {
-protected:
+  protected:
     LibraryTree() : m_cwd(m_dir.path()) {}
 
     void SetUp() override {

@@ -178,15 +178,17 @@ const char* kLightIni =
 const char* kEmptyIni = "[data]\n[groups]\n[objects]\n";
 
 class LibrariesTest : public LibraryTree {
-protected:
+  protected:
     void WriteAll() {
         Put("Element", "library.ini", kElementIni);
-        Put("Background", "library.ini", "[data]\ndata1 = sky.jpg,800,600\n[groups]\nname1 = all\n"
-                                         "[objects]\nname1 = sky\ngroup1 = all\ndata1 = sky\n");
+        Put("Background", "library.ini",
+            "[data]\ndata1 = sky.jpg,800,600\n[groups]\nname1 = all\n"
+            "[objects]\nname1 = sky\ngroup1 = all\ndata1 = sky\n");
         Put("Light", "library.ini", kLightIni);
         Put("AniGifs", "library.ini", kEmptyIni);
-        Put("Item", "library.ini", "[groups]\nname1 = bricks\nvariables1 = \"nScore\",\nvalues1 = \"10\",\n"
-                                   "[objects]\nname1 = Brick1\ngroup1 = bricks\ndata1 = Brick1\n");
+        Put("Item", "library.ini",
+            "[groups]\nname1 = bricks\nvariables1 = \"nScore\",\nvalues1 = \"10\",\n"
+            "[objects]\nname1 = Brick1\ngroup1 = bricks\ndata1 = Brick1\n");
     }
 };
 
@@ -203,12 +205,14 @@ TEST_F(LibrariesTest, ReadsTheFiveLibrariesWithoutOpeningTheirData) {
     for (const LibraryData& data : ElementLibrary.Data()) EXPECT_FALSE(data.resource->IsLoaded());
 
     ASSERT_EQ(ElementLibrary.Groups().size(), 2u);
-    const LibraryValues stones = {{"bVisible", "true"}, {"nSort", "40"}, {"nOpaque", "100"}, {"bBreakable", "false"},
-                                  {"nLife", "3"},       {"bFlipX", "false"}, {"bFlipY", "false"}};
+    const LibraryValues stones = {{"bVisible", "true"},    {"nSort", "40"}, {"nOpaque", "100"},
+                                  {"bBreakable", "false"}, {"nLife", "3"},  {"bFlipX", "false"},
+                                  {"bFlipY", "false"}};
     EXPECT_EQ(ElementLibrary.FindGroup("stones")->values, stones);
     // The empty value vanishes from its list, so nLife gets 7 and nSort the 1 meant for bMissing.
-    const LibraryValues plants = {{"bVisible", "false"}, {"nSort", "1"},      {"nOpaque", "100"}, {"bBreakable", "false"},
-                                  {"nLife", "7"},        {"bFlipX", "false"}, {"bFlipY", "false"}};
+    const LibraryValues plants = {{"bVisible", "false"},   {"nSort", "1"}, {"nOpaque", "100"},
+                                  {"bBreakable", "false"}, {"nLife", "7"}, {"bFlipX", "false"},
+                                  {"bFlipY", "false"}};
     EXPECT_EQ(ElementLibrary.FindGroup("plants")->values, plants);
 
     // rock, rock_01 (whose values went to the first rock), tree and stray; ghost has no group.

@@ -19,13 +19,16 @@ using library_fixture::Tga32;
 namespace {
 
 class ResourceTest : public LibraryTree {
-protected:
+  protected:
     // One library with one object "thing" over the data file `file`.
-    Library& Make(Library& library, const std::string& name, const std::string& file, const std::string& extra = "") {
+    Library& Make(Library& library, const std::string& name, const std::string& file,
+                  const std::string& extra = "") {
         const std::string base = file.substr(0, file.rfind('.'));
         Put(name, "library.ini",
-            "[data]\ndata1 = " + file + ",4,2\n" + extra + "[groups]\nname1 = g\n[objects]\nname1 = thing\ngroup1 = g\n"
-            "data1 = " + base + "\nname2 = other\ngroup2 = g\ndata2 = second\n");
+            "[data]\ndata1 = " + file + ",4,2\n" + extra +
+                "[groups]\nname1 = g\n[objects]\nname1 = thing\ngroup1 = g\n"
+                "data1 = " +
+                base + "\nname2 = other\ngroup2 = g\ndata2 = second\n");
         library.Init("", name);
         return library;
     }
@@ -152,8 +155,9 @@ TEST_F(ResourceTest, BackgroundsAreOpaque) {
     EXPECT_EQ(bitmap->bpp, 32);
     for (int i = 0; i < 15; ++i) EXPECT_EQ(bitmap->Pixels32()[i], 0xFF102030u);
 
-    Put("Background", "library.ini", "[data]\ndata1 = missing.pcx,8,8\n[groups]\nname1 = g\n"
-                                     "[objects]\nname1 = thing\ngroup1 = g\ndata1 = missing\n");
+    Put("Background", "library.ini",
+        "[data]\ndata1 = missing.pcx,8,8\n[groups]\nname1 = g\n"
+        "[objects]\nname1 = thing\ngroup1 = g\ndata1 = missing\n");
     library.Init("", "Background");
     ASSERT_TRUE(library.LoadBackground());
     for (int use = 0; use < 3; ++use) EXPECT_EQ(Libraries::GetObjectBitmap("Background", "thing"), nullptr);
@@ -163,9 +167,10 @@ TEST_F(ResourceTest, BackgroundsAreOpaque) {
 
 TEST_F(ResourceTest, LightsShareOneImage) {
     Put("Light", "light.tga", Tga32(2, 2, {0x80FFFFFF, 0x40FFFFFF, 0x20FFFFFF, 0x10FFFFFF}));
-    Put("Light", "library.ini", "[data]\ndata1 = small,8,4\ndata2 = big.tga,40,20\n[groups]\nname1 = g\n"
-                                "[objects]\nname1 = small\ngroup1 = g\ndata1 = small\n"
-                                "name2 = big\ngroup2 = g\ndata2 = big\n");
+    Put("Light", "library.ini",
+        "[data]\ndata1 = small,8,4\ndata2 = big.tga,40,20\n[groups]\nname1 = g\n"
+        "[objects]\nname1 = small\ngroup1 = g\ndata1 = small\n"
+        "name2 = big\ngroup2 = g\ndata2 = big\n");
     LightLibrary.Init("", "Light");
     ASSERT_TRUE(LightLibrary.LoadLight());
     Bitmap* small = Libraries::GetObjectBitmap("Light", "small");
@@ -178,8 +183,9 @@ TEST_F(ResourceTest, LightsShareOneImage) {
     EXPECT_TRUE(LightLibrary.FindObject("big")->hotSpot.Equals(Vector2(20, 10)));
 
     // A light that fails leaves the image the others show as it was, and says so once.
-    Put("Light", "library.ini", "[data]\ndata1 = lamp,8,4\n[groups]\nname1 = g\n"
-                                "[objects]\nname1 = lamp\ngroup1 = g\ndata1 = lamp\n");
+    Put("Light", "library.ini",
+        "[data]\ndata1 = lamp,8,4\n[groups]\nname1 = g\n"
+        "[objects]\nname1 = lamp\ngroup1 = g\ndata1 = lamp\n");
     Library second;  // a second library over the same folder
     second.Init("", "Light");
     ASSERT_TRUE(second.LoadLight());
@@ -204,10 +210,11 @@ TEST_F(ResourceTest, ItemFilesFillTheBlock) {
     ItemResource::SetPreviewFunction(&Preview);
     s_previewCalls = 0;
     Put("Item", "Brick1.item", "[item]\nsAnimation    = Spin\nsActionOnIdle =\nsSndOnPickup  = ding\n");
-    Put("Item", "library.ini", "[data]\ndata1 = Brick1.item,32,32\ndata2 = Lost.item,32,32\n"
-                               "data3 = Odd.item,32,32\n[groups]\nname1 = g\n"
-                               "[objects]\nname1 = Brick1\ngroup1 = g\ndata1 = Brick1\n"
-                               "name2 = Lost\ngroup2 = g\ndata2 = Lost\nname3 = Odd\ngroup3 = g\ndata3 = Odd\n");
+    Put("Item", "library.ini",
+        "[data]\ndata1 = Brick1.item,32,32\ndata2 = Lost.item,32,32\n"
+        "data3 = Odd.item,32,32\n[groups]\nname1 = g\n"
+        "[objects]\nname1 = Brick1\ngroup1 = g\ndata1 = Brick1\n"
+        "name2 = Lost\ngroup2 = g\ndata2 = Lost\nname3 = Odd\ngroup3 = g\ndata3 = Odd\n");
     ItemLibrary.Init("", "Item");
     ASSERT_TRUE(ItemLibrary.LoadItem());
 
@@ -226,7 +233,8 @@ TEST_F(ResourceTest, ItemFilesFillTheBlock) {
     EXPECT_EQ(s_previewCalls, 1);
 
     // A missing file: a cleared 32 x 32 placeholder, logged and tried once.
-    for (int frame = 0; frame < 3; ++frame) Libraries::AccessObjectData(false, "Item", "Lost", &block, nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+        Libraries::AccessObjectData(false, "Item", "Lost", &block, nullptr);
     EXPECT_EQ(Logged("File not found 'Data\\Library\\Item\\Lost.item'\n"), 1);
     Resource* lost = ItemLibrary.FindData("Lost")->resource.get();
     EXPECT_FALSE(lost->IsLoaded());
@@ -238,7 +246,8 @@ TEST_F(ResourceTest, ItemFilesFillTheBlock) {
     // An animation that does not exist: not loaded, and not read again every frame.
     Put("Item", "Odd.item", "[item]\nsAnimation = Nothing\n");
     s_previewCalls = 0;
-    for (int frame = 0; frame < 3; ++frame) Libraries::AccessObjectDataByPath(false, "Item.Odd", &block, nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+        Libraries::AccessObjectDataByPath(false, "Item.Odd", &block, nullptr);
     EXPECT_EQ(block.sAnimation, "Nothing");
     EXPECT_FALSE(ItemLibrary.FindData("Odd")->resource->IsLoaded());
     EXPECT_EQ(s_previewCalls, 1);

@@ -15,18 +15,25 @@ namespace {
 void EnterWorkFolder() {
     static bool s_entered = false;
     if (s_entered) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
+    static std::string s_folder = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
+    if (!mkdtemp(s_folder.data()) || chdir(s_folder.c_str()) != 0) std::abort();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(s_folder, ignored);
+    });
     std::filesystem::create_directories("Data/Library/AniGifs");
     s_entered = true;
 }
 
-void* FrameArgument(intptr_t frame) { return reinterpret_cast<void*>(frame); }
+void* FrameArgument(intptr_t frame) {
+    return reinterpret_cast<void*>(frame);
+}
 
 void CheckFrame(const Bitmap* bitmap) {
     if (!bitmap || bitmap->IsEmpty()) return;
     if (bitmap->bpp != 32 || int64_t{bitmap->width} * bitmap->height * 4 != bitmap->size) std::abort();
-    if (bitmap->size > 0 && (bitmap->Pixels32()[bitmap->width * bitmap->height - 1] >> 24) != 255) std::abort();
+    if (bitmap->size > 0 && (bitmap->Pixels32()[bitmap->width * bitmap->height - 1] >> 24) != 255)
+        std::abort();
 }
 
 }  // namespace

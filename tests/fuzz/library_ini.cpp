@@ -17,8 +17,12 @@ namespace {
 void EnterWorkFolder() {
     static bool s_entered = false;
     if (s_entered) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
+    static std::string s_folder = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
+    if (!mkdtemp(s_folder.data()) || chdir(s_folder.c_str()) != 0) std::abort();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(s_folder, ignored);
+    });
     for (const char* name : {"Element", "Light", "Item", "AniGifs"})
         std::filesystem::create_directories(std::string("Data/Library/") + name);
     s_entered = true;

@@ -83,7 +83,8 @@ TEST(CxImageJpegTest, SaveWritesAJfifFile) {
     ASSERT_GT(bytes.size(), 10u);
     EXPECT_EQ("JFIF", bytes.substr(6, 4));
     CxImage back;
-    EXPECT_TRUE(back.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), host::kCxFormatUnknown));
+    EXPECT_TRUE(
+        back.Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), host::kCxFormatUnknown));
     EXPECT_EQ(8, back.GetWidth());
     EXPECT_FALSE(image.Save((dir / "no" / "such" / "dir.jpg").string().c_str(), host::kCxFormatJpg));
 }
@@ -106,7 +107,9 @@ void DecodeGif(const std::vector<uint8_t>& bytes, Frames* out) {
 }
 
 // The colour at column x and row r counted from the top.
-CxColor At(const CxImage* image, int x, int r) { return image->GetPixelColor(x, image->GetHeight() - 1 - r); }
+CxColor At(const CxImage* image, int x, int r) {
+    return image->GetPixelColor(x, image->GetHeight() - 1 - r);
+}
 
 gif_writer::Frame Full(int disposal, int transparent) {
     gif_writer::Frame f;

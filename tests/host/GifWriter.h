@@ -57,7 +57,8 @@ inline void PutLzw(Bytes& out, const std::vector<uint8_t>& indexes) {
     for (size_t i = 0; i < packed.size(); i += 255) {
         const size_t n = packed.size() - i < 255 ? packed.size() - i : 255;
         out.push_back(static_cast<uint8_t>(n));
-        out.insert(out.end(), packed.begin() + static_cast<long>(i), packed.begin() + static_cast<long>(i + n));
+        out.insert(out.end(), packed.begin() + static_cast<long>(i),
+                   packed.begin() + static_cast<long>(i + n));
     }
     out.push_back(0);
 }
@@ -67,7 +68,8 @@ inline Bytes Write(int screenWidth, int screenHeight, const std::vector<uint8_t>
     Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
     Put16(b, screenWidth);
     Put16(b, screenHeight);
-    b.push_back(globalTable.empty() ? 0 : static_cast<uint8_t>(0x80 | (TableBits(globalTable.size() / 3) - 1)));
+    b.push_back(globalTable.empty() ? 0
+                                    : static_cast<uint8_t>(0x80 | (TableBits(globalTable.size() / 3) - 1)));
     b.push_back(0);
     b.push_back(0);
     b.insert(b.end(), globalTable.begin(), globalTable.end());
@@ -85,7 +87,8 @@ inline Bytes Write(int screenWidth, int screenHeight, const std::vector<uint8_t>
         Put16(b, f.width);
         Put16(b, f.height);
         uint8_t flags = f.interlaced ? 0x40 : 0;
-        if (!f.localTable.empty()) flags |= static_cast<uint8_t>(0x80 | (TableBits(f.localTable.size() / 3) - 1));
+        if (!f.localTable.empty())
+            flags |= static_cast<uint8_t>(0x80 | (TableBits(f.localTable.size() / 3) - 1));
         b.push_back(flags);
         b.insert(b.end(), f.localTable.begin(), f.localTable.end());
         std::vector<uint8_t> stored = f.indexes;

@@ -32,7 +32,8 @@ TEST(SurfaceTest, KeyedBlitComparesTheLow24BitsOnly) {
     ASSERT_EQ(host::kDDOk, source->SetColorKey(0xAA000000, 0xAA000000));
     auto target = Surface::Create(3, 1);
     target->Fill(0x00777777);
-    ASSERT_EQ(host::kDDOk, target->BltFast(0, 0, source.get(), nullptr, host::kBltFastSrcColorKey | host::kBltFastWait));
+    ASSERT_EQ(host::kDDOk,
+              target->BltFast(0, 0, source.get(), nullptr, host::kBltFastSrcColorKey | host::kBltFastWait));
     EXPECT_EQ(0x00777777u, target->Row(0)[0]);
     EXPECT_EQ(0x00000001u, target->Row(0)[1]);
     EXPECT_EQ(0x00777777u, target->Row(0)[2]);

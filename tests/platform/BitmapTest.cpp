@@ -43,7 +43,8 @@ Bytes BuildBmp(int width, int height, int bits, const Bytes& rowsWithoutPadding,
     for (size_t i = 0; i < palette.size(); ++i) Put32(b, 54 + i * 4, palette[i]);
     const size_t rowBytes = static_cast<size_t>(width * bytesPerPixel);
     for (int r = 0; r < height; ++r) {
-        b.insert(b.end(), rowsWithoutPadding.begin() + r * rowBytes, rowsWithoutPadding.begin() + (r + 1) * rowBytes);
+        b.insert(b.end(), rowsWithoutPadding.begin() + r * rowBytes,
+                 rowsWithoutPadding.begin() + (r + 1) * rowBytes);
         b.insert(b.end(), static_cast<size_t>(pad), 0xEE);
     }
     return b;
@@ -76,10 +77,12 @@ Bytes PcxHeader(int width, int height, int planes) {
     return b;
 }
 
-int Decode(const Bytes& bytes, Bitmap* out) { return DecodeImage(bytes.data(), static_cast<int>(bytes.size()), out); }
+int Decode(const Bytes& bytes, Bitmap* out) {
+    return DecodeImage(bytes.data(), static_cast<int>(bytes.size()), out);
+}
 
 class BitmapTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_is555 = Graphics::Is555;
         Graphics::FillColorTables(0);
@@ -295,9 +298,12 @@ TEST_F(BitmapTest, UnreadableTgaGivesAnEmptyBitmap) {
     shortData.insert(shortData.end(), 11, 0);
     Bytes map = TgaHeader(1, 1, 1, 8, 0, 200, 24);
     map.push_back(0);
-    const std::vector<Case> cases = {{"image type 3", grey},        {"65535 x 65535", huge},
-                                     {"16000 x 16000 from 5 bytes", hugeRle}, {"zero width", zero},
-                                     {"pixel data cut short", shortData},     {"colour map past the end", map}};
+    const std::vector<Case> cases = {{"image type 3", grey},
+                                     {"65535 x 65535", huge},
+                                     {"16000 x 16000 from 5 bytes", hugeRle},
+                                     {"zero width", zero},
+                                     {"pixel data cut short", shortData},
+                                     {"colour map past the end", map}};
     for (const Case& c : cases) {
         Bitmap bitmap;
         EXPECT_EQ(0, Decode(c.bytes, &bitmap)) << c.what;
@@ -357,7 +363,8 @@ TEST_F(BitmapTest, JpegDecodesUprightWithTheGreyLevelAsAlpha) {
     std::vector<uint32_t> topDown(256);
     for (int i = 0; i < 256; ++i) topDown[i] = i < 128 ? 0xFFFFFFFF : 0xFF000000;
     host::CxImage image;
-    ASSERT_TRUE(image.CreateFromArray(reinterpret_cast<const uint8_t*>(topDown.data()), 16, 16, 32, 64, true));
+    ASSERT_TRUE(
+        image.CreateFromArray(reinterpret_cast<const uint8_t*>(topDown.data()), 16, 16, 32, 64, true));
     image.SetJpegQuality(100);
     std::vector<uint8_t> jpeg;
     ASSERT_TRUE(image.Encode(&jpeg, host::kCxFormatJpg));

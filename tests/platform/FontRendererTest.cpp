@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class FontRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(m_font.Load(kFontPath));
         m_font.SetSize(16);
@@ -51,8 +51,9 @@ TEST(FontRendererRuleTest, CoverageThresholdsOfBothModes) {
         {FontRenderer::kBlend, 224, colour},
         {FontRenderer::kBlend, 255, colour},
         // 223: each channel (old * 32 + colour * 223) >> 8, alpha 255.
-        {FontRenderer::kBlend, 223, 0xFF000000u | (((0x20u * 32 + 0xFFu * 223) >> 8) << 16) |
-                                        (((0x40u * 32) >> 8) << 8) | ((0x80u * 32) >> 8)},
+        {FontRenderer::kBlend, 223,
+         0xFF000000u | (((0x20u * 32 + 0xFFu * 223) >> 8) << 16) | (((0x40u * 32) >> 8) << 8) |
+             ((0x80u * 32) >> 8)},
         {FontRenderer::kThreshold, 64, old},
         {FontRenderer::kThreshold, 65, 0x41FF0000},
         {FontRenderer::kThreshold, 255, 0xFFFF0000},
@@ -86,8 +87,10 @@ TEST_F(FontRendererTest, ColourTagHoldsAcrossLineFeeds) {
             const uint32_t p = m_target.Pixels32()[y * m_target.width + x];
             if (p == 0) continue;
             EXPECT_EQ(0u, p & 0x0000FFFF) << x << "," << y;  // never green or blue: never white
-            if (p == 0x00FF0000) ++full;                      // full coverage writes the colour, alpha 0
-            else EXPECT_EQ(0xFFu, p >> 24);                   // partial coverage blends with alpha 255
+            if (p == 0x00FF0000)
+                ++full;  // full coverage writes the colour, alpha 0
+            else
+                EXPECT_EQ(0xFFu, p >> 24);  // partial coverage blends with alpha 255
             if (y > 24) ++lower;
         }
     EXPECT_GT(full, 10);
@@ -146,6 +149,15 @@ TEST_F(FontRendererTest, TextOutsideTheTargetDrawsNothing) {
     FontRenderer::Printf(&m_font, 0, -17, 0xFFFFFFFF, u"above");
     EXPECT_EQ(0, m_font.lastLineWidth);
     EXPECT_EQ(0, CountPixels(m_target));
+}
+
+TEST_F(FontRendererTest, ALongTextIsCutToTheSharedBuffer) {
+    const std::u16string longText(9000, u'x');
+    FontRenderer::Printf(&m_font, 0, 20, 0xFFFFFFFF, u"%s", longText);
+    EXPECT_EQ(static_cast<size_t>(FontRenderer::kTextBufferSize - 1), WideLength(FontRenderer::TextBuffer));
+    // The shared buffer itself may be the argument of the next text.
+    FontRenderer::Printf(&m_font, 0, 20, 0xFFFFFFFF, u"ab%s", FontRenderer::TextBuffer);
+    EXPECT_EQ(u"abxx", std::u16string(FontRenderer::TextBuffer, 4));
 }
 
 TEST_F(FontRendererTest, GlyphsAreClippedAtTheTargetsEdges) {

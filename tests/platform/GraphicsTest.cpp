@@ -10,7 +10,7 @@
 namespace {
 
 class GraphicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(Graphics::Init(800, 600, 32, 0, &m_window)); }
     void TearDown() override { Graphics::Shutdown(); }
 
@@ -153,8 +153,9 @@ TEST_F(GraphicsTest, SurfaceListNamesAreUniqueWithoutRegardToCase) {
     // A surface too wide is not listed; the warning completes the log line.
     m_log.Clear();
     EXPECT_EQ(nullptr, list.Create("wide", 900, 10, host::kCapsOffscreenPlain));
-    EXPECT_EQ("Surface 'wide' [900x10] Warning! Trying to create surface wider than screen resolution(900,10)!\n",
-              m_log.Text());
+    EXPECT_EQ(
+        "Surface 'wide' [900x10] Warning! Trying to create surface wider than screen resolution(900,10)!\n",
+        m_log.Text());
 
     Surface* b = list.Create("b", 1, 1, host::kCapsOffscreenPlain);
     list.Create("c", 1, 1, host::kCapsOffscreenPlain);

@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 
 class LogCapture {
-public:
+  public:
     LogCapture() {
         s_text.clear();
         Log::Init(m_dir.str() + "/", &LogCapture::Append);
@@ -20,7 +20,7 @@ public:
     void Clear() { s_text.clear(); }
     bool Contains(const std::string& part) const { return s_text.find(part) != std::string::npos; }
 
-private:
+  private:
     static void Append(const char* line) { s_text += line; }
     static inline std::string s_text;
     testing_support::TempDir m_dir;

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Narrow(const std::u16string& s) { return NarrowBytes(s); }
+std::string Narrow(const std::u16string& s) {
+    return NarrowBytes(s);
+}
 
 TEST(FormatWideTest, TableOfFormats) {
     const char16_t* nullText = nullptr;
