@@ -67,9 +67,10 @@ inline constexpr const char* kMusicTracks[] = {"calm_waters", "morning_garden", 
 // 20 x 20 field) uses the colour names with "h" appended.
 inline constexpr const char* kItemLibrary = "Item";
 inline constexpr const char* kAniGifLibrary = "AniGifs";
-inline constexpr const char* kPieceNames[] = {"",      "Brick1", "Brick2",  "Brick3", "Brick4", "Brick5", "Brick6",
-                                              "Clock", "Bomb",   "Rainbow", "Switch", "Metla",  "Fireball", "Coin"};
-inline constexpr const char* kLargeFieldPieceNames[] = {"",       "Brick1h", "Brick2h", "Brick3h",
+inline constexpr const char* kPieceNames[] = {"",       "Brick1", "Brick2",   "Brick3", "Brick4",
+                                              "Brick5", "Brick6", "Clock",    "Bomb",   "Rainbow",
+                                              "Switch", "Metla",  "Fireball", "Coin"};
+inline constexpr const char* kLargeFieldPieceNames[] = {"",        "Brick1h", "Brick2h", "Brick3h",
                                                         "Brick4h", "Brick5h", "Brick6h"};
 inline constexpr int kFirstBonusKind = 7;
 
@@ -111,31 +112,31 @@ struct SpriteUse {
 };
 
 inline constexpr SpriteUse kSprites[] = {
-    {"kursor", 1, 1, 0, 0, true},           // the mouse cursor in full screen, top-left on the mouse
-    {"begunok", 1, 1, 0, 0, true},          // the menu pages' runner
-    {"b1", 1, 1, 0, 0, true},               // sways under the playing screen's panel
-    {"Red", 1, 1, 0, 0, true},              // the level-up blink
-    {"Combo", 1, 1, 0, 0, true},            // the target pattern matched
-    {"new menu", 1, 1, 380, 293, true},     // the sub-pages' panel: a body and its edge strip
-    {"Butmenu01", 1, 1, 137, 54, true},     // the in-game menu button, and hovered
+    {"kursor", 1, 1, 0, 0, true},        // the mouse cursor in full screen, top-left on the mouse
+    {"begunok", 1, 1, 0, 0, true},       // the menu pages' runner
+    {"b1", 1, 1, 0, 0, true},            // sways under the playing screen's panel
+    {"Red", 1, 1, 0, 0, true},           // the level-up blink
+    {"Combo", 1, 1, 0, 0, true},         // the target pattern matched
+    {"new menu", 1, 1, 380, 293, true},  // the sub-pages' panel: a body and its edge strip
+    {"Butmenu01", 1, 1, 137, 54, true},  // the in-game menu button, and hovered
     {"Butmenu02", 1, 1, 137, 54, true},
-    {"DISAPPEAR", 1, 1, 25, 25, true},      // cell markers: a bonus, then the colours 1 to 6
+    {"DISAPPEAR", 1, 1, 25, 25, true},  // cell markers: a bonus, then the colours 1 to 6
     {"DISAPPEARG", 1, 1, 25, 25, true},
     {"DISAPPEARP", 1, 1, 25, 25, true},
     {"DISAPPEARO", 1, 1, 25, 25, true},
     {"DISAPPEARB", 1, 1, 25, 25, true},
     {"DISAPPEARR", 1, 1, 25, 25, true},
     {"DISAPPEARY", 1, 1, 25, 25, true},
-    {"quarta", 1, 1, 74, 74, false},        // the help pages' icon frame
-    {"clocks", 8, 16, 50, 50, true},        // the help pages' icons, 16 frames to a row
+    {"quarta", 1, 1, 74, 74, false},  // the help pages' icon frame
+    {"clocks", 8, 16, 50, 50, true},  // the help pages' icons, 16 frames to a row
     {"BOMB_app", 5, 16, 50, 50, true},
     {"COLORCUT2", 8, 16, 50, 50, true},
     {"sphere", 4, 16, 50, 50, true},
     {"Switch", 5, 16, 50, 50, true},
     {"coin", 24, 32, 50, 50, true},
     {"metla_new", 8, 16, 50, 50, true},
-    {"s_r_app", 3, 3, 15, 15, true},        // the demonstrations: red, green and yellow pieces
-    {"s_g_app", 3, 3, 15, 15, true},        // growing in three frames, blinking in two
+    {"s_r_app", 3, 3, 15, 15, true},  // the demonstrations: red, green and yellow pieces
+    {"s_g_app", 3, 3, 15, 15, true},  // growing in three frames, blinking in two
     {"s_y_app", 3, 3, 15, 15, true},
     {"s_r_sel", 2, 2, 15, 15, true},
     {"s_g_sel", 2, 2, 15, 15, true},

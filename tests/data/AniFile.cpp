@@ -30,7 +30,8 @@ bool Numbers(const std::string& text, std::size_t count, std::vector<int32_t>* o
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         int32_t value = 0;
         if (!StrictNumber(part, &value)) {
             return false;
@@ -84,7 +85,8 @@ bool Parse(const std::string& bytes, File* file, std::string* error) {
             continue;
         }
         const std::size_t equals = line.find(" = ");
-        if (sections.empty() || equals == std::string::npos || line.find('=', equals + 2) != std::string::npos) {
+        if (sections.empty() || equals == std::string::npos ||
+            line.find('=', equals + 2) != std::string::npos) {
             *error = "line " + std::to_string(lineNumber) + ": not a key = value line under a section";
             return false;
         }
@@ -93,7 +95,8 @@ bool Parse(const std::string& bytes, File* file, std::string* error) {
             key.pop_back();  // the writer pads the GIF keys
         }
         const std::string value = line.substr(equals + 3);
-        if (key.empty() || key.front() == ' ' || (!value.empty() && (value.front() == ' ' || value.back() == ' '))) {
+        if (key.empty() || key.front() == ' ' ||
+            (!value.empty() && (value.front() == ' ' || value.back() == ' '))) {
             *error = "line " + std::to_string(lineNumber) + ": blanks around a key or value";
             return false;
         }
@@ -149,7 +152,8 @@ bool Parse(const std::string& bytes, File* file, std::string* error) {
             std::vector<int32_t> numbers;
             std::string size;
             std::string flags;
-            if (gif.name.empty() || !take("gif" + std::to_string(k) + "size", &size) || !Numbers(size, 3, &numbers)) {
+            if (gif.name.empty() || !take("gif" + std::to_string(k) + "size", &size) ||
+                !Numbers(size, 3, &numbers)) {
                 *error = action.name + ": gif" + std::to_string(k) + " without a name or three sizes";
                 return false;
             }
@@ -230,12 +234,14 @@ bool Compile(const std::string& script, std::vector<Command>* commands, std::str
                     *error = "line " + std::to_string(lineNumber) + ": a number expected after " + keyword;
                     return false;
                 }
-                commands->push_back({keyword == "frame" ? Op::Frame : (keyword == "delay" ? Op::Delay : Op::Goto),
-                                     value, ""});
+                commands->push_back(
+                    {keyword == "frame" ? Op::Frame : (keyword == "delay" ? Op::Delay : Op::Goto), value,
+                     ""});
                 ++t;
             } else if (keyword == "event") {
                 if (t + 1 >= tokens.size() || tokens[t + 1].size() > 31) {
-                    *error = "line " + std::to_string(lineNumber) + ": an event needs a name of 1 to 31 characters";
+                    *error = "line " + std::to_string(lineNumber) +
+                             ": an event needs a name of 1 to 31 characters";
                     return false;
                 }
                 commands->push_back({Op::Event, -1, tokens[t + 1]});
@@ -248,7 +254,8 @@ bool Compile(const std::string& script, std::vector<Command>* commands, std::str
         ++lineNumber;
     }
     for (const Command& command : *commands) {
-        if (command.op == Op::Goto && (command.value < 0 || command.value >= static_cast<int32_t>(commands->size()))) {
+        if (command.op == Op::Goto &&
+            (command.value < 0 || command.value >= static_cast<int32_t>(commands->size()))) {
             *error = "goto " + std::to_string(command.value) + " leads past the commands";
             return false;
         }

@@ -62,7 +62,8 @@ class RunFolderSoundTest : public testing::Test {
 };
 
 TEST_F(RunFolderSoundTest, EverySoundIsFoundOnceAndDecodesShortAndAudible) {
-    const std::multimap<std::string, std::string> sounds = Enumerate(DataNames::kSoundFolder, DataNames::kSoundExtensions);
+    const std::multimap<std::string, std::string> sounds =
+        Enumerate(DataNames::kSoundFolder, DataNames::kSoundExtensions);
     for (const DataNames::SoundUse& use : DataNames::kSounds) {
         SCOPED_TRACE(use.name);
         ASSERT_EQ(sounds.count(Lower(use.name)), 1u) << "the sound server plays the first of several";
@@ -70,8 +71,8 @@ TEST_F(RunFolderSoundTest, EverySoundIsFoundOnceAndDecodesShortAndAudible) {
         std::string bytes;
         ASSERT_TRUE(run_folder::LoadFile(path, &bytes)) << path;
         std::vector<float> stereo;
-        ASSERT_TRUE(host::audio::DecodeOgg(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kOutputRate,
-                                           &stereo));
+        ASSERT_TRUE(host::audio::DecodeOgg(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                           kOutputRate, &stereo));
         const double seconds = static_cast<double>(stereo.size() / 2) / kOutputRate;
         EXPECT_GE(seconds, 0.05);
         EXPECT_LE(seconds, 2.5) << "an effect, not a track";
@@ -100,7 +101,8 @@ TEST_F(RunFolderSoundTest, EverySoundFileIsOneTheGamePlays) {
 }
 
 TEST_F(RunFolderSoundTest, EveryTrackLoadsAndPlaysAPassOfCalmMusic) {
-    const std::multimap<std::string, std::string> music = Enumerate(DataNames::kMusicFolder, DataNames::kMusicExtensions);
+    const std::multimap<std::string, std::string> music =
+        Enumerate(DataNames::kMusicFolder, DataNames::kMusicExtensions);
     std::set<std::string> expected;
     for (const char* track : DataNames::kMusicTracks) {
         expected.insert(Lower(track));
@@ -115,7 +117,8 @@ TEST_F(RunFolderSoundTest, EveryTrackLoadsAndPlaysAPassOfCalmMusic) {
         SCOPED_TRACE(path);
         std::string bytes;
         ASSERT_TRUE(run_folder::LoadFile(path, &bytes));
-        std::unique_ptr<host::audio::TrackerModule> module = host::audio::TrackerModule::Load(bytes.data(), bytes.size());
+        std::unique_ptr<host::audio::TrackerModule> module =
+            host::audio::TrackerModule::Load(bytes.data(), bytes.size());
         ASSERT_NE(module, nullptr);
         // The playlist plays one pass and fades over the last two seconds.
         EXPECT_GE(module->Length(), 20.0);
@@ -140,8 +143,8 @@ TEST_F(RunFolderSoundTest, SoundsAndMusicAreFoundBothPackedAndLoose) {
     int loose = 0;
     int packed = 0;
     for (const auto* folder : {&DataNames::kSoundFolder, &DataNames::kMusicFolder}) {
-        const char* extensions = folder == &DataNames::kSoundFolder ? DataNames::kSoundExtensions
-                                                                     : DataNames::kMusicExtensions;
+        const char* extensions =
+            folder == &DataNames::kSoundFolder ? DataNames::kSoundExtensions : DataNames::kMusicExtensions;
         for (const auto& [name, path] : Enumerate(*folder, extensions)) {
             (run_folder::IsLoose(path) ? loose : packed) += 1;
         }

@@ -35,8 +35,9 @@ struct Frames {
 bool DecodeSprite(const std::string& name, Frames* frames) {
     int32_t count = 0;
     for (int32_t i = 0; i == 0 || i < count; ++i) {
-        Bitmap* frame = static_cast<Bitmap*>(Libraries::AccessObjectData(
-            false, DataNames::kAniGifLibrary, name, reinterpret_cast<void*>(static_cast<intptr_t>(i)), &count));
+        Bitmap* frame = static_cast<Bitmap*>(
+            Libraries::AccessObjectData(false, DataNames::kAniGifLibrary, name,
+                                        reinterpret_cast<void*>(static_cast<intptr_t>(i)), &count));
         if (frame == nullptr || frame->width <= 0 || frame->bpp != 32) {
             return false;
         }
@@ -47,10 +48,12 @@ bool DecodeSprite(const std::string& name, Frames* frames) {
         } else if (frame->width != frames->width || frame->height != frames->height) {
             return false;
         }
-        std::vector<uint32_t> pixels(static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height));
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(frame->width) *
+                                     static_cast<std::size_t>(frame->height));
         for (std::size_t p = 0; p < pixels.size(); ++p) {
             const uint8_t* bgra = frame->pixels + 4 * p;
-            pixels[p] = (static_cast<uint32_t>(bgra[2]) << 16) | (static_cast<uint32_t>(bgra[1]) << 8) | bgra[0];
+            pixels[p] =
+                (static_cast<uint32_t>(bgra[2]) << 16) | (static_cast<uint32_t>(bgra[1]) << 8) | bgra[0];
         }
         frames->pixels.push_back(std::move(pixels));
     }
@@ -123,7 +126,8 @@ const std::vector<LoadedAnimation>& Animations() {
             for (std::size_t a = 0; a < animation.file.actions.size(); ++a) {
                 const ani_file::Action& action = animation.file.actions[a];
                 const std::string section = "Action" + std::to_string(a + 1);
-                EXPECT_TRUE(ini.GetString(name, "name", section) && name == action.name) << path << " " << section;
+                EXPECT_TRUE(ini.GetString(name, "name", section) && name == action.name)
+                    << path << " " << section;
                 for (std::size_t line = 0; line < action.scriptLines.size(); ++line) {
                     EXPECT_TRUE(ini.GetString(name, "srcstr " + std::to_string(line), section) &&
                                 name == action.scriptLines[line])
@@ -164,7 +168,8 @@ struct PieceUse {
 std::vector<PieceUse> Pieces() {
     std::vector<PieceUse> pieces;
     for (int kind = 1; kind < static_cast<int>(std::size(DataNames::kPieceNames)); ++kind) {
-        pieces.push_back({DataNames::kPieceNames[kind], kind >= DataNames::kFirstBonusKind, DataNames::kCellSize});
+        pieces.push_back(
+            {DataNames::kPieceNames[kind], kind >= DataNames::kFirstBonusKind, DataNames::kCellSize});
     }
     for (int kind = 1; kind < static_cast<int>(std::size(DataNames::kLargeFieldPieceNames)); ++kind) {
         pieces.push_back({DataNames::kLargeFieldPieceNames[kind], false, DataNames::kLargeFieldCellSize});
@@ -208,7 +213,8 @@ TEST_F(RunFolderSpriteTest, EveryPieceHasItsItemObjectAndItemFile) {
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->dataName, piece.name);
         ZKT_ITEM item;
-        ASSERT_NE(Libraries::AccessObjectData(false, DataNames::kItemLibrary, piece.name, &item, nullptr), nullptr);
+        ASSERT_NE(Libraries::AccessObjectData(false, DataNames::kItemLibrary, piece.name, &item, nullptr),
+                  nullptr);
         // The renderer plays the item's animation and idle action every frame: the animation must
         // be the piece's own, and no idle action may override the actions the piece starts.
         EXPECT_EQ(item.sAnimation, piece.name);
@@ -249,7 +255,8 @@ TEST_F(RunFolderSpriteTest, EveryPieceAnimationHasTheActionsAndEventsTheGameAwai
             EXPECT_LE(frames.width, piece.cellSize);
             EXPECT_LE(frames.height, piece.cellSize);
             if (std::string(use.action) == "Disappear") {
-                EXPECT_TRUE(Transparent(frames, frames.count - 1)) << "the last frame stays in the item cache";
+                EXPECT_TRUE(Transparent(frames, frames.count - 1))
+                    << "the last frame stays in the item cache";
             }
         }
         // When the last free cell fills and a line goes, the field counts as stuck until the

@@ -55,7 +55,8 @@ Image Scattered(int width, int height, int colours, std::uint32_t seed) {
 
 TEST(GifWriter, FramesOfFewColoursComeBackExactlyThroughTheGameReader) {
     // 200 colours in noise need far more than 4096 codes, so the table is cleared on the way.
-    const std::vector<Image> frames = {Scattered(256, 200, 200, 1), Scattered(256, 200, 3, 2), Scattered(256, 200, 1, 3)};
+    const std::vector<Image> frames = {Scattered(256, 200, 200, 1), Scattered(256, 200, 3, 2),
+                                       Scattered(256, 200, 1, 3)};
     const std::vector<Image> decoded = Decode(ImageGen::EncodeGif(frames, {}));
     ASSERT_EQ(decoded.size(), frames.size());
     for (std::size_t f = 0; f < frames.size(); ++f) {
@@ -74,9 +75,10 @@ TEST(GifWriter, ManyColoursAreReducedCloseToTheirOwnAndNeverToTheKey) {
     for (int y = 0; y < 96; ++y) {
         for (int x = 0; x < 96; ++x) {
             // Includes colours next to the key, which must stay visible.
-            gradient.SetPixel(x, y, (static_cast<std::uint32_t>(x * 255 / 95) << 16) |
-                                        (static_cast<std::uint32_t>(y * 2 % 256) << 8) |
-                                        static_cast<std::uint32_t>(255 - x * 2 % 256));
+            gradient.SetPixel(x, y,
+                              (static_cast<std::uint32_t>(x * 255 / 95) << 16) |
+                                  (static_cast<std::uint32_t>(y * 2 % 256) << 8) |
+                                  static_cast<std::uint32_t>(255 - x * 2 % 256));
         }
     }
     gradient.SetPixel(0, 0, kKey);

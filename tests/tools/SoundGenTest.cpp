@@ -43,7 +43,8 @@ TEST(ItWriter, ModuleLoadsWithTheLengthOfItsRowsAndSounds) {
     }
     module.orders = {0, 1, 0};
     const std::vector<std::uint8_t> file = SoundGen::WriteIt(module);
-    std::unique_ptr<host::audio::TrackerModule> loaded = host::audio::TrackerModule::Load(file.data(), file.size());
+    std::unique_ptr<host::audio::TrackerModule> loaded =
+        host::audio::TrackerModule::Load(file.data(), file.size());
     ASSERT_NE(loaded, nullptr);
     EXPECT_NEAR(loaded->Length(), (64 + 32 + 64) * 0.12, 0.05);
     std::vector<float> stereo(44100 * 2);

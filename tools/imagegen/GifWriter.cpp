@@ -57,7 +57,8 @@ std::uint32_t Average(const Box& box) {
 }
 
 // Up to `limit` representative colours of the histogram by median cut.
-std::vector<std::uint32_t> MedianCut(const std::map<std::uint32_t, std::uint64_t>& histogram, std::size_t limit) {
+std::vector<std::uint32_t> MedianCut(const std::map<std::uint32_t, std::uint64_t>& histogram,
+                                     std::size_t limit) {
     std::vector<Box> boxes(1);
     for (const auto& [rgb, count] : histogram) {
         boxes[0].push_back({rgb, count});
@@ -280,7 +281,7 @@ Bytes EncodeGif(const std::vector<Image>& frames, const GifOptions& options) {
         out.push_back(static_cast<std::uint8_t>(rgb & 0xFF));
     }
     if (options.loop && frames.size() > 1) {
-        const std::uint8_t netscape[] = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P',
+        const std::uint8_t netscape[] = {0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
                                          'E',  '2',  '.',  '0', 0x03, 0x01, 0x00, 0x00, 0x00};
         out.insert(out.end(), std::begin(netscape), std::end(netscape));
     }

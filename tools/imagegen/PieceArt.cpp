@@ -21,7 +21,8 @@ class PiecePainter {
 
     template <typename Distance>
     void Fill(Distance distance, Rgb colour, double alpha = 1.0) {
-        FillShaded(distance, [colour](double, double) { return colour; }, alpha);
+        FillShaded(
+            distance, [colour](double, double) { return colour; }, alpha);
     }
 
     template <typename Distance, typename Shade>
@@ -94,7 +95,8 @@ void Sparks(PiecePainter& painter, double amount, Rgb colour) {
     for (int i = 0; i < 6; ++i) {
         const double a = kPi * 2.0 * i / 6.0 + 0.4;
         const double r = 0.35 + 0.6 * amount;
-        const std::vector<Point> star = Star(r * std::cos(a), r * std::sin(a), 0.2 * (1.2 - amount), 0.07, 4, 0.0);
+        const std::vector<Point> star =
+            Star(r * std::cos(a), r * std::sin(a), 0.2 * (1.2 - amount), 0.07, 4, 0.0);
         painter.Fill([&](double u, double v) { return Polygon(u, v, star); }, Lighter(colour, 0.6));
     }
 }
@@ -122,7 +124,8 @@ void PaintBrick(PiecePainter& painter, int kind, const Pose& pose) {
             case 4:
                 return BoxDistance(u, y, 0, 0, 0.26, 0.26, 0.05);
             case 5:
-                return std::min(BoxDistance(u, y, 0, 0, 0.34, 0.11, 0.03), BoxDistance(u, y, 0, 0, 0.11, 0.34, 0.03));
+                return std::min(BoxDistance(u, y, 0, 0, 0.34, 0.11, 0.03),
+                                BoxDistance(u, y, 0, 0, 0.11, 0.34, 0.03));
             default:
                 return Polygon(u, y, Star(0, 0.02, 0.38, 0.16, 5, 0.0));
         }
@@ -131,9 +134,7 @@ void PaintBrick(PiecePainter& painter, int kind, const Pose& pose) {
     painter.Fill(emblem, mark, 0.95);
     // The shine of the upper left.
     painter.Fill(
-        [](double u, double v) {
-            return (std::hypot((u + 0.32) / 1.6, (v + 0.52) / 0.55) - 0.26) * 0.55;
-        },
+        [](double u, double v) { return (std::hypot((u + 0.32) / 1.6, (v + 0.52) / 0.55) - 0.26) * 0.55; },
         {255, 255, 255}, 0.45);
     if (pose.glint > -1.6 && pose.glint < 1.6) {
         const double g = pose.glint;
@@ -148,60 +149,77 @@ void PaintBrick(PiecePainter& painter, int kind, const Pose& pose) {
 
 void PaintClock(PiecePainter& painter, const Pose& pose) {
     const Rgb rim = FromHex(0x3d6fb0);
-    painter.Fill([](double u, double v) { return CircleDistance(u, v, -0.55, -0.72, 0.2); }, Darker(rim, 0.2));
+    painter.Fill([](double u, double v) { return CircleDistance(u, v, -0.55, -0.72, 0.2); },
+                 Darker(rim, 0.2));
     painter.Fill([](double u, double v) { return CircleDistance(u, v, 0.55, -0.72, 0.2); }, Darker(rim, 0.2));
     painter.Fill([](double u, double v) { return CircleDistance(u, v, 0, 0.05, 0.86); }, Darker(rim, 0.45));
     painter.Fill([](double u, double v) { return CircleDistance(u, v, 0, 0.05, 0.78); }, rim);
-    painter.FillShaded([](double u, double v) { return CircleDistance(u, v, 0, 0.05, 0.64); },
-                       [](double, double v) { return Mix(FromHex(0xfffaf0), FromHex(0xe8dcc0), (v + 0.6) / 1.3); });
+    painter.FillShaded(
+        [](double u, double v) { return CircleDistance(u, v, 0, 0.05, 0.64); },
+        [](double, double v) { return Mix(FromHex(0xfffaf0), FromHex(0xe8dcc0), (v + 0.6) / 1.3); });
     for (int i = 0; i < 12; ++i) {
         const double a = kPi * 2.0 * i / 12.0;
         const double c = std::cos(a);
         const double s = std::sin(a);
         const double inner = (i % 3 == 0) ? 0.42 : 0.5;
-        painter.Fill([=](double u, double v) { return SegmentDistance(u, v, c * inner, 0.05 + s * inner, c * 0.56, 0.05 + s * 0.56, 0.035); },
-                     FromHex(0x40485a));
+        painter.Fill(
+            [=](double u, double v) {
+                return SegmentDistance(u, v, c * inner, 0.05 + s * inner, c * 0.56, 0.05 + s * 0.56, 0.035);
+            },
+            FromHex(0x40485a));
     }
     const double minute = pose.phase * 2.0 * kPi - kPi / 2.0 + 0.9;
     const double hour = pose.phase * 2.0 * kPi / 4.0 - kPi / 2.0 - 1.0;
-    painter.Fill([=](double u, double v) {
-        return SegmentDistance(u, v, 0, 0.05, 0.32 * std::cos(hour), 0.05 + 0.32 * std::sin(hour), 0.06);
-    }, FromHex(0x283040));
-    painter.Fill([=](double u, double v) {
-        return SegmentDistance(u, v, 0, 0.05, 0.5 * std::cos(minute), 0.05 + 0.5 * std::sin(minute), 0.04);
-    }, FromHex(0xc03030));
+    painter.Fill(
+        [=](double u, double v) {
+            return SegmentDistance(u, v, 0, 0.05, 0.32 * std::cos(hour), 0.05 + 0.32 * std::sin(hour), 0.06);
+        },
+        FromHex(0x283040));
+    painter.Fill(
+        [=](double u, double v) {
+            return SegmentDistance(u, v, 0, 0.05, 0.5 * std::cos(minute), 0.05 + 0.5 * std::sin(minute),
+                                   0.04);
+        },
+        FromHex(0xc03030));
     painter.Fill([](double u, double v) { return CircleDistance(u, v, 0, 0.05, 0.08); }, FromHex(0x283040));
 }
 
 void PaintBomb(PiecePainter& painter, const Pose& pose) {
     const Rgb body = FromHex(0x363a48);
-    painter.Fill([](double u, double v) { return SegmentDistance(u, v, 0.3, -0.45, 0.5, -0.78, 0.05); }, FromHex(0xb08850));
-    painter.Fill([](double u, double v) { return BoxDistance(u, v, 0.28, -0.42, 0.16, 0.12, 0.04); }, FromHex(0x6a7080));
-    painter.Fill([](double u, double v) { return CircleDistance(u, v, -0.06, 0.14, 0.72); }, Darker(body, 0.5));
+    painter.Fill([](double u, double v) { return SegmentDistance(u, v, 0.3, -0.45, 0.5, -0.78, 0.05); },
+                 FromHex(0xb08850));
+    painter.Fill([](double u, double v) { return BoxDistance(u, v, 0.28, -0.42, 0.16, 0.12, 0.04); },
+                 FromHex(0x6a7080));
+    painter.Fill([](double u, double v) { return CircleDistance(u, v, -0.06, 0.14, 0.72); },
+                 Darker(body, 0.5));
     painter.FillShaded([](double u, double v) { return CircleDistance(u, v, -0.06, 0.14, 0.64); },
                        [body](double u, double v) {
-                           return Mix(Lighter(body, 0.35), Darker(body, 0.3), std::clamp((u + v + 0.8) / 1.8, 0.0, 1.0));
+                           return Mix(Lighter(body, 0.35), Darker(body, 0.3),
+                                      std::clamp((u + v + 0.8) / 1.8, 0.0, 1.0));
                        });
-    painter.Fill([](double u, double v) { return (std::hypot((u + 0.3) / 1.2, (v + 0.18) / 0.7) - 0.22) * 0.7; },
-                 {255, 255, 255}, 0.4);
+    painter.Fill(
+        [](double u, double v) { return (std::hypot((u + 0.3) / 1.2, (v + 0.18) / 0.7) - 0.22) * 0.7; },
+        {255, 255, 255}, 0.4);
     // The spark at the end of the fuse flickers with the phase.
     const double size = 0.2 + 0.08 * std::sin(pose.phase * 2.0 * kPi * 2.0);
     const std::vector<Point> spark = Star(0.52, -0.8, size, size * 0.4, 6, pose.phase * kPi);
     painter.Fill([&](double u, double v) { return Polygon(u, v, spark); }, FromHex(0xffb020));
-    painter.Fill([](double u, double v) { return CircleDistance(u, v, 0.52, -0.8, 0.07); }, FromHex(0xfff4a0));
+    painter.Fill([](double u, double v) { return CircleDistance(u, v, 0.52, -0.8, 0.07); },
+                 FromHex(0xfff4a0));
 }
 
 void PaintRainbow(PiecePainter& painter, const Pose& pose) {
     painter.Fill([](double u, double v) { return CircleDistance(u, v, 0, 0, 0.9); }, FromHex(0x3a3050));
     const double turn = pose.phase * 2.0 * kPi;
-    painter.FillShaded([](double u, double v) { return CircleDistance(u, v, 0, 0, 0.8); },
-                       [turn](double u, double v) {
-                           double a = std::atan2(v, u) + turn;
-                           a = a - 2.0 * kPi * std::floor(a / (2.0 * kPi));
-                           const int sector = std::min(5, static_cast<int>(a / (2.0 * kPi) * 6.0));
-                           const double r = std::hypot(u, v);
-                           return Mix(FromHex(PieceColour(sector + 1)), {255, 255, 255}, std::max(0.0, 0.5 - r));
-                       });
+    painter.FillShaded(
+        [](double u, double v) { return CircleDistance(u, v, 0, 0, 0.8); },
+        [turn](double u, double v) {
+            double a = std::atan2(v, u) + turn;
+            a = a - 2.0 * kPi * std::floor(a / (2.0 * kPi));
+            const int sector = std::min(5, static_cast<int>(a / (2.0 * kPi) * 6.0));
+            const double r = std::hypot(u, v);
+            return Mix(FromHex(PieceColour(sector + 1)), {255, 255, 255}, std::max(0.0, 0.5 - r));
+        });
     const std::vector<Point> star = Star(0, 0, 0.36, 0.15, 5, turn * 0.5);
     painter.Fill([&](double u, double v) { return Polygon(u, v, star) - 0.05; }, FromHex(0x8a6a20));
     painter.Fill([&](double u, double v) { return Polygon(u, v, star); }, FromHex(0xfff6c8));
@@ -210,8 +228,9 @@ void PaintRainbow(PiecePainter& painter, const Pose& pose) {
 void PaintSwitch(PiecePainter& painter, const Pose& pose) {
     const Rgb body = FromHex(0x2a8a9a);
     painter.Fill([](double u, double v) { return CircleDistance(u, v, 0, 0, 0.9); }, Darker(body, 0.5));
-    painter.FillShaded([](double u, double v) { return CircleDistance(u, v, 0, 0, 0.8); },
-                       [body](double, double v) { return Mix(Lighter(body, 0.3), Darker(body, 0.2), (v + 0.8) / 1.6); });
+    painter.FillShaded(
+        [](double u, double v) { return CircleDistance(u, v, 0, 0, 0.8); },
+        [body](double, double v) { return Mix(Lighter(body, 0.3), Darker(body, 0.2), (v + 0.8) / 1.6); });
     const double turn = pose.phase * kPi;
     for (int half = 0; half < 2; ++half) {
         const double start = turn + half * kPi + 0.35;
@@ -221,7 +240,8 @@ void PaintSwitch(PiecePainter& painter, const Pose& pose) {
             const double a = start + (end - start) * i / 10.0;
             arc.push_back({0.5 * std::cos(a), 0.5 * std::sin(a)});
         }
-        painter.Fill([&](double u, double v) { return PolylineDistance(u, v, arc, 0.09); }, FromHex(0xf4fbff));
+        painter.Fill([&](double u, double v) { return PolylineDistance(u, v, arc, 0.09); },
+                     FromHex(0xf4fbff));
         const double tx = -std::sin(end);
         const double ty = std::cos(end);
         const double cx = 0.5 * std::cos(end);
@@ -236,16 +256,20 @@ void PaintSwitch(PiecePainter& painter, const Pose& pose) {
 void PaintMetla(PiecePainter& painter, const Pose& pose) {
     (void)pose;
     const Rgb straw = FromHex(0xe8c05a);
-    painter.Fill([](double u, double v) { return SegmentDistance(u, v, 0.62, -0.82, -0.08, 0.12, 0.1); }, FromHex(0x5a3818));
-    painter.Fill([](double u, double v) { return SegmentDistance(u, v, 0.62, -0.82, -0.08, 0.12, 0.06); }, FromHex(0xa0703a));
-    const std::vector<Point> fan = {{-0.02, 0.02}, {-0.2, 0.3}, {-0.82, 0.88}, {-0.5, 0.92}, {-0.1, 0.84}, {0.18, 0.22}};
+    painter.Fill([](double u, double v) { return SegmentDistance(u, v, 0.62, -0.82, -0.08, 0.12, 0.1); },
+                 FromHex(0x5a3818));
+    painter.Fill([](double u, double v) { return SegmentDistance(u, v, 0.62, -0.82, -0.08, 0.12, 0.06); },
+                 FromHex(0xa0703a));
+    const std::vector<Point> fan = {{-0.02, 0.02}, {-0.2, 0.3},  {-0.82, 0.88},
+                                    {-0.5, 0.92},  {-0.1, 0.84}, {0.18, 0.22}};
     painter.Fill([&](double u, double v) { return Polygon(u, v, fan) - 0.05; }, Darker(straw, 0.5));
     painter.FillShaded([&](double u, double v) { return Polygon(u, v, fan); },
                        [straw](double u, double v) {
                            const double lines = 0.5 + 0.5 * std::sin((u - v) * 26.0);
                            return Mix(straw, Darker(straw, 0.25), lines * 0.6);
                        });
-    painter.Fill([](double u, double v) { return SegmentDistance(u, v, -0.12, 0.06, 0.14, 0.24, 0.08); }, FromHex(0xc03a3a));
+    painter.Fill([](double u, double v) { return SegmentDistance(u, v, -0.12, 0.06, 0.14, 0.24, 0.08); },
+                 FromHex(0xc03a3a));
 }
 
 void PaintFireball(PiecePainter& painter, const Pose& pose) {
@@ -260,8 +284,10 @@ void PaintFireball(PiecePainter& painter, const Pose& pose) {
         return d;
     };
     painter.Fill([&](double u, double v) { return flame(u, v) - 0.08; }, FromHex(0x9a2010));
-    painter.FillShaded(flame, [](double, double v) { return Mix(FromHex(0xffd040), FromHex(0xf04a18), (0.9 - v) / 1.8); });
-    painter.Fill([p](double u, double v) { return CircleDistance(u, v, 0.02 * std::sin(p), 0.3, 0.3); }, FromHex(0xfff0a0));
+    painter.FillShaded(
+        flame, [](double, double v) { return Mix(FromHex(0xffd040), FromHex(0xf04a18), (0.9 - v) / 1.8); });
+    painter.Fill([p](double u, double v) { return CircleDistance(u, v, 0.02 * std::sin(p), 0.3, 0.3); },
+                 FromHex(0xfff0a0));
     painter.Fill([](double u, double v) { return CircleDistance(u, v, 0, 0.34, 0.13); }, FromHex(0xfffff0));
 }
 
@@ -270,7 +296,10 @@ void PaintCoin(PiecePainter& painter, const Pose& pose) {
     const Rgb gold = FromHex(0xf2c232);
     painter.Fill([](double u, double v) { return CircleDistance(u, v, 0, 0, 0.86); }, FromHex(0x8a5a10));
     painter.FillShaded([](double u, double v) { return CircleDistance(u, v, 0, 0, 0.76); },
-                       [gold](double u, double v) { return Mix(Lighter(gold, 0.4), Darker(gold, 0.2), std::clamp((u + v + 1.0) / 2.0, 0.0, 1.0)); });
+                       [gold](double u, double v) {
+                           return Mix(Lighter(gold, 0.4), Darker(gold, 0.2),
+                                      std::clamp((u + v + 1.0) / 2.0, 0.0, 1.0));
+                       });
     painter.Fill([](double u, double v) { return RingDistance(u, v, 0, 0, 0.58, 0.04); }, FromHex(0xb07a18));
     const std::vector<Point> star = Star(0, 0.03, 0.4, 0.17, 5, 0.0);
     painter.Fill([&](double u, double v) { return Polygon(u, v, star); }, FromHex(0xb07a18));

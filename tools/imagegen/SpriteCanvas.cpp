@@ -15,8 +15,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
-SpriteCanvas::SpriteCanvas(int width, int height)
-    : m_width(width), m_height(height) {
+SpriteCanvas::SpriteCanvas(int width, int height) : m_width(width), m_height(height) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     m_r.assign(count, 0.0);
     m_g.assign(count, 0.0);
@@ -33,7 +32,8 @@ void SpriteCanvas::Over(int x, int y, Rgb colour, double alpha) {
         return;
     }
     alpha = std::min(alpha, 1.0);
-    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
+    const std::size_t i =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
     const double keep = 1.0 - alpha;
     m_r[i] = colour.r * alpha + m_r[i] * keep;
     m_g[i] = colour.g * alpha + m_g[i] * keep;
@@ -45,13 +45,14 @@ Image SpriteCanvas::ToImage() const {
     Image image(m_width, m_height);
     for (int y = 0; y < m_height; ++y) {
         for (int x = 0; x < m_width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
             if (m_a[i] < 0.5) {
                 image.SetPixel(x, y, kSpriteKey);
                 continue;
             }
-            std::uint32_t rgb = (Channel(m_r[i] / m_a[i]) << 16) | (Channel(m_g[i] / m_a[i]) << 8) |
-                                Channel(m_b[i] / m_a[i]);
+            std::uint32_t rgb =
+                (Channel(m_r[i] / m_a[i]) << 16) | (Channel(m_g[i] / m_a[i]) << 8) | Channel(m_b[i] / m_a[i]);
             if (rgb == 0) {
                 rgb = 0x010101;
             }
@@ -68,7 +69,8 @@ double CircleDistance(double x, double y, double cx, double cy, double radius) {
     return std::hypot(x - cx, y - cy) - radius;
 }
 
-double BoxDistance(double x, double y, double cx, double cy, double halfWidth, double halfHeight, double radius) {
+double BoxDistance(double x, double y, double cx, double cy, double halfWidth, double halfHeight,
+                   double radius) {
     const double qx = std::fabs(x - cx) - (halfWidth - radius);
     const double qy = std::fabs(y - cy) - (halfHeight - radius);
     const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
@@ -92,15 +94,16 @@ double RingDistance(double x, double y, double cx, double cy, double radius, dou
 double PolylineDistance(double x, double y, const std::vector<Point>& points, double halfWidth) {
     double best = 1e9;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        best = std::min(best, SegmentDistance(x, y, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
-                                              halfWidth));
+        best = std::min(best, SegmentDistance(x, y, points[i].x, points[i].y, points[i + 1].x,
+                                              points[i + 1].y, halfWidth));
     }
     return best;
 }
 
 namespace {
 
-std::vector<Point> Arc(double cx, double cy, double rx, double ry, double fromDegrees, double toDegrees, int steps) {
+std::vector<Point> Arc(double cx, double cy, double rx, double ry, double fromDegrees, double toDegrees,
+                       int steps) {
     std::vector<Point> points;
     for (int i = 0; i <= steps; ++i) {
         const double a = (fromDegrees + (toDegrees - fromDegrees) * i / steps) * kPi / 180.0;
@@ -144,7 +147,8 @@ double WordWidth(const char* word, double height) {
     return width;
 }
 
-double WordDistance(double x, double y, const char* word, double left, double top, double height, double halfWidth) {
+double WordDistance(double x, double y, const char* word, double left, double top, double height,
+                    double halfWidth) {
     const double unit = height / 6.0;
     double best = 1e9;
     double penX = left;

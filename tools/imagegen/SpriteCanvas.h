@@ -63,7 +63,8 @@ class SpriteCanvas {
 
 // Signed distances in pixels.
 double CircleDistance(double x, double y, double cx, double cy, double radius);
-double BoxDistance(double x, double y, double cx, double cy, double halfWidth, double halfHeight, double radius);
+double BoxDistance(double x, double y, double cx, double cy, double halfWidth, double halfHeight,
+                   double radius);
 double SegmentDistance(double x, double y, double ax, double ay, double bx, double by, double halfWidth);
 double RingDistance(double x, double y, double cx, double cy, double radius, double halfWidth);
 
@@ -80,7 +81,8 @@ std::vector<std::vector<Point>> LetterStrokes(char letter);
 
 // The distance to a word written with LetterStrokes, letters `height` pixels high from (left,
 // top), strokes `halfWidth` thick on each side.
-double WordDistance(double x, double y, const char* word, double left, double top, double height, double halfWidth);
+double WordDistance(double x, double y, const char* word, double left, double top, double height,
+                    double halfWidth);
 // Width in pixels of the word at that height.
 double WordWidth(const char* word, double height);
 

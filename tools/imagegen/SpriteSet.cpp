@@ -180,8 +180,9 @@ void AddPiece(SpriteSet& set, int kind, bool largeField) {
         stayScript = {"frame(0);"};
     } else if (kind <= 6) {
         // Still for a while, then a glint runs across.
-        stayScript = Then(Then({"frame(0);", "delay(2600);"}, "frame(1); frame(2); frame(3); frame(4); frame(5);"),
-                          "goto(0);");
+        stayScript =
+            Then(Then({"frame(0);", "delay(2600);"}, "frame(1); frame(2); frame(3); frame(4); frame(5);"),
+                 "goto(0);");
     } else {
         stayScript = Then(Frames(0, stayCount - 1), "goto(0);");
     }
@@ -195,8 +196,10 @@ void AddPiece(SpriteSet& set, int kind, bool largeField) {
     move.frameHeight = size;
     move.script = {"frame(0);"};
     animation.actions.push_back(move);
-    add("Select", name + "_select", PiecePoses(kind, size, SelectPoses()), 45, Then(Frames(0, 7), "goto(0);"));
-    add("Appear", name + "_appear", PiecePoses(kind, size, AppearPoses()), 20, Then(Frames(0, 4), "event(BURN_END);"));
+    add("Select", name + "_select", PiecePoses(kind, size, SelectPoses()), 45,
+        Then(Frames(0, 7), "goto(0);"));
+    add("Appear", name + "_appear", PiecePoses(kind, size, AppearPoses()), 20,
+        Then(Frames(0, 4), "event(BURN_END);"));
     add("Disappear", name + "_disappear", PiecePoses(kind, size, DisappearPoses()), 20,
         Then(Frames(0, 5), "event(DESTROY_END);"));
     if (kind >= 7) {
@@ -204,7 +207,8 @@ void AddPiece(SpriteSet& set, int kind, bool largeField) {
         if (kind == 11 || kind == 12) {
             script.push_back("goto(0);");  // the broom and the fireball end by their own rules
         }
-        add("Activate", name + "_activate", PiecePoses(kind, size, ActivatePoses(kind)), kind == 8 ? 35 : 50, script);
+        add("Activate", name + "_activate", PiecePoses(kind, size, ActivatePoses(kind)), kind == 8 ? 35 : 50,
+            script);
     }
     animation.loose = (name == "Coin" || name == "Brick3h");
     set.animations.push_back(animation);
@@ -278,7 +282,8 @@ void AddPageSprites(SpriteSet& set) {
     set.gifs.push_back(Sprite("DISAPPEAR", {PaintCellMarker(0)}, 10));
     const char* letters = "GPOBRY";
     for (int colour = 1; colour <= 6; ++colour) {
-        set.gifs.push_back(Sprite(std::string("DISAPPEAR") + letters[colour - 1], {PaintCellMarker(colour)}, 10));
+        set.gifs.push_back(
+            Sprite(std::string("DISAPPEAR") + letters[colour - 1], {PaintCellMarker(colour)}, 10));
     }
     set.gifs.push_back(Sprite("quarta", {PaintIconFrame()}, 10));
     set.gifs.push_back(Sprite("clocks", IconFrames(7, 8, 0), 20));
@@ -301,20 +306,21 @@ std::string Quoted(const std::vector<std::string>& items) {
 
 // library.ini in its canonical form: one group, objects that keep the group's values.
 std::string LibraryText(const std::vector<std::pair<std::string, std::string>>& dataFiles,
-                        const std::string& group,
-                        const std::vector<std::string>& variables, const std::vector<std::string>& values,
-                        const std::vector<std::string>& objects) {
+                        const std::string& group, const std::vector<std::string>& variables,
+                        const std::vector<std::string>& values, const std::vector<std::string>& objects) {
     std::string text = "[data]\r\nsize = " + std::to_string(dataFiles.size()) + "\r\n";
     for (std::size_t i = 0; i < dataFiles.size(); ++i) {
-        text += "data" + std::to_string(i + 1) + " = " + dataFiles[i].first + "," + dataFiles[i].second + "\r\n";
+        text +=
+            "data" + std::to_string(i + 1) + " = " + dataFiles[i].first + "," + dataFiles[i].second + "\r\n";
     }
     text += "\r\n[groups]\r\nsize = 1\r\n";
-    text += "name1 = " + group + "\r\nvariables1 = " + Quoted(variables) + "\r\nvalues1 = " + Quoted(values) + "\r\n\r\n";
+    text += "name1 = " + group + "\r\nvariables1 = " + Quoted(variables) + "\r\nvalues1 = " + Quoted(values) +
+            "\r\n\r\n";
     text += "\r\n[objects]\r\nsize = " + std::to_string(objects.size()) + "\r\n";
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        text += "name" + n + " = " + objects[i] + "\r\ngroup" + n + " = " + group + "\r\ndata" + n + " = " + objects[i] +
-                "\r\nvariables" + n + " = \r\nvalues" + n + " = \r\n\r\n";
+        text += "name" + n + " = " + objects[i] + "\r\ngroup" + n + " = " + group + "\r\ndata" + n + " = " +
+                objects[i] + "\r\nvariables" + n + " = \r\nvalues" + n + " = \r\n\r\n";
     }
     return text;
 }
@@ -356,8 +362,8 @@ std::string AniFileText(const AniAnimation& animation) {
         text += "delay = " + std::to_string(action.delay) + "\r\n";
         text += "pivotX = 0\r\npivotY = 0\r\n";
         text += "gif1name  = " + action.gif + "\r\n";
-        text += "gif1size  = " + std::to_string(action.frameWidth) + "," + std::to_string(action.frameHeight) + "," +
-                std::to_string(action.frameCount) + "\r\n";
+        text += "gif1size  = " + std::to_string(action.frameWidth) + "," +
+                std::to_string(action.frameHeight) + "," + std::to_string(action.frameCount) + "\r\n";
         text += "gif1flags = 0,0\r\n";
         for (std::size_t line = 0; line < action.script.size(); ++line) {
             text += "srcstr " + std::to_string(line) + " = " + action.script[line] + "\r\n";
@@ -410,7 +416,8 @@ bool WriteSpriteSet(const SpriteSet& set, const std::string& outDir) {
         }
     }
     for (const AniAnimation& animation : set.animations) {
-        if (!WriteFile(place(animation.loose) / "Animation" / (animation.name + ".ani"), AniFileText(animation))) {
+        if (!WriteFile(place(animation.loose) / "Animation" / (animation.name + ".ani"),
+                       AniFileText(animation))) {
             return false;
         }
     }

@@ -37,11 +37,13 @@ Image Finish(const SpriteCanvas& canvas) {
 
 Image PaintCursor() {
     SpriteCanvas canvas(20, 28);
-    const std::vector<Point> arrow = {{1.2, 1.2}, {1.2, 21.5}, {6.2, 16.8}, {9.6, 25.0},
+    const std::vector<Point> arrow = {{1.2, 1.2},   {1.2, 21.5}, {6.2, 16.8}, {9.6, 25.0},
                                       {13.0, 23.6}, {9.6, 15.6}, {16.4, 15.6}};
     canvas.Fill([&](double x, double y) { return PolygonDistance(x, y, arrow) - 0.9; }, {24, 28, 44});
     canvas.FillShaded([&](double x, double y) { return PolygonDistance(x, y, arrow) + 0.6; },
-                      [](double, double y) { return Mix({255, 255, 255}, {200, 220, 255}, y / 26.0); });
+                      [](double, double y) {
+                          return Mix({255, 255, 255}, {200, 220, 255}, y / 26.0);
+                      });
     Image image = canvas.ToImage();
     image.SetPixel(0, 0, kSpriteKey);
     return image;
@@ -51,8 +53,10 @@ Image PaintRunner() {
     SpriteCanvas canvas(54, 40);
     // A glowing orb with two small wings, the same both ways, since it runs to and fro.
     for (int side = -1; side <= 1; side += 2) {
-        const std::vector<Point> wing = {{27.0 + side * 8.0, 17.0}, {27.0 + side * 25.0, 8.0},
-                                         {27.0 + side * 21.0, 19.0}, {27.0 + side * 24.0, 28.0},
+        const std::vector<Point> wing = {{27.0 + side * 8.0, 17.0},
+                                         {27.0 + side * 25.0, 8.0},
+                                         {27.0 + side * 21.0, 19.0},
+                                         {27.0 + side * 24.0, 28.0},
                                          {27.0 + side * 8.0, 24.0}};
         canvas.Fill([&](double x, double y) { return PolygonDistance(x, y, wing) - 0.8; }, {60, 40, 120});
         canvas.FillShaded([&](double x, double y) { return PolygonDistance(x, y, wing) + 0.6; },
@@ -66,7 +70,8 @@ Image PaintRunner() {
                           const double r = std::hypot(x - 24.5, y - 17.0) / 13.0;
                           return Mix({255, 250, 210}, {250, 150, 30}, std::clamp(r, 0.0, 1.0));
                       });
-    canvas.Fill([](double x, double y) { return CircleDistance(x, y, 23.5, 16.5, 3.0); }, {255, 255, 255}, 0.8);
+    canvas.Fill([](double x, double y) { return CircleDistance(x, y, 23.5, 16.5, 3.0); }, {255, 255, 255},
+                0.8);
     return Finish(canvas);
 }
 
@@ -78,8 +83,9 @@ Image PaintSwaySprite() {
         const std::vector<Point> gem = {{cx, 2.0}, {cx + 7.5, 10.0}, {cx, 18.0}, {cx - 7.5, 10.0}};
         const Rgb base = FromHex(PieceColour(kind));
         canvas.Fill([&](double x, double y) { return PolygonDistance(x, y, gem) - 0.7; }, Darker(base, 0.55));
-        canvas.FillShaded([&](double x, double y) { return PolygonDistance(x, y, gem) + 0.7; },
-                          [&](double, double y) { return Mix(Lighter(base, 0.45), Darker(base, 0.15), y / 18.0); });
+        canvas.FillShaded(
+            [&](double x, double y) { return PolygonDistance(x, y, gem) + 0.7; },
+            [&](double, double y) { return Mix(Lighter(base, 0.45), Darker(base, 0.15), y / 18.0); });
     }
     return Finish(canvas);
 }
@@ -121,24 +127,31 @@ Image PaintComboBadge() {
 Image PaintSubPagePanel() {
     SpriteCanvas canvas(380, 293);
     // The body, rounded on its left, runs under the strip so the two meet without a seam.
-    canvas.Fill([](double x, double y) { return std::max(x - 360.0, BoxDistance(x, y, 200, 146.5, 198, 144.5, 26)); },
-                {14, 22, 60});
-    canvas.FillShaded([](double x, double y) { return std::max(x - 360.0, BoxDistance(x, y, 200, 146.5, 194, 140.5, 23)); },
-                      [](double, double y) { return Mix({44, 70, 150}, {18, 30, 84}, y / 293.0); });
+    canvas.Fill(
+        [](double x, double y) { return std::max(x - 360.0, BoxDistance(x, y, 200, 146.5, 198, 144.5, 26)); },
+        {14, 22, 60});
+    canvas.FillShaded(
+        [](double x, double y) { return std::max(x - 360.0, BoxDistance(x, y, 200, 146.5, 194, 140.5, 23)); },
+        [](double, double y) {
+            return Mix({44, 70, 150}, {18, 30, 84}, y / 293.0);
+        });
     // A faint inner line.
     canvas.Fill(
-        [](double x, double y) {
-            return std::fabs(BoxDistance(x, y, 200, 146.5, 184, 130.5, 18)) - 0.8;
-        },
+        [](double x, double y) { return std::fabs(BoxDistance(x, y, 200, 146.5, 184, 130.5, 18)) - 0.8; },
         {140, 170, 255}, 0.45);
     // The edge strip, gold, its right corners rounded.
-    canvas.Fill([](double x, double y) { return std::max(350.0 - x, BoxDistance(x, y, 356, 146.5, 22, 144.5, 14)); },
-                {120, 80, 10});
-    canvas.FillShaded([](double x, double y) { return std::max(352.0 - x, BoxDistance(x, y, 356, 146.5, 19, 141.5, 12)); },
-                      [](double x, double) { return Mix({255, 230, 130}, {200, 140, 30}, (x - 350.0) / 30.0); });
+    canvas.Fill(
+        [](double x, double y) { return std::max(350.0 - x, BoxDistance(x, y, 356, 146.5, 22, 144.5, 14)); },
+        {120, 80, 10});
+    canvas.FillShaded(
+        [](double x, double y) { return std::max(352.0 - x, BoxDistance(x, y, 356, 146.5, 19, 141.5, 12)); },
+        [](double x, double) {
+            return Mix({255, 230, 130}, {200, 140, 30}, (x - 350.0) / 30.0);
+        });
     for (int i = 0; i < 3; ++i) {
         const double cy = 96.0 + 50.0 * i;
-        canvas.Fill([cy](double x, double y) { return std::fabs(x - 364.0) + std::fabs(y - cy) - 6.0; }, {150, 60, 20});
+        canvas.Fill([cy](double x, double y) { return std::fabs(x - 364.0) + std::fabs(y - cy) - 6.0; },
+                    {150, 60, 20});
     }
     return Finish(canvas);
 }
@@ -150,8 +163,9 @@ Image PaintMenuButton(bool hovered) {
     canvas.Fill([](double x, double y) { return BoxDistance(x, y, 68.5, 27, 66, 25, 18); }, {16, 20, 50});
     canvas.FillShaded([](double x, double y) { return BoxDistance(x, y, 68.5, 27, 63, 22, 16); },
                       [&](double, double y) { return Mix(top, bottom, (y - 5.0) / 44.0); });
-    canvas.Fill([](double x, double y) { return (std::hypot((x - 68.5) / 56.0, (y - 15.0) / 8.0) - 1.0) * 8.0; },
-                {255, 255, 255}, 0.22);
+    canvas.Fill(
+        [](double x, double y) { return (std::hypot((x - 68.5) / 56.0, (y - 15.0) / 8.0) - 1.0) * 8.0; },
+        {255, 255, 255}, 0.22);
     const double height = 22.0;
     const double left = 68.5 - WordWidth("MENU", height) / 2.0;
     const Rgb ink = hovered ? Rgb{90, 30, 10} : Rgb{255, 255, 255};
@@ -177,9 +191,13 @@ Image PaintIconFrame() {
     SpriteCanvas canvas(74, 74);
     canvas.Fill([](double, double) { return -10.0; }, {20, 30, 70});
     canvas.FillShaded([](double x, double y) { return BoxDistance(x, y, 37, 37, 35, 35, 8); },
-                      [](double x, double y) { return Mix({250, 220, 120}, {170, 110, 30}, (x + y) / 148.0); });
+                      [](double x, double y) {
+                          return Mix({250, 220, 120}, {170, 110, 30}, (x + y) / 148.0);
+                      });
     canvas.FillShaded([](double x, double y) { return BoxDistance(x, y, 37, 37, 29, 29, 5); },
-                      [](double, double y) { return Mix({40, 64, 140}, {16, 28, 76}, y / 74.0); });
+                      [](double, double y) {
+                          return Mix({40, 64, 140}, {16, 28, 76}, y / 74.0);
+                      });
     // Opaque to the corners: its top-left colour is its key, and it is drawn without one.
     return canvas.ToImage();
 }

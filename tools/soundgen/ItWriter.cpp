@@ -63,7 +63,7 @@ std::vector<std::uint8_t> WriteIt(const ItModule& module) {
     out.U32(0);  // reserved
     for (int c = 0; c < 64; ++c) {
         out.U8(c < static_cast<int>(module.channelPan.size()) ? module.channelPan[static_cast<std::size_t>(c)]
-                                                             : 32 + 128);
+                                                              : 32 + 128);
     }
     for (int c = 0; c < 64; ++c) {
         out.U8(64);
@@ -116,7 +116,8 @@ std::vector<std::uint8_t> WriteIt(const ItModule& module) {
                 const std::vector<ItCell>& cells = pattern.cells[static_cast<std::size_t>(row)];
                 for (std::size_t channel = 0; channel < cells.size() && channel < 64; ++channel) {
                     const ItCell& cell = cells[channel];
-                    const int mask = (cell.note >= 0 ? 1 : 0) | (cell.sample > 0 ? 2 : 0) | (cell.volume >= 0 ? 4 : 0);
+                    const int mask =
+                        (cell.note >= 0 ? 1 : 0) | (cell.sample > 0 ? 2 : 0) | (cell.volume >= 0 ? 4 : 0);
                     if (mask == 0) {
                         continue;
                     }

@@ -155,7 +155,8 @@ ItModule Compose(const Song& song) {
             if (random.Below(5) != 0) {
                 melodyStep = std::clamp(melodyStep + random.Below(5) - 2, 0, 9);
                 const int octave = melodyStep / 5;
-                const int note = song.tonic + 12 + octave * 12 + song.scale[static_cast<std::size_t>(melodyStep % 5)];
+                const int note =
+                    song.tonic + 12 + octave * 12 + song.scale[static_cast<std::size_t>(melodyStep % 5)];
                 line[kMelody] = {note, kBellSample, 30};
             }
         }
@@ -180,9 +181,27 @@ std::vector<MusicTrack> MakeMusic() {
     const std::vector<int> major = {0, 2, 4, 7, 9};
     const std::vector<int> minor = {0, 3, 5, 7, 10};
     const std::vector<Song> songs = {
-        {"calm_waters", "Calm Waters", 80, 0x5EED01, {{60, false}, {57, true}, {53, false}, {55, false}}, major, 60},
-        {"morning_garden", "Morning Garden", 88, 0x5EED02, {{53, false}, {50, true}, {58, false}, {60, false}}, major, 53},
-        {"starlit_path", "Starlit Path", 74, 0x5EED03, {{57, true}, {53, false}, {60, false}, {55, false}}, minor, 57},
+        {"calm_waters",
+         "Calm Waters",
+         80,
+         0x5EED01,
+         {{60, false}, {57, true}, {53, false}, {55, false}},
+         major,
+         60},
+        {"morning_garden",
+         "Morning Garden",
+         88,
+         0x5EED02,
+         {{53, false}, {50, true}, {58, false}, {60, false}},
+         major,
+         53},
+        {"starlit_path",
+         "Starlit Path",
+         74,
+         0x5EED03,
+         {{57, true}, {53, false}, {60, false}, {55, false}},
+         minor,
+         57},
     };
     std::vector<MusicTrack> tracks;
     for (const Song& song : songs) {

@@ -12,7 +12,7 @@
 namespace SoundGen {
 
 struct MusicTrack {
-    std::string name;  // the file's base name
+    std::string name;                  // the file's base name
     std::vector<std::uint8_t> module;  // the IT file
 };
 

@@ -43,9 +43,9 @@ void AddNote(Samples& out, const Note& note) {
     for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double progress = t / note.length;
-        const double frequency =
-            note.endFrequency > 0.0 ? note.frequency * std::pow(note.endFrequency / note.frequency, progress)
-                                    : note.frequency;
+        const double frequency = note.endFrequency > 0.0
+                                     ? note.frequency * std::pow(note.endFrequency / note.frequency, progress)
+                                     : note.frequency;
         phase += frequency / kRate;
         double value = WaveAt(note.wave, phase);
         if (note.harmonics > 0.0) {
@@ -70,8 +70,9 @@ void AddNoise(Samples& out, const NoiseBurst& burst) {
     for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double progress = t / burst.length;
-        const double cutoff =
-            burst.endCutoff > 0.0 ? burst.cutoff * std::pow(burst.endCutoff / burst.cutoff, progress) : burst.cutoff;
+        const double cutoff = burst.endCutoff > 0.0
+                                  ? burst.cutoff * std::pow(burst.endCutoff / burst.cutoff, progress)
+                                  : burst.cutoff;
         const double a = 1.0 - std::exp(-2.0 * kPi * cutoff / kRate);
         low += a * (noise.Next() - low);
         double value = low;

@@ -27,13 +27,13 @@ class Noise {
 };
 
 struct Note {
-    double start = 0.0;      // seconds
-    double length = 0.2;     // seconds until the decay is complete
-    double frequency = 440;  // at the start
-    double endFrequency = 0; // the pitch glides to it over the length; 0 keeps the pitch
+    double start = 0.0;       // seconds
+    double length = 0.2;      // seconds until the decay is complete
+    double frequency = 440;   // at the start
+    double endFrequency = 0;  // the pitch glides to it over the length; 0 keeps the pitch
     double volume = 0.5;
-    double attack = 0.005;   // seconds
-    double decay = 6.0;      // exponential decay rate per second after the attack
+    double attack = 0.005;  // seconds
+    double decay = 6.0;     // exponential decay rate per second after the attack
     Wave wave = Wave::Sine;
     double harmonics = 0.0;  // weight of the second and third partials (a brighter tone)
 };
