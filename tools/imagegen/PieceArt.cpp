@@ -17,7 +17,11 @@ const char* const kBonusNames[] = {"Clock", "Bomb", "Rainbow", "Switch", "Metla"
 class PiecePainter {
   public:
     PiecePainter(SpriteCanvas& canvas, const Pose& pose)
-        : m_canvas(canvas), m_pose(pose), m_half(canvas.Width() / 2.0) {}
+        : m_canvas(canvas),
+          m_pose(pose),
+          m_half(canvas.Width() / 2.0),
+          m_cos(std::cos(-pose.rotation)),
+          m_sin(std::sin(-pose.rotation)) {}
 
     template <typename Distance>
     void Fill(Distance distance, Rgb colour, double alpha = 1.0) {
@@ -48,15 +52,15 @@ class PiecePainter {
     void ToUnit(double x, double y, double* u, double* v) const {
         const double dx = (x - m_half) / m_half;
         const double dy = (y - m_half) / m_half;
-        const double c = std::cos(-m_pose.rotation);
-        const double s = std::sin(-m_pose.rotation);
-        *u = (dx * c - dy * s) / (m_pose.scale * m_pose.squashX);
-        *v = (dx * s + dy * c) / m_pose.scale;
+        *u = (dx * m_cos - dy * m_sin) / (m_pose.scale * m_pose.squashX);
+        *v = (dx * m_sin + dy * m_cos) / m_pose.scale;
     }
 
     SpriteCanvas& m_canvas;
     Pose m_pose;
     double m_half;
+    double m_cos;
+    double m_sin;
 };
 
 double Diamond(double u, double v, double cx, double cy, double r) {

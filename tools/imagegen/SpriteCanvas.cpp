@@ -147,10 +147,8 @@ double WordWidth(const char* word, double height) {
     return width;
 }
 
-double WordDistance(double x, double y, const char* word, double left, double top, double height,
-                    double halfWidth) {
+WordShape::WordShape(const char* word, double left, double top, double height) {
     const double unit = height / 6.0;
-    double best = 1e9;
     double penX = left;
     for (const char* c = word; *c != '\0'; ++c) {
         for (const std::vector<Point>& stroke : LetterStrokes(*c)) {
@@ -158,9 +156,16 @@ double WordDistance(double x, double y, const char* word, double left, double to
             for (const Point& p : stroke) {
                 placed.push_back({penX + p.x * unit, top + p.y * unit});
             }
-            best = std::min(best, PolylineDistance(x, y, placed, halfWidth));
+            m_strokes.push_back(placed);
         }
         penX += (*c == '!' ? 1.0 : 4.0) * unit + 1.6 * unit;
+    }
+}
+
+double WordShape::Distance(double x, double y, double halfWidth) const {
+    double best = 1e9;
+    for (const std::vector<Point>& stroke : m_strokes) {
+        best = std::min(best, PolylineDistance(x, y, stroke, halfWidth));
     }
     return best;
 }

@@ -79,10 +79,17 @@ double PolylineDistance(double x, double y, const std::vector<Point>& points, do
 // Strokes of capital letters (those the sprites spell) in a cell 4 wide and 6 high.
 std::vector<std::vector<Point>> LetterStrokes(char letter);
 
-// The distance to a word written with LetterStrokes, letters `height` pixels high from (left,
-// top), strokes `halfWidth` thick on each side.
-double WordDistance(double x, double y, const char* word, double left, double top, double height,
-                    double halfWidth);
+// A word written with LetterStrokes, letters `height` pixels high from (left, top); Distance
+// gives the distance to its strokes drawn `halfWidth` thick on each side.
+class WordShape {
+  public:
+    WordShape(const char* word, double left, double top, double height);
+    double Distance(double x, double y, double halfWidth) const;
+
+  private:
+    std::vector<std::vector<Point>> m_strokes;
+};
+
 // Width in pixels of the word at that height.
 double WordWidth(const char* word, double height);
 

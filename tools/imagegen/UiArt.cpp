@@ -117,10 +117,9 @@ Image PaintComboBadge() {
                       });
     const double height = 30.0;
     const double left = 88.0 - WordWidth("COMBO!", height) / 2.0;
-    canvas.Fill([&](double x, double y) { return WordDistance(x, y, "COMBO!", left, 40.0, height, 4.2); },
-                {120, 20, 30});
-    canvas.Fill([&](double x, double y) { return WordDistance(x, y, "COMBO!", left, 40.0, height, 2.6); },
-                {235, 40, 50});
+    const WordShape word("COMBO!", left, 40.0, height);
+    canvas.Fill([&](double x, double y) { return word.Distance(x, y, 4.2); }, {120, 20, 30});
+    canvas.Fill([&](double x, double y) { return word.Distance(x, y, 2.6); }, {235, 40, 50});
     return Finish(canvas);
 }
 
@@ -169,9 +168,10 @@ Image PaintMenuButton(bool hovered) {
     const double height = 22.0;
     const double left = 68.5 - WordWidth("MENU", height) / 2.0;
     const Rgb ink = hovered ? Rgb{90, 30, 10} : Rgb{255, 255, 255};
-    canvas.Fill([&](double x, double y) { return WordDistance(x, y, "MENU", left + 1.0, 17.0, height, 2.6); },
-                {10, 16, 40}, 0.6);
-    canvas.Fill([&](double x, double y) { return WordDistance(x, y, "MENU", left, 16.0, height, 2.2); }, ink);
+    const WordShape shadow("MENU", left + 1.0, 17.0, height);
+    const WordShape word("MENU", left, 16.0, height);
+    canvas.Fill([&](double x, double y) { return shadow.Distance(x, y, 2.6); }, {10, 16, 40}, 0.6);
+    canvas.Fill([&](double x, double y) { return word.Distance(x, y, 2.2); }, ink);
     return Finish(canvas);
 }
 
