@@ -123,19 +123,27 @@ TEST_F(RunFolderSoundTest, EveryTrackLoadsAndPlaysAPassOfCalmMusic) {
         // The playlist plays one pass and fades over the last two seconds.
         EXPECT_GE(module->Length(), 20.0);
         EXPECT_LE(module->Length(), 120.0);
-        module->SetLooping(true);
-        std::vector<float> stereo(static_cast<std::size_t>(kOutputRate) * 2 * 4);
-        const std::size_t frames = module->Render(kOutputRate, stereo.data(), stereo.size() / 2);
-        EXPECT_EQ(frames, stereo.size() / 2);
-        float peak = 0.0f;
-        double energy = 0.0;
-        for (float s : stereo) {
-            peak = std::max(peak, std::fabs(s));
-            energy += static_cast<double>(s) * s;
+        // A whole pass, second by second: never silent, never clipped.
+        module->SetLooping(false);
+        std::vector<float> stereo(static_cast<std::size_t>(kOutputRate) * 2);
+        int seconds = 0;
+        for (;;) {
+            const std::size_t frames = module->Render(kOutputRate, stereo.data(), stereo.size() / 2);
+            if (frames < stereo.size() / 2) {
+                break;
+            }
+            float peak = 0.0f;
+            double energy = 0.0;
+            for (float s : stereo) {
+                peak = std::max(peak, std::fabs(s));
+                energy += static_cast<double>(s) * s;
+            }
+            EXPECT_LT(peak, 1.0f) << "clipped in second " << seconds;
+            EXPECT_GT(std::sqrt(energy / static_cast<double>(stereo.size())), 0.01)
+                << "silent in second " << seconds;
+            ++seconds;
         }
-        EXPECT_GT(peak, 0.05f) << "silent";
-        EXPECT_LT(peak, 1.0f) << "clipped";
-        EXPECT_GT(std::sqrt(energy / static_cast<double>(stereo.size())), 0.01);
+        EXPECT_NEAR(seconds, module->Length(), 1.0);
     }
 }
 
