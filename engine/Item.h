@@ -10,7 +10,10 @@
 #include "engine/Object.h"
 
 // The display surface (the display module's type).
+namespace host {
 class Surface;
+}
+using Surface = host::Surface;
 
 class Item : public Object {
 public:
