@@ -5,7 +5,8 @@
 // frees the file and the frames; the bitmap keeps the frame copied last.
 //
 // GetData(a, b): `a` carries the frame number (an intptr_t), `b` an int32_t* (or null) that
-// receives the frame count; the result is the bitmap, or null when the frame does not exist.
+// receives the frame count (that of the last load that decoded the file); the result is the
+// bitmap holding the frame, or null when the file is missing or damaged or the frame does not exist.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,7 @@
 #include "platform/Files.h"
 
 class AniGifResource : public Resource {
-public:
+  public:
     ~AniGifResource() override;
 
     bool Load(bool load) override;
@@ -26,7 +27,7 @@ public:
 
     int32_t FrameCount() const { return m_frameCount; }
 
-private:
+  private:
     FileData m_file;
     int32_t m_selectedFrame = 0;
     int32_t m_frameCount = 0;

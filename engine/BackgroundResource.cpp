@@ -3,7 +3,9 @@
 #include "engine/ResourceImages.h"
 #include "platform/Log.h"
 
-BackgroundResource::~BackgroundResource() { Load(false); }
+BackgroundResource::~BackgroundResource() {
+    Load(false);
+}
 
 bool BackgroundResource::Load(bool load) {
     if (!load) {
@@ -27,7 +29,9 @@ bool BackgroundResource::Load(bool load) {
     return true;
 }
 
-void* BackgroundResource::GetData(void*, void*) { return &m_bitmap; }
+void* BackgroundResource::GetData(void*, void*) {
+    return &m_bitmap;
+}
 
 Bitmap* BackgroundResource::GetBitmap() {
     if (!m_loaded) Load(true);

@@ -5,7 +5,7 @@
 #include "engine/Resource.h"
 
 class BackgroundResource : public Resource {
-public:
+  public:
     ~BackgroundResource() override;
 
     bool Load(bool load) override;

@@ -3,7 +3,9 @@
 #include "engine/ResourceImages.h"
 #include "platform/Log.h"
 
-ElementResource::~ElementResource() { SetLoaded(false); }
+ElementResource::~ElementResource() {
+    SetLoaded(false);
+}
 
 bool ElementResource::Load(bool load) {
     if (!load) {
@@ -45,7 +47,9 @@ bool ElementResource::Load(bool load) {
     return true;
 }
 
-void* ElementResource::GetData(void*, void*) { return &m_bitmap; }
+void* ElementResource::GetData(void*, void*) {
+    return &m_bitmap;
+}
 
 Bitmap* ElementResource::GetBitmap() {
     SetLoaded(true);

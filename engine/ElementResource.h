@@ -6,7 +6,7 @@
 #include "engine/Resource.h"
 
 class ElementResource : public Resource {
-public:
+  public:
     ~ElementResource() override;
 
     bool Load(bool load) override;

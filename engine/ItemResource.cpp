@@ -7,9 +7,13 @@ namespace {
 ItemPreviewFunction s_previewFunction = nullptr;
 }
 
-void ItemResource::SetPreviewFunction(ItemPreviewFunction function) { s_previewFunction = function; }
+void ItemResource::SetPreviewFunction(ItemPreviewFunction function) {
+    s_previewFunction = function;
+}
 
-ItemResource::~ItemResource() { SetLoaded(false); }
+ItemResource::~ItemResource() {
+    SetLoaded(false);
+}
 
 bool ItemResource::Load(bool load) {
     if (!load) {

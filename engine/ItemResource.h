@@ -18,7 +18,7 @@
 using ItemPreviewFunction = bool (*)(const std::string& animation, const std::string& action, Bitmap* image);
 
 class ItemResource : public Resource {
-public:
+  public:
     ~ItemResource() override;
 
     bool Load(bool load) override;
@@ -36,7 +36,7 @@ public:
     // animation counts as missing.
     static void SetPreviewFunction(ItemPreviewFunction function);
 
-private:
+  private:
     ZKT_ITEM m_block;
     // The result the last failed load gave; repeated while the failure is remembered.
     bool m_failedResult = false;

@@ -57,7 +57,8 @@ void Shutdown() {
 }
 
 Library* FindLibrary(const std::string& library) {
-    for (Library* candidate : {&ElementLibrary, &BackgroundLibrary, &LightLibrary, &AniGifLibrary, &ItemLibrary})
+    for (Library* candidate :
+         {&ElementLibrary, &BackgroundLibrary, &LightLibrary, &AniGifLibrary, &ItemLibrary})
         if (candidate->Name() == library && !library.empty()) return candidate;
     return nullptr;
 }
@@ -81,7 +82,8 @@ bool ReleaseObjectData(const std::string& library, const std::string& objectName
     return found ? found->ReleaseObjectData(objectName) : false;
 }
 
-void* AccessObjectData(bool set, const std::string& library, const std::string& objectName, void* a, void* b) {
+void* AccessObjectData(bool set, const std::string& library, const std::string& objectName, void* a,
+                       void* b) {
     Library* found = FindLibrary(library);
     return found ? found->AccessObjectData(set, objectName, a, b) : nullptr;
 }

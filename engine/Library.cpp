@@ -1,5 +1,7 @@
 #include "engine/Library.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,12 +15,14 @@
 
 namespace {
 
-std::string Numbered(const char* word, int n) { return word + std::to_string(n); }
+std::string Numbered(const char* word, int n) {
+    return word + std::to_string(n);
+}
 
 // A data file name from library.ini is joined to the library's folder; one that could leave
 // the folder (absolute, a drive, or a ".." component) is refused.
 bool IsSafeRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '\\' || name[0] == '/') return false;
+    if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return false;
     if (name.find(':') != std::string::npos) return false;
     size_t start = 0;
     while (start <= name.size()) {
@@ -30,8 +34,13 @@ bool IsSafeRelativeName(const std::string& name) {
     return true;
 }
 
-// "file,width,height": cut at commas, runs of commas counting as one. The numbers are read as by
-// atoi; a missing number is 0.
+// A decimal number as atoi reads it, held to the int range.
+int ReadNumber(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// "file,width,height": cut at commas, runs of commas counting as one. A missing number is 0.
 void SplitDataValue(const std::string& value, std::string* file, int* width, int* height) {
     std::vector<std::string> fields;
     size_t i = 0;
@@ -44,8 +53,8 @@ void SplitDataValue(const std::string& value, std::string* file, int* width, int
     }
     fields.resize(3);
     *file = fields[0];
-    *width = std::atoi(fields[1].c_str());
-    *height = std::atoi(fields[2].c_str());
+    *width = ReadNumber(fields[1]);
+    *height = ReadNumber(fields[2]);
 }
 
 template <class R>
@@ -68,7 +77,9 @@ void ParseValueList(const std::string& text, std::vector<std::string>* items) {
     }
 }
 
-Library::~Library() { Clear(); }
+Library::~Library() {
+    Clear();
+}
 
 bool Library::Init(const std::string& baseDirectory, const std::string& name) {
     // A library is always set up from scratch, so that setting the libraries up a second time
@@ -107,11 +118,21 @@ bool Library::AddVariableDecl(const VariableDecl& decl) {
     return true;
 }
 
-bool Library::LoadElement() { return LoadWith(&Make<ElementResource>); }
-bool Library::LoadBackground() { return LoadWith(&Make<BackgroundResource>); }
-bool Library::LoadLight() { return LoadWith(&Make<LightResource>); }
-bool Library::LoadAniGif() { return LoadWith(&Make<AniGifResource>); }
-bool Library::LoadItem() { return LoadWith(&Make<ItemResource>); }
+bool Library::LoadElement() {
+    return LoadWith(&Make<ElementResource>);
+}
+bool Library::LoadBackground() {
+    return LoadWith(&Make<BackgroundResource>);
+}
+bool Library::LoadLight() {
+    return LoadWith(&Make<LightResource>);
+}
+bool Library::LoadAniGif() {
+    return LoadWith(&Make<AniGifResource>);
+}
+bool Library::LoadItem() {
+    return LoadWith(&Make<ItemResource>);
+}
 
 bool Library::LoadWith(ResourceFactory factory) {
     const std::string path = m_directory + "library.ini";
@@ -175,8 +196,10 @@ bool Library::AddGroup(const std::string& name) {
     group.name = name;
     for (const auto& decl : m_declarations) {
         std::string value;
-        if (decl.type == VariableType::Color) value = "0x000000";
-        else if (!decl.values.empty()) value = decl.values.front();
+        if (decl.type == VariableType::Color)
+            value = "0x000000";
+        else if (!decl.values.empty())
+            value = decl.values.front();
         group.values.emplace_back(decl.name, std::move(value));
     }
     m_groups.push_back(std::move(group));
@@ -184,7 +207,8 @@ bool Library::AddGroup(const std::string& name) {
     return true;
 }
 
-std::string Library::AddObject(const std::string& name, const std::string& groupName, const std::string& dataName) {
+std::string Library::AddObject(const std::string& name, const std::string& groupName,
+                               const std::string& dataName) {
     const LibraryGroup* group = FindGroup(groupName);
     if (!group) return std::string();
 
@@ -243,18 +267,22 @@ namespace {
 void AccessPair(LibraryValues& values, const std::string& variable, std::string* value, bool set) {
     for (auto& pair : values) {
         if (pair.first != variable) continue;
-        if (set) pair.second = *value;
-        else *value = pair.second;
+        if (set)
+            pair.second = *value;
+        else
+            *value = pair.second;
         return;
     }
 }
 }  // namespace
 
-void Library::GroupVariable(const std::string& name, const std::string& variable, std::string* value, bool set) {
+void Library::GroupVariable(const std::string& name, const std::string& variable, std::string* value,
+                            bool set) {
     if (LibraryGroup* group = FindGroup(name)) AccessPair(group->values, variable, value, set);
 }
 
-void Library::ObjectVariable(const std::string& name, const std::string& variable, std::string* value, bool set) {
+void Library::ObjectVariable(const std::string& name, const std::string& variable, std::string* value,
+                             bool set) {
     if (LibraryObject* object = FindObject(name)) AccessPair(object->values, variable, value, set);
 }
 

@@ -57,7 +57,7 @@ struct LibraryData {
 void ParseValueList(const std::string& text, std::vector<std::string>* items);
 
 class Library {
-public:
+  public:
     Library() = default;
     ~Library();
     Library(const Library&) = delete;
@@ -130,7 +130,7 @@ public:
     const std::vector<VariableDecl>& Declarations() const { return m_declarations; }
     bool Changed() const { return m_changed; }
 
-private:
+  private:
     using ResourceFactory = std::unique_ptr<Resource> (*)();
     bool LoadWith(ResourceFactory factory);
     LibraryData* FindObjectData(const std::string& objectName);

@@ -3,7 +3,9 @@
 #include "engine/ResourceImages.h"
 #include "platform/Log.h"
 
-LightResource::~LightResource() { Load(false); }
+LightResource::~LightResource() {
+    Load(false);
+}
 
 Bitmap& LightResource::SharedImage() {
     static Bitmap s_image;
@@ -33,7 +35,9 @@ bool LightResource::Load(bool load) {
     return true;
 }
 
-void* LightResource::GetData(void*, void*) { return &SharedImage(); }
+void* LightResource::GetData(void*, void*) {
+    return &SharedImage();
+}
 
 Bitmap* LightResource::GetBitmap() {
     if (!m_loaded) Load(true);

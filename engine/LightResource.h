@@ -6,7 +6,7 @@
 #include "engine/Resource.h"
 
 class LightResource : public Resource {
-public:
+  public:
     ~LightResource() override;
 
     // Loads the shared image when this light is not marked loaded; an unload only clears the mark.

@@ -9,9 +9,13 @@ Resource::Resource() {
 
 Resource::~Resource() = default;
 
-bool Resource::Init() { return true; }
+bool Resource::Init() {
+    return true;
+}
 
-void* Resource::SetData(void*, void*) { return nullptr; }
+void* Resource::SetData(void*, void*) {
+    return nullptr;
+}
 
 Vector2 Resource::GetHotSpot() {
     Vector2 zero;
@@ -36,7 +40,9 @@ Vector2 Resource::GetSize() {
     return m_size;
 }
 
-Vector2 Resource::HotSpot() { return GetHotSpot(); }
+Vector2 Resource::HotSpot() {
+    return GetHotSpot();
+}
 
 bool Resource::SetLoaded(bool load) {
     if (load && m_loaded) return true;

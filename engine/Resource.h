@@ -14,7 +14,7 @@
 #include "platform/Vector2.h"
 
 class Resource {
-public:
+  public:
     Resource();
     virtual ~Resource();
     Resource(const Resource&) = delete;
@@ -53,7 +53,7 @@ public:
     void SetKnownSize(const Vector2& size) { m_size = size; }
     const Vector2& KnownSize() const { return m_size; }
 
-protected:
+  protected:
     // directory + name + suffix
     std::string PathWith(const std::string& suffix) const { return m_directory + m_name + suffix; }
     // directory + name + "." + extension

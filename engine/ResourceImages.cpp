@@ -1,7 +1,8 @@
 #include "engine/ResourceImages.h"
 
 bool LoadImage(Bitmap* image, const std::string& path) {
-    return image->Load(path.c_str()) != 0 && image->width > 0 && image->height > 0 && image->pixels != nullptr;
+    return image->Load(path.c_str()) != 0 && image->width > 0 && image->height > 0 &&
+           image->pixels != nullptr;
 }
 
 void CopyTo32(const Bitmap& source, Bitmap* target) {

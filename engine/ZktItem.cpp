@@ -8,12 +8,17 @@ void ZKT_ITEM::Describe(std::vector<VariableDecl>& list) {
 
 bool ZKT_ITEM::Access(const std::string& name, std::string* value, bool set) {
     std::string* field = nullptr;
-    if (name == "sAnimation") field = &sAnimation;
-    else if (name == "sActionOnIdle") field = &sActionOnIdle;
-    else if (name == "sSndOnPickup") field = &sSndOnPickup;
+    if (name == "sAnimation")
+        field = &sAnimation;
+    else if (name == "sActionOnIdle")
+        field = &sActionOnIdle;
+    else if (name == "sSndOnPickup")
+        field = &sSndOnPickup;
     if (field) {
-        if (set) *field = *value;
-        else *value = *field;
+        if (set)
+            *field = *value;
+        else
+            *value = *field;
         return true;
     }
     if (VariableHolder::Access(name, value, set)) return true;

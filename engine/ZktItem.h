@@ -8,7 +8,7 @@
 #include "engine/Variables.h"
 
 class ZKT_ITEM : public VariableHolder {
-public:
+  public:
     std::string sAnimation;
     std::string sActionOnIdle;
     std::string sSndOnPickup;

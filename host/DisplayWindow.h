@@ -11,7 +11,7 @@
 namespace host {
 
 class DisplayWindow {
-public:
+  public:
     virtual ~DisplayWindow() = default;
 
     // The client area in screen coordinates.

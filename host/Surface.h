@@ -43,7 +43,7 @@ inline constexpr int kCapsSystemMemory = 0x800;
 inline constexpr int kCapsThreeDDevice = 0x2000;
 
 class Surface {
-public:
+  public:
     // A surface of width x height pixels, all zero; null when either side is not positive or the
     // surface would be larger than kMaxSide in a direction or kMaxPixels in all.
     static constexpr int kMaxSide = 16384;
@@ -84,7 +84,7 @@ public:
     uint32_t* Pixels() { return m_pixels.get(); }
     const uint32_t* Pixels() const { return m_pixels.get(); }
 
-private:
+  private:
     Surface(int width, int height, int caps);
 
     int m_width;

@@ -10,9 +10,13 @@
 
 int Bitmap::ReportMissing = 1;
 
-Bitmap::Bitmap(int width, int height, int bpp) { Create(width, height, bpp); }
+Bitmap::Bitmap(int width, int height, int bpp) {
+    Create(width, height, bpp);
+}
 
-Bitmap::Bitmap(Bitmap&& other) noexcept { *this = std::move(other); }
+Bitmap::Bitmap(Bitmap&& other) noexcept {
+    *this = std::move(other);
+}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     if (this != &other) {
@@ -192,8 +196,8 @@ void Bitmap::ResampleFrom(const Bitmap& source) {
             a = static_cast<uint32_t>(static_cast<float>(alpha[i]) * scale);
         }
         if (bpp == 16) {
-            Pixels16()[i] = static_cast<uint16_t>(Graphics::Is555
-                                                      ? ((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3)
+            Pixels16()[i] =
+                static_cast<uint16_t>(Graphics::Is555 ? ((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3)
                                                       : ((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
         } else {
             Pixels32()[i] = (a << 24) | (r << 16) | (g << 8) | b;
@@ -203,10 +207,12 @@ void Bitmap::ResampleFrom(const Bitmap& source) {
 
 void Bitmap::ColorKeyFromAlpha(const Bitmap& source, int threshold) {
     // The source must have this bitmap's size: anything else would read past one of the two.
-    if (source.bpp != 32 || !source.pixels || !pixels || source.width != width || source.height != height) return;
+    if (source.bpp != 32 || !source.pixels || !pixels || source.width != width || source.height != height)
+        return;
     const int64_t count = static_cast<int64_t>(width) * height;
     const uint32_t* src = source.Pixels32();
-    const uint32_t keyRed = (colorKey >> 16) & 0xFF, keyGreen = (colorKey >> 8) & 0xFF, keyBlue = colorKey & 0xFF;
+    const uint32_t keyRed = (colorKey >> 16) & 0xFF, keyGreen = (colorKey >> 8) & 0xFF,
+                   keyBlue = colorKey & 0xFF;
     if (bpp == 32) {
         const uint32_t key = colorKey & 0x00FFFFFF;
         uint32_t* dst = Pixels32();
@@ -215,7 +221,8 @@ void Bitmap::ColorKeyFromAlpha(const Bitmap& source, int threshold) {
             dst[i] = 0xFF000000 | (keyed ? key : (src[i] & 0x00FFFFFF));
         }
     } else if (bpp == 16) {
-        const uint32_t key16 = Graphics::RedTo16[keyRed] | Graphics::GreenTo16[keyGreen] | Graphics::BlueTo16[keyBlue];
+        const uint32_t key16 =
+            Graphics::RedTo16[keyRed] | Graphics::GreenTo16[keyGreen] | Graphics::BlueTo16[keyBlue];
         colorKey = key16;
         uint16_t* dst = Pixels16();
         for (int64_t i = 0; i < count; ++i) {

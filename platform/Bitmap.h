@@ -11,7 +11,7 @@
 #include <cstdint>
 
 class Bitmap {
-public:
+  public:
     // Images larger than this, in either direction or in pixels, are refused.
     static constexpr int kMaxSide = 16384;
     static constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;

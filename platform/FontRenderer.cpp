@@ -3,6 +3,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <string>
+
 #include "platform/Files.h"
 
 FontRenderer MenuFont;
@@ -15,7 +18,9 @@ int FontRenderer::ClipRight = 0;
 int FontRenderer::ClipBottom = 0;
 char16_t FontRenderer::TextBuffer[kTextBufferSize];
 
-FontRenderer::~FontRenderer() { Unload(); }
+FontRenderer::~FontRenderer() {
+    Unload();
+}
 
 void FontRenderer::Unload() {
     // The face reads the font data until the library (and with it the face) is gone.
@@ -163,7 +168,6 @@ void FontRenderer::DrawText() {
         if (ch == u'<' && p[1] == u'0' && p[2] == u'x') {
             const char16_t* end = nullptr;
             colour = ParseHex(p + 3, &end);
-            if (end == p + 3) end = p + 3;
             // The character after the number is skipped, unless the text ends there.
             p = *end ? end + 1 : end;
             continue;
@@ -173,7 +177,13 @@ void FontRenderer::DrawText() {
     }
 }
 
-void FontRenderer::DrawBuffer(FontRenderer* font, int x, int y, uint32_t colour) {
+void FontRenderer::PrintfArgs(FontRenderer* font, int x, int y, uint32_t colour, std::u16string_view format,
+                              const WideArg* args, size_t count) {
+    // Formatted apart first: the format or a string argument may be the shared buffer itself.
+    const std::u16string text = FormatWideArgs(format, args, count);
+    const size_t length = std::min(text.size(), static_cast<size_t>(kTextBufferSize - 1));
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), TextBuffer);
+    TextBuffer[length] = 0;
     if (!font) return;
     font->lineStartX = font->penX = x;
     font->penY = y;

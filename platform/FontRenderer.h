@@ -10,7 +10,9 @@
 // Render mode 1 blends glyph coverage into the target; render mode 0 writes the colour where the
 // coverage passes a threshold, with the coverage as alpha (used when text is only measured).
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/Bitmap.h"
 #include "platform/WideText.h"
@@ -19,7 +21,7 @@ struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
 class FontRenderer {
-public:
+  public:
     static constexpr int kTextBufferSize = 8192;
 
     // Render modes.
@@ -44,9 +46,10 @@ public:
     // Formats into the shared buffer (cut at 8191 units) and draws it with the pen at x and the
     // first line's baseline at y.
     template <typename... Args>
-    static void Printf(FontRenderer* font, int x, int y, uint32_t colour, WideFormat format, const Args&... args) {
-        FormatWideInto(TextBuffer, kTextBufferSize, format, args...);
-        DrawBuffer(font, x, y, colour);
+    static void Printf(FontRenderer* font, int x, int y, uint32_t colour, WideFormat format,
+                       const Args&... args) {
+        const WideArg list[] = {WideArg(args)..., WideArg()};
+        PrintfArgs(font, x, y, colour, format.text, list, sizeof...(Args));
     }
 
     // The pixel rule of one glyph pixel of coverage c in the given mode; gives the new pixel.
@@ -68,8 +71,9 @@ public:
     static int ClipLeft, ClipTop, ClipRight, ClipBottom;
     static char16_t TextBuffer[kTextBufferSize];
 
-private:
-    static void DrawBuffer(FontRenderer* font, int x, int y, uint32_t colour);
+  private:
+    static void PrintfArgs(FontRenderer* font, int x, int y, uint32_t colour, std::u16string_view format,
+                           const WideArg* args, size_t count);
     void Unload();
 
     uint8_t* m_fontData = nullptr;

@@ -81,8 +81,9 @@ bool Init(int width, int height, int bpp, int fullscreen, host::DisplayWindow* w
     FillColorTables(Is555);
 
     // The picture is kept in one back buffer that keeps its contents from frame to frame.
-    if (Width <= 0 || Height <= 0 || !(s_backBuffer = Surface::Create(Width, Height, host::kCapsOffscreenPlain |
-                                                                                        host::kCapsThreeDDevice))) {
+    if (Width <= 0 || Height <= 0 ||
+        !(s_backBuffer =
+              Surface::Create(Width, Height, host::kCapsOffscreenPlain | host::kCapsThreeDDevice))) {
         Log::Printf("Error: Create offscreen surface %s\n", DXErrorName(host::kDDErrInvalidParams));
         return false;
     }

@@ -11,11 +11,15 @@
 
 namespace {
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int16_t ReadI16(const uint8_t* p) { return static_cast<int16_t>(ReadU16(p)); }
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+int16_t ReadI16(const uint8_t* p) {
+    return static_cast<int16_t>(ReadU16(p));
+}
 uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool SaneSize(int64_t width, int64_t height) {
@@ -91,7 +95,8 @@ int DecodePcx(const uint8_t* data, int size, Bitmap* out) {
     const int64_t needed = scanline * planes * height;
     if (needed > static_cast<int64_t>(size - kHeaderSize) / 2 * 63 + 63) return Fail(out);
 
-    if (!out->Create(static_cast<int>(width), static_cast<int>(height), planes == 1 ? 8 : 32)) return Fail(out);
+    if (!out->Create(static_cast<int>(width), static_cast<int>(height), planes == 1 ? 8 : 32))
+        return Fail(out);
     if (planes == 1) {
         const uint8_t* p = data + size - kPaletteSize;
         for (int i = 0; i < 256; ++i)
@@ -167,7 +172,8 @@ int DecodeBmp(const uint8_t* data, int size, Bitmap* out) {
                 out->pixels[rowStart + x] = src[x];
             } else {
                 const uint8_t* p = src + x * bytesPerPixel;
-                out->Pixels32()[rowStart + x] = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                out->Pixels32()[rowStart + x] = static_cast<uint32_t>(p[0]) |
+                                                (static_cast<uint32_t>(p[1]) << 8) |
                                                 (static_cast<uint32_t>(p[2]) << 16);
             }
         }
@@ -267,8 +273,8 @@ int DecodeJpeg(const uint8_t* data, int size, Bitmap* out) {
         for (int x = 0; x < width; ++x) {
             const host::CxColor c = image.GetPixelColor(x, kitRow, true);
             const uint32_t alpha = (static_cast<uint32_t>(c.red) + c.green + c.blue) / 3;
-            *dst++ = (alpha << 24) | (static_cast<uint32_t>(c.red) << 16) | (static_cast<uint32_t>(c.green) << 8) |
-                     c.blue;
+            *dst++ = (alpha << 24) | (static_cast<uint32_t>(c.red) << 16) |
+                     (static_cast<uint32_t>(c.green) << 8) | c.blue;
         }
     }
     return 1;

@@ -12,8 +12,10 @@ Surface* SurfaceList::Create(const char* name, int width, int height, int caps) 
     std::unique_ptr<Surface> surface;
     // A negative width becomes a huge unsigned one, which the width check refuses.
     if (!Graphics::CreateSurface(static_cast<unsigned>(width), height, &surface, caps)) return nullptr;
-    if (surface->Caps() & host::kCapsSystemMemory) Log::Printf("[system]\n");
-    else Log::Printf("[%s]\n", "vram");
+    if (surface->Caps() & host::kCapsSystemMemory)
+        Log::Printf("[system]\n");
+    else
+        Log::Printf("[%s]\n", "vram");
     Surface* result = surface.get();
     m_entries.push_back(SurfaceEntry{std::move(surface), name, width, height});
     return result;
@@ -49,4 +51,6 @@ void SurfaceList::ReleaseByName(const char* name) {
     if (entry != m_entries.end()) Erase(entry);
 }
 
-void SurfaceList::ReleaseAll() { m_entries.clear(); }
+void SurfaceList::ReleaseAll() {
+    m_entries.clear();
+}

@@ -17,7 +17,7 @@ struct SurfaceEntry {
 };
 
 class SurfaceList {
-public:
+  public:
     SurfaceList() = default;
     ~SurfaceList() { ReleaseAll(); }
     SurfaceList(const SurfaceList&) = delete;
@@ -32,7 +32,7 @@ public:
 
     const std::vector<SurfaceEntry>& Entries() const { return m_entries; }
 
-private:
+  private:
     void Erase(std::vector<SurfaceEntry>::iterator entry);
 
     std::vector<SurfaceEntry> m_entries;

@@ -18,14 +18,16 @@ namespace {
 
 // Collects output, dropping what does not fit in the limit.
 class Output {
-public:
+  public:
     Output(char16_t* buffer, size_t limit) : m_buffer(buffer), m_limit(limit) {}
     explicit Output(std::u16string* text) : m_text(text), m_limit(SIZE_MAX) {}
 
     void Put(char16_t c) {
         if (m_count >= m_limit) return;
-        if (m_text) m_text->push_back(c);
-        else m_buffer[m_count] = c;
+        if (m_text)
+            m_text->push_back(c);
+        else
+            m_buffer[m_count] = c;
         ++m_count;
     }
     void Put(std::u16string_view text) {
@@ -36,7 +38,7 @@ public:
     }
     size_t count() const { return m_count; }
 
-private:
+  private:
     char16_t* m_buffer = nullptr;
     std::u16string* m_text = nullptr;
     size_t m_limit;
@@ -84,9 +86,12 @@ void PutInteger(Output& out, const Spec& spec, char16_t conversion, const WideAr
     std::reverse(body.begin(), body.end());
 
     std::u16string prefix;
-    if (negative) prefix = u"-";
-    else if (isSigned && spec.plus) prefix = u"+";
-    else if (isSigned && spec.space) prefix = u" ";
+    if (negative)
+        prefix = u"-";
+    else if (isSigned && spec.plus)
+        prefix = u"+";
+    else if (isSigned && spec.space)
+        prefix = u" ";
     if (spec.alternate && base == 16 && magnitude != 0) prefix += conversion == u'X' ? u"0X" : u"0x";
     PutPadded(out, spec, prefix, body, spec.zero && !spec.left && spec.precision < 0);
 }
@@ -113,12 +118,18 @@ void Format(Output& out, std::u16string_view format, const WideArg* args, size_t
         bool ok = true;
         for (; i < format.size(); ++i) {
             const char16_t f = format[i];
-            if (f == u'-') spec.left = true;
-            else if (f == u'+') spec.plus = true;
-            else if (f == u' ') spec.space = true;
-            else if (f == u'#') spec.alternate = true;
-            else if (f == u'0') spec.zero = true;
-            else break;
+            if (f == u'-')
+                spec.left = true;
+            else if (f == u'+')
+                spec.plus = true;
+            else if (f == u' ')
+                spec.space = true;
+            else if (f == u'#')
+                spec.alternate = true;
+            else if (f == u'0')
+                spec.zero = true;
+            else
+                break;
         }
         if (i < format.size() && format[i] == u'*') {
             ++i;
@@ -139,16 +150,18 @@ void Format(Output& out, std::u16string_view format, const WideArg* args, size_t
             if (i < format.size() && format[i] == u'*') {
                 ++i;
                 int64_t p = 0;
-                if (takeInteger(&index, &p)) spec.precision = p < 0 ? -1 : std::min(p, kMaxWidth);
-                else ok = false;
+                if (takeInteger(&index, &p))
+                    spec.precision = p < 0 ? -1 : std::min(p, kMaxWidth);
+                else
+                    ok = false;
             } else {
                 while (i < format.size() && format[i] >= u'0' && format[i] <= u'9')
                     spec.precision = std::min(spec.precision * 10 + (format[i++] - u'0'), kMaxWidth);
             }
         }
-        while (i < format.size() && (format[i] == u'h' || format[i] == u'l' || format[i] == u'L' ||
-                                     format[i] == u'j' || format[i] == u'z' || format[i] == u't' ||
-                                     format[i] == u'w'))
+        while (i < format.size() &&
+               (format[i] == u'h' || format[i] == u'l' || format[i] == u'L' || format[i] == u'j' ||
+                format[i] == u'z' || format[i] == u't' || format[i] == u'w'))
             ++i;
         if (i >= format.size()) {
             out.Put(format.substr(start));
@@ -173,16 +186,19 @@ void Format(Output& out, std::u16string_view format, const WideArg* args, size_t
                 continue;
             case u'c':
                 if (!arg || (!arg->IsInteger() && arg->kind() != WideArg::Kind::Char)) break;
-                PutPadded(out, spec, u"", std::u16string(1, static_cast<char16_t>(arg->AsUnsigned() & 0xFFFF)),
-                          false);
+                PutPadded(out, spec, u"",
+                          std::u16string(1, static_cast<char16_t>(arg->AsUnsigned() & 0xFFFF)), false);
                 next = index + 1;
                 continue;
             case u's': {
                 if (!arg) break;
                 std::u16string body;
-                if (arg->kind() == WideArg::Kind::WideString) body = arg->Wide();
-                else if (arg->kind() == WideArg::Kind::NarrowString) body = WidenBytes(arg->Narrow());
-                else break;
+                if (arg->kind() == WideArg::Kind::WideString)
+                    body = arg->Wide();
+                else if (arg->kind() == WideArg::Kind::NarrowString)
+                    body = WidenBytes(arg->Narrow());
+                else
+                    break;
                 if (spec.precision >= 0 && static_cast<int64_t>(body.size()) > spec.precision)
                     body.resize(static_cast<size_t>(spec.precision));
                 PutPadded(out, spec, u"", body, false);

@@ -18,7 +18,7 @@
 #include <type_traits>
 
 class WideArg {
-public:
+  public:
     enum class Kind { None, Signed, Unsigned, Char, WideString, NarrowString };
 
     WideArg() = default;
@@ -26,16 +26,22 @@ public:
     WideArg(char c) : m_kind(Kind::Char), m_unsigned(static_cast<unsigned char>(c)) {}
     WideArg(bool b) : m_kind(Kind::Signed), m_signed(b ? 1 : 0), m_bits(32) {}
     template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
-    WideArg(T v) : m_kind(Kind::Signed), m_signed(v), m_bits(sizeof(T) < 4 ? 32 : static_cast<int>(sizeof(T) * 8)) {}
+    WideArg(T v)
+        : m_kind(Kind::Signed), m_signed(v), m_bits(sizeof(T) < 4 ? 32 : static_cast<int>(sizeof(T) * 8)) {}
     template <typename T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T>, int> = 0>
-    WideArg(T v) : m_kind(Kind::Unsigned), m_unsigned(v), m_bits(sizeof(T) < 4 ? 32 : static_cast<int>(sizeof(T) * 8)) {}
+    WideArg(T v)
+        : m_kind(Kind::Unsigned),
+          m_unsigned(v),
+          m_bits(sizeof(T) < 4 ? 32 : static_cast<int>(sizeof(T) * 8)) {}
     template <typename T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
     WideArg(T v) : WideArg(static_cast<std::underlying_type_t<T>>(v)) {}
-    WideArg(const char16_t* s) : m_kind(Kind::WideString), m_wide(s ? std::u16string_view(s) : std::u16string_view()) {}
+    WideArg(const char16_t* s)
+        : m_kind(Kind::WideString), m_wide(s ? std::u16string_view(s) : std::u16string_view()) {}
     WideArg(char16_t* s) : WideArg(static_cast<const char16_t*>(s)) {}
     WideArg(std::u16string_view s) : m_kind(Kind::WideString), m_wide(s) {}
     WideArg(const std::u16string& s) : m_kind(Kind::WideString), m_wide(s) {}
-    WideArg(const char* s) : m_kind(Kind::NarrowString), m_narrow(s ? std::string_view(s) : std::string_view()) {}
+    WideArg(const char* s)
+        : m_kind(Kind::NarrowString), m_narrow(s ? std::string_view(s) : std::string_view()) {}
     WideArg(char* s) : WideArg(static_cast<const char*>(s)) {}
     WideArg(std::string_view s) : m_kind(Kind::NarrowString), m_narrow(s) {}
     WideArg(const std::string& s) : m_kind(Kind::NarrowString), m_narrow(s) {}
@@ -48,7 +54,7 @@ public:
     std::u16string_view Wide() const { return m_wide; }
     std::string_view Narrow() const { return m_narrow; }
 
-private:
+  private:
     Kind m_kind = Kind::None;
     int64_t m_signed = 0;
     uint64_t m_unsigned = 0;

@@ -21,24 +21,32 @@ size_t CxMemFile::Read(void* buffer, size_t itemSize, size_t count) {
 
 bool CxMemFile::Seek(int64_t offset, int origin) {
     int64_t base = 0;
-    if (origin == 1) base = static_cast<int64_t>(m_position);
-    else if (origin == 2) base = static_cast<int64_t>(m_size);
-    else if (origin != 0) return false;
+    if (origin == 1)
+        base = static_cast<int64_t>(m_position);
+    else if (origin == 2)
+        base = static_cast<int64_t>(m_size);
+    else if (origin != 0)
+        return false;
     // Both are far below the range of int64_t: sizes come from memory buffers.
     if (offset < -base || offset > static_cast<int64_t>(m_size) - base) return false;
     m_position = static_cast<size_t>(base + offset);
     return true;
 }
 
-CxImage::CxImage(const uint8_t* buffer, size_t size, int type) : m_type(type) { Decode(buffer, size, type); }
+CxImage::CxImage(const uint8_t* buffer, size_t size, int type) : m_type(type) {
+    Decode(buffer, size, type);
+}
 
 bool CxImage::Decode(const uint8_t* buffer, size_t size, int type) {
     Destroy();
     if (!buffer) return false;
     if (type == kCxFormatUnknown) {
-        if (size >= 4 && std::memcmp(buffer, "GIF8", 4) == 0) type = kCxFormatGif;
-        else if (size >= 2 && buffer[0] == 0xFF && buffer[1] == 0xD8) type = kCxFormatJpg;
-        else return false;
+        if (size >= 4 && std::memcmp(buffer, "GIF8", 4) == 0)
+            type = kCxFormatGif;
+        else if (size >= 2 && buffer[0] == 0xFF && buffer[1] == 0xD8)
+            type = kCxFormatJpg;
+        else
+            return false;
     }
     if (type == kCxFormatJpg) {
         JpegImage decoded;
@@ -119,7 +127,9 @@ uint8_t* CxImage::GetRow(int y) {
     return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width) * (m_bpp == 8 ? 1 : 4);
 }
 
-const uint8_t* CxImage::GetRow(int y) const { return const_cast<CxImage*>(this)->GetRow(y); }
+const uint8_t* CxImage::GetRow(int y) const {
+    return const_cast<CxImage*>(this)->GetRow(y);
+}
 
 CxColor CxImage::GetPixelColor(int x, int y, bool withAlpha) const {
     CxColor color;
@@ -170,8 +180,10 @@ void CxImage::SetPixelIndex(int x, int y, uint8_t index) {
 void CxImage::SetPalette(const CxColor* colors, int count) {
     if (m_bpp != 8) return;
     count = std::clamp(count, 0, 256);
-    if (colors) m_palette.assign(colors, colors + count);
-    else m_palette.assign(static_cast<size_t>(count), CxColor{});
+    if (colors)
+        m_palette.assign(colors, colors + count);
+    else
+        m_palette.assign(static_cast<size_t>(count), CxColor{});
 }
 
 void CxImage::Copy(const CxImage& source) {
@@ -195,7 +207,9 @@ void CxImage::Transfer(CxImage& from) {
     from.Destroy();
 }
 
-void CxImage::SetJpegQuality(int quality) { m_jpegQuality = std::clamp(quality, 1, 100); }
+void CxImage::SetJpegQuality(int quality) {
+    m_jpegQuality = std::clamp(quality, 1, 100);
+}
 
 bool CxImage::Encode(std::vector<uint8_t>* out, int type) const {
     if (!out || type != kCxFormatJpg || !IsValid()) return false;

@@ -29,7 +29,7 @@ inline constexpr int kCxFormatJpg = 3;
 
 // A readable file over bytes that it does not own; they must outlive it.
 class CxMemFile {
-public:
+  public:
     CxMemFile(const uint8_t* data, size_t size) : m_data(data), m_size(data ? size : 0) {}
 
     // Reads up to count items of itemSize bytes; gives the number of whole items read.
@@ -41,14 +41,14 @@ public:
     int64_t Size() const { return static_cast<int64_t>(m_size); }
     bool Eof() const { return m_position >= m_size; }
 
-private:
+  private:
     const uint8_t* m_data;
     size_t m_size;
     size_t m_position = 0;
 };
 
 class CxImage {
-public:
+  public:
     // Images larger than this, in either direction or in pixels, are refused.
     static constexpr int kMaxSide = 16384;
     static constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
@@ -109,7 +109,7 @@ public:
     uint8_t* GetRow(int y);
     const uint8_t* GetRow(int y) const;
 
-protected:
+  protected:
     int m_width = 0;
     int m_height = 0;
     int m_bpp = 0;
@@ -127,7 +127,7 @@ protected:
 //   where the image is transparent; any other frame is its image alone, of its own size;
 // - with a transparent index set, a palette shorter than 256 colours is extended with white.
 class CxImageGIF : public CxImage {
-public:
+  public:
     // Limit of the pixels of all frames of one file together; decoding stops (false) past it.
     static constexpr int64_t kMaxTotalPixels = 128ll * 1024 * 1024;
 

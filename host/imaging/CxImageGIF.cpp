@@ -144,7 +144,8 @@ bool CxImageGIF::DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames)
     std::vector<CxColor> globalPalette;
     if (const ColorMapObject* map = gif->SColorMap) {
         for (int i = 0; i < map->ColorCount && i < 256; ++i)
-            globalPalette.push_back(CxColor{map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 0});
+            globalPalette.push_back(
+                CxColor{map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 0});
     }
 
     int trueColorMark = gif->SColorMap ? 0 : 1;

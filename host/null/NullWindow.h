@@ -11,9 +11,10 @@
 namespace host::null {
 
 class NullWindow final : public DisplayWindow {
-public:
+  public:
     NullWindow() = default;
-    NullWindow(int desktopWidth, int desktopHeight) : m_desktopWidth(desktopWidth), m_desktopHeight(desktopHeight) {}
+    NullWindow(int desktopWidth, int desktopHeight)
+        : m_desktopWidth(desktopWidth), m_desktopHeight(desktopHeight) {}
 
     Rect ClientRect() const override { return m_clientRect; }
     void DesktopSize(int* width, int* height) const override;
@@ -40,7 +41,7 @@ public:
     void FailPresent(bool fail) { m_failPresent = fail; }
     void FailFullscreen(bool fail) { m_failFullscreen = fail; }
 
-private:
+  private:
     int m_desktopWidth = 1920;
     int m_desktopHeight = 1080;
     Rect m_clientRect{0, 0, 800, 600};

@@ -82,7 +82,8 @@ bool SdlWindow::BeginPresentation(int width, int height) {
     }
     // The picture keeps its proportions in a window of another size: scaled and letterboxed.
     SDL_RenderSetLogicalSize(m_renderer, width, height);
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    m_texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!m_texture) {
         std::fprintf(stderr, "SDL texture: %s\n", SDL_GetError());
         EndPresentation();
@@ -122,7 +123,9 @@ bool SdlWindow::Present(const Surface& picture) {
     return true;
 }
 
-void SdlWindow::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+void SdlWindow::ShowSystemCursor(bool show) {
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlWindow::WindowToPicture(int windowX, int windowY, int* pictureX, int* pictureY) const {
     float x = static_cast<float>(windowX), y = static_cast<float>(windowY);

@@ -16,7 +16,7 @@
 namespace host::sdl2 {
 
 class SdlWindow final : public DisplayWindow {
-public:
+  public:
     // Creates and shows the window; null (with a line on standard error) when SDL cannot.
     static std::unique_ptr<SdlWindow> Create(const char* title, int pictureWidth, int pictureHeight,
                                              bool fullscreen);
@@ -39,7 +39,7 @@ public:
     bool Present(const Surface& picture) override;
     void ShowSystemCursor(bool show) override;
 
-private:
+  private:
     SdlWindow() = default;
 
     SDL_Window* m_window = nullptr;

@@ -16,7 +16,7 @@ struct Image {
     std::vector<uint8_t> indexes;  // width * height, rows top-down in display order
     bool control = false;          // write a graphic control extension
     int disposal = 0;
-    int transparent = -1;          // -1: no transparent index
+    int transparent = -1;                // -1: no transparent index
     std::vector<uint32_t> localPalette;  // 0xRRGGBB entries; empty: none
     bool interlaced = false;
     int minCodeSize = 8;
@@ -127,6 +127,8 @@ inline std::vector<uint8_t> Build(const File& file) {
     return out;
 }
 
-inline std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string AsString(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace gif_builder
