@@ -1,5 +1,6 @@
 #include "game/GameLinks.h"
 
+#include "engine/Animation.h"
 #include "engine/AnimationState.h"
 #include "engine/Episode.h"
 #include "platform/Input.h"
@@ -24,10 +25,8 @@ constexpr int32_t kScanEscape = 1;
 Level* CurrentLevel() { return Episodes::Current ? Episodes::Current->GetCurrentLevel() : nullptr; }
 
 void PlayAnimation(const std::string& animation, const char* action, AnimationState& state) {
-    // The animation player is not linked into the game yet: the play state stays as it is, and
-    // the events that the pieces wait for come from whoever drives the state.
-    (void)state;
     if (s_observer) s_observer->OnAnimation(animation, action);
+    Animations::Play(animation.c_str(), action, state);
 }
 
 void PlaySound(const char* name, const bool* keepPlaying) {
