@@ -105,14 +105,15 @@ void Playfield::SpawnTick(int32_t, FrameInfo* frame) {
         const PieceKind bonus = GameRandom::Next() % 7 + kFirstBonusKind;
         if (gameType == kGameLines || gameType == kGameSquares) {
             Item* item = CreatePieceItem(level, PlayfieldCells::KindName(bonus), px, py, 2);
-            if (Piece* piece = AddPieceFor(level, item, bonus, at.x, at.y)) piece->SetState(PieceState::Appear);
+            if (Piece* piece = AddPieceFor(level, item, bonus, at.x, at.y))
+                piece->SetState(PieceState::Appear);
             GameLinks::PlaySound("bonuce");
         } else if (gameType == kGameFalling) {
             for (int32_t x = 0; x < g_fieldWidth; ++x) {
                 if (grid[x][0] != 0) continue;
                 const int32_t refill = DrawArrivalColour();
-                Item* item = CreatePieceItem(level, "Brick" + std::to_string(refill), PlayfieldCells::PixelX(x),
-                                             static_cast<int32_t>(kFieldTop), 0);
+                Item* item = CreatePieceItem(level, "Brick" + std::to_string(refill),
+                                             PlayfieldCells::PixelX(x), static_cast<int32_t>(kFieldTop), 0);
                 if (Piece* piece = AddPieceFor(level, item, refill, x, 0)) piece->SetState(PieceState::Stay);
             }
         }
@@ -165,7 +166,8 @@ bool Playfield::IsStuck() {
             const int32_t value = grid[x][y];
             if (value == -1) return false;
             if (value == 0) continue;
-            if ((x + 1 < g_fieldWidth && grid[x + 1][y] == value) || (y + 1 < g_fieldHeight && grid[x][y + 1] == value))
+            if ((x + 1 < g_fieldWidth && grid[x + 1][y] == value) ||
+                (y + 1 < g_fieldHeight && grid[x][y + 1] == value))
                 return false;
         }
     return true;

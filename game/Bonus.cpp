@@ -17,7 +17,9 @@
 
 namespace {
 
-bool IsBroom(const Piece& piece) { return piece.kind == kKindMetla && piece.broomDirection != 0; }
+bool IsBroom(const Piece& piece) {
+    return piece.kind == kKindMetla && piece.broomDirection != 0;
+}
 
 void DestroyColourPieces(int32_t colour) {
     const int32_t slots = PlayfieldCells::SlotsInUse();
@@ -27,11 +29,16 @@ void DestroyColourPieces(int32_t colour) {
 
 CellPos StepOf(int32_t direction) {
     switch (direction) {
-        case 1: return CellPos{1, 0};
-        case 2: return CellPos{-1, 0};
-        case 3: return CellPos{0, 1};
-        case 4: return CellPos{0, -1};
-        default: return CellPos{0, 0};
+        case 1:
+            return CellPos{1, 0};
+        case 2:
+            return CellPos{-1, 0};
+        case 3:
+            return CellPos{0, 1};
+        case 4:
+            return CellPos{0, -1};
+        default:
+            return CellPos{0, 0};
     }
 }
 
@@ -92,13 +99,18 @@ void Piece::RunEffect() {
             GameLinks::PlaySound("switch");
             break;
         }
-        case kKindMetla: UpdateMetla(); break;
-        case kKindFireball: UpdateFireball(); break;
+        case kKindMetla:
+            UpdateMetla();
+            break;
+        case kKindFireball:
+            UpdateFireball();
+            break;
         case kKindCoin:
             g_playfield.AddScore(10);
             GameLinks::PlaySound("money1");
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

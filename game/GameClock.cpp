@@ -6,6 +6,8 @@
 
 namespace GameLinks {
 
-uint32_t Now() { return Engine::GetTime(); }
+uint32_t Now() {
+    return Engine::GetTime();
+}
 
 }  // namespace GameLinks

@@ -22,7 +22,9 @@ constexpr int32_t kButtonHeight = 54;
 constexpr int32_t kScanEscape = 1;
 }  // namespace
 
-Level* CurrentLevel() { return Episodes::Current ? Episodes::Current->GetCurrentLevel() : nullptr; }
+Level* CurrentLevel() {
+    return Episodes::Current ? Episodes::Current->GetCurrentLevel() : nullptr;
+}
 
 void PlayAnimation(const std::string& animation, const char* action, AnimationState& state) {
     if (s_observer) s_observer->OnAnimation(animation, action);
@@ -34,15 +36,29 @@ void PlaySound(const char* name, const bool* keepPlaying) {
     SoundServer::PlaySound(name, keepPlaying);
 }
 
-void StopAllSounds() { SoundServer::StopAllSounds(); }
+void StopAllSounds() {
+    SoundServer::StopAllSounds();
+}
 
-void EndLoop(const bool* keepPlaying) { SoundServer::EndLoop(keepPlaying); }
+void EndLoop(const bool* keepPlaying) {
+    SoundServer::EndLoop(keepPlaying);
+}
 
-bool ItemCache() { return s_itemCache; }
-void SetItemCache(bool on) { s_itemCache = on; }
-bool ItemCacheDirty() { return s_itemCacheDirty; }
-void MarkItemCacheDirty() { s_itemCacheDirty = true; }
-void ClearItemCacheDirty() { s_itemCacheDirty = false; }
+bool ItemCache() {
+    return s_itemCache;
+}
+void SetItemCache(bool on) {
+    s_itemCache = on;
+}
+bool ItemCacheDirty() {
+    return s_itemCacheDirty;
+}
+void MarkItemCacheDirty() {
+    s_itemCacheDirty = true;
+}
+void ClearItemCacheDirty() {
+    s_itemCacheDirty = false;
+}
 
 int32_t PollGameButton(int32_t event) {
     // Until the menu widgets poll the page "morvessa", its one button is tested here: a left
@@ -57,6 +73,8 @@ int32_t PollGameButton(int32_t event) {
     return over ? 1 : 0;
 }
 
-void SetObserver(Observer* observer) { s_observer = observer; }
+void SetObserver(Observer* observer) {
+    s_observer = observer;
+}
 
 }  // namespace GameLinks

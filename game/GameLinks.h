@@ -36,7 +36,7 @@ void ClearItemCacheDirty();
 int32_t PollGameButton(int32_t event);
 
 class Observer {
-public:
+  public:
     virtual ~Observer() = default;
     virtual void OnSound(const char* name, const bool* keepPlaying) = 0;
     virtual void OnAnimation(const std::string& animation, const char* action) = 0;

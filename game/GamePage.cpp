@@ -92,7 +92,8 @@ void SoundAlertAndJump() {
     } else {
         g_alertSounding = false;
     }
-    if (g_playfield.score != 0 && g_cellsWithoutColour == g_fieldWidth * g_fieldHeight) g_playfield.AddScore(-1);
+    if (g_playfield.score != 0 && g_cellsWithoutColour == g_fieldWidth * g_fieldHeight)
+        g_playfield.AddScore(-1);
 }
 
 void SelectPiece(Piece* piece) {
@@ -132,14 +133,17 @@ void ClickColourPiece(Piece* piece, int32_t cx, int32_t cy) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void HandleClick(int32_t event, int32_t mouseX, int32_t mouseY) {
     if (event != Input::kMousePress && event != Input::kMouseRelease) return;
-    const int32_t cx = static_cast<int32_t>(std::floor((static_cast<float>(mouseX) - kFieldLeft) / g_cellWidth));
-    const int32_t cy = static_cast<int32_t>(std::floor((static_cast<float>(mouseY) - kFieldTop) / g_cellHeight));
+    const int32_t cx =
+        static_cast<int32_t>(std::floor((static_cast<float>(mouseX) - kFieldLeft) / g_cellWidth));
+    const int32_t cy =
+        static_cast<int32_t>(std::floor((static_cast<float>(mouseY) - kFieldTop) / g_cellHeight));
     g_clickCell = CellPos{cx, cy};
     if (!PlayfieldCells::Inside(cx, cy)) return;
     Piece* piece = g_playfield.FindPiece(cx, cy);

@@ -23,7 +23,9 @@ int32_t Next() {
     return std::rand();
 }
 
-void Seed(uint32_t seed) { std::srand(seed); }
+void Seed(uint32_t seed) {
+    std::srand(seed);
+}
 
 void QueueForTest(const std::vector<int32_t>& values) {
     Queued().assign(values.begin(), values.end());

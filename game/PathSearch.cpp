@@ -62,10 +62,18 @@ bool Piece::SearchPaths(int32_t x, int32_t y, int32_t depth) {
     for (int32_t k = 0; k < 4; ++k) {
         CellPos n{x, y};
         switch ((r + k) % 4) {
-            case 0: n.x = x + 1; break;
-            case 1: n.x = x - 1; break;
-            case 2: n.y = y + 1; break;
-            default: n.y = y - 1; break;
+            case 0:
+                n.x = x + 1;
+                break;
+            case 1:
+                n.x = x - 1;
+                break;
+            case 2:
+                n.y = y + 1;
+                break;
+            default:
+                n.y = y - 1;
+                break;
         }
         if (SearchPaths(n.x, n.y, depth + 1)) g_pathPredecessor[n.x][n.y] = CellPos{x, y};
     }

@@ -12,20 +12,28 @@ namespace {
 
 const char* ActionOf(PieceState state) {
     switch (state) {
-        case PieceState::Stay: return "Stay";
+        case PieceState::Stay:
+            return "Stay";
         case PieceState::Move:
         case PieceState::Blocked:
         case PieceState::Fall:
-        case PieceState::Swap: return "Move";
-        case PieceState::Disappear: return "Disappear";
-        case PieceState::Appear: return "Appear";
-        case PieceState::Select: return "Select";
-        case PieceState::Activate: return "Activate";
+        case PieceState::Swap:
+            return "Move";
+        case PieceState::Disappear:
+            return "Disappear";
+        case PieceState::Appear:
+            return "Appear";
+        case PieceState::Select:
+            return "Select";
+        case PieceState::Activate:
+            return "Activate";
     }
     return "Stay";
 }
 
-bool FallingGame() { return g_playfield.gameType == kGameFalling || g_playfield.gameType == kGameGroups; }
+bool FallingGame() {
+    return g_playfield.gameType == kGameFalling || g_playfield.gameType == kGameGroups;
+}
 
 bool FreeBelow(const CellPos& cell) {
     return cell.y < g_fieldHeight - 1 && PlayfieldCells::Inside(cell.x, cell.y + 1) &&
@@ -37,14 +45,18 @@ bool FreeBelow(const CellPos& cell) {
 Piece::Piece(PieceKind pieceKind, int32_t x, int32_t y, Item* pieceItem)
     : cell{x, y}, target{x, y}, nextCell{x, y}, kind(pieceKind), item(pieceItem) {}
 
-Piece::~Piece() { GameLinks::EndLoop(&effectSound); }
+Piece::~Piece() {
+    GameLinks::EndLoop(&effectSound);
+}
 
 void Piece::SetState(PieceState s) {
     state = s;
     switch (s) {
         case PieceState::Move:
         case PieceState::Fall:
-        case PieceState::Swap: stepStart = g_frameTime; break;
+        case PieceState::Swap:
+            stepStart = g_frameTime;
+            break;
         case PieceState::Blocked:
             stepStart = g_frameTime;
             g_playfield.ResolveAt(cell.x, cell.y);
@@ -55,7 +67,8 @@ void Piece::SetState(PieceState s) {
         case PieceState::Disappear:
             if (kind >= kFirstBonusKind && !destroy) state = PieceState::Activate;
             break;
-        default: break;
+        default:
+            break;
     }
     g_playfield.RebuildGrid();
     if (item) GameLinks::PlayAnimation(PlayfieldCells::KindName(kind), ActionOf(state), item->animState);
@@ -64,14 +77,30 @@ void Piece::SetState(PieceState s) {
 void Piece::Update(int32_t, FrameInfo*) {
     switch (state) {
         case PieceState::Stay:
-        case PieceState::Select: UpdateRest(); break;
-        case PieceState::Move: UpdateMove(); break;
-        case PieceState::Blocked: UpdateBlocked(); break;
-        case PieceState::Appear: UpdateAppear(); break;
-        case PieceState::Fall: UpdateFall(); break;
-        case PieceState::Swap: UpdateSwap(); break;
-        case PieceState::Disappear: UpdateDisappear(); break;
-        case PieceState::Activate: UpdateActivate(); break;
+        case PieceState::Select:
+            UpdateRest();
+            break;
+        case PieceState::Move:
+            UpdateMove();
+            break;
+        case PieceState::Blocked:
+            UpdateBlocked();
+            break;
+        case PieceState::Appear:
+            UpdateAppear();
+            break;
+        case PieceState::Fall:
+            UpdateFall();
+            break;
+        case PieceState::Swap:
+            UpdateSwap();
+            break;
+        case PieceState::Disappear:
+            UpdateDisappear();
+            break;
+        case PieceState::Activate:
+            UpdateActivate();
+            break;
     }
 }
 
@@ -197,7 +226,9 @@ void Piece::PutItem(int32_t x, int32_t y) {
     if (item) item->SetWorldPosition(Vector2(static_cast<float>(x), static_cast<float>(y)));
 }
 
-void Piece::PutItemOnCell() { PutItem(PlayfieldCells::PixelX(cell.x), PlayfieldCells::PixelY(cell.y)); }
+void Piece::PutItemOnCell() {
+    PutItem(PlayfieldCells::PixelX(cell.x), PlayfieldCells::PixelY(cell.y));
+}
 
 void Piece::Tremble() {
     const int32_t dx = GameRandom::Next() % 4 - 4;
@@ -216,7 +247,8 @@ void Piece::PutItemInStep() {
 }
 
 bool Piece::TakeEvent(const char* name) {
-    if (!item || std::strncmp(item->animState.eventName, name, sizeof item->animState.eventName) != 0) return false;
+    if (!item || std::strncmp(item->animState.eventName, name, sizeof item->animState.eventName) != 0)
+        return false;
     item->animState.eventName[0] = 0;
     return true;
 }

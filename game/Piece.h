@@ -56,7 +56,7 @@ struct Piece {
     bool StepToward(int32_t tx, int32_t ty);
     bool SearchPaths(int32_t x, int32_t y, int32_t depth);
 
-private:
+  private:
     void UpdateRest();
     void UpdateMove();
     void UpdateBlocked();

@@ -47,11 +47,16 @@ const char* const kBonusNames[] = {"Clock", "Bomb", "Rainbow", "Switch", "Metla"
 
 const char16_t* NameKeyOf(GameType type) {
     switch (type) {
-        case kGameLines: return u"Menu_Game1";
-        case kGameSquares: return u"Menu_Game2";
-        case kGameFalling: return u"Menu_Game3";
-        case kGameGroups: return u"Menu_Game4";
-        default: return nullptr;
+        case kGameLines:
+            return u"Menu_Game1";
+        case kGameSquares:
+            return u"Menu_Game2";
+        case kGameFalling:
+            return u"Menu_Game3";
+        case kGameGroups:
+            return u"Menu_Game4";
+        default:
+            return nullptr;
     }
 }
 
@@ -79,13 +84,21 @@ Playfield g_playfield = MakeResetPlayfield();
 
 namespace PlayfieldCells {
 
-int32_t SlotsInUse() { return std::min(g_fieldWidth * g_fieldHeight + 3, kPieceTableSize); }
+int32_t SlotsInUse() {
+    return std::min(g_fieldWidth * g_fieldHeight + 3, kPieceTableSize);
+}
 
-bool Inside(int32_t x, int32_t y) { return x >= 0 && x < g_fieldWidth && y >= 0 && y < g_fieldHeight; }
+bool Inside(int32_t x, int32_t y) {
+    return x >= 0 && x < g_fieldWidth && y >= 0 && y < g_fieldHeight;
+}
 
-int32_t PixelX(int32_t x) { return static_cast<int32_t>(static_cast<float>(x) * g_cellWidth + kFieldLeft); }
+int32_t PixelX(int32_t x) {
+    return static_cast<int32_t>(static_cast<float>(x) * g_cellWidth + kFieldLeft);
+}
 
-int32_t PixelY(int32_t y) { return static_cast<int32_t>(static_cast<float>(y) * g_cellHeight + kFieldTop); }
+int32_t PixelY(int32_t y) {
+    return static_cast<int32_t>(static_cast<float>(y) * g_cellHeight + kFieldTop);
+}
 
 std::string KindName(PieceKind kind) {
     if (IsColour(kind)) {
@@ -97,7 +110,9 @@ std::string KindName(PieceKind kind) {
     return std::string();
 }
 
-bool IsColour(PieceKind kind) { return kind >= 1 && kind <= 6; }
+bool IsColour(PieceKind kind) {
+    return kind >= 1 && kind <= 6;
+}
 
 bool ArrivalDue(uint32_t frameTime, uint32_t nextArrivalTime) {
     return static_cast<int32_t>(frameTime - nextArrivalTime) > 0;
@@ -194,7 +209,9 @@ void Playfield::RebuildGrid() {
         switch (piece->state) {
             case PieceState::Stay:
             case PieceState::Select:
-            case PieceState::Blocked: SetCell(*this, piece->cell, piece->kind); break;
+            case PieceState::Blocked:
+                SetCell(*this, piece->cell, piece->kind);
+                break;
             case PieceState::Move:
                 if (PlayfieldCells::Inside(piece->target.x, piece->target.y)) {
                     DestinationMarks& mark = marks[piece->target.x][piece->target.y];
@@ -210,7 +227,9 @@ void Playfield::RebuildGrid() {
                 }
                 break;
             case PieceState::Disappear:
-            case PieceState::Appear: SetCell(*this, piece->cell, -1); break;
+            case PieceState::Appear:
+                SetCell(*this, piece->cell, -1);
+                break;
         }
     }
 }

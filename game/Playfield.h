@@ -23,10 +23,10 @@ using GameType = int32_t;
 using PieceKind = int32_t;
 
 // The game types by their place on the game-choice page: games 1 to 4 are types 0, 2, 3 and 1.
-inline constexpr GameType kGameLines = 0;      // game 1: lines of five
-inline constexpr GameType kGameGroups = 1;     // game 4: click on a group, columns close
-inline constexpr GameType kGameSquares = 2;    // game 2: squares grow into groups, target pattern
-inline constexpr GameType kGameFalling = 3;    // game 3: lines of three after swaps
+inline constexpr GameType kGameLines = 0;    // game 1: lines of five
+inline constexpr GameType kGameGroups = 1;   // game 4: click on a group, columns close
+inline constexpr GameType kGameSquares = 2;  // game 2: squares grow into groups, target pattern
+inline constexpr GameType kGameFalling = 3;  // game 3: lines of three after swaps
 
 inline constexpr PieceKind kKindClock = 7;
 inline constexpr PieceKind kKindBomb = 8;
@@ -110,7 +110,7 @@ struct Playfield {
     void CloseEmptyColumns();
     bool IsStuck();
 
-private:
+  private:
     void TestPattern(int32_t* count);
     void PutIntoDisappear(int32_t x, int32_t y);
     void ApplyGameSettings(GameType type);

@@ -27,15 +27,22 @@ constexpr int8_t kFieldShapes[20][10] = {
     {3, 3, 3, 3, 0, 0, 0, 2, 0, 2}, {3, 1, 1, 1, 5, 3, 5, 0, 3, 0},
 };
 
-int64_t Threshold(int64_t level) { return 50 * level * level; }
+int64_t Threshold(int64_t level) {
+    return 50 * level * level;
+}
 
 int64_t PointsFor(GameType type, int64_t n, int64_t level) {
     switch (type) {
-        case kGameLines: return 5 * (n - 3) * level;
-        case kGameGroups: return (5 * n - 6) * level;
-        case kGameSquares: return (5 * n - 12) * level;
-        case kGameFalling: return (5 * n - 9) * level;
-        default: return 0;
+        case kGameLines:
+            return 5 * (n - 3) * level;
+        case kGameGroups:
+            return (5 * n - 6) * level;
+        case kGameSquares:
+            return (5 * n - 12) * level;
+        case kGameFalling:
+            return (5 * n - 9) * level;
+        default:
+            return 0;
     }
 }
 
@@ -88,7 +95,8 @@ int32_t Playfield::MarkGroup(int32_t x, int32_t y) {
     int32_t count = 1;
     const CellPos neighbours[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
     for (const CellPos& n : neighbours)
-        if (PlayfieldCells::Inside(n.x, n.y) && grid[n.x][n.y] == g_currentColour) count += MarkGroup(n.x, n.y);
+        if (PlayfieldCells::Inside(n.x, n.y) && grid[n.x][n.y] == g_currentColour)
+            count += MarkGroup(n.x, n.y);
     return count;
 }
 
@@ -99,7 +107,8 @@ void Playfield::TestPattern(int32_t* count) {
             bool match = true;
             for (int32_t i = 0; i < pattern.size && match; ++i)
                 for (int32_t j = 0; j < pattern.size && match; ++j)
-                    if (pattern.cells[i][j] != 0 && pattern.cells[i][j] != grid[ox + i][oy + j]) match = false;
+                    if (pattern.cells[i][j] != 0 && pattern.cells[i][j] != grid[ox + i][oy + j])
+                        match = false;
             if (!match) continue;
             for (int32_t i = 0; i < pattern.size; ++i)
                 for (int32_t j = 0; j < pattern.size; ++j)
@@ -175,7 +184,8 @@ void Playfield::ResolveAt(int32_t x, int32_t y) {
             if (paired) count = MarkGroup(x, y);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 
     if ((gameType == kGameLines || gameType == kGameFalling) && count > 0) {

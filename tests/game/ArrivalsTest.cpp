@@ -28,7 +28,7 @@ TEST_F(PlayfieldTest, ArrivalsComeOnTheirTimerWithoutRepeatingAColour) {
 
 TEST_F(PlayfieldTest, ArrivalIntervalQuickensWithTheLevel) {
     const std::pair<int32_t, uint32_t> table[] = {{1, 1500}, {2, 1261}, {3, 1139}, {4, 1060},
-                                                  {5, 1003}, {10, 843},  {16, 750}};
+                                                  {5, 1003}, {10, 843}, {16, 750}};
     for (const auto& [level, interval] : table) {
         StartGame(kGameLines);
         g_playfield.level = level;
@@ -74,7 +74,8 @@ TEST_F(PlayfieldTest, ThirdGameStartsWithTwoTopRowRefills) {
     EXPECT_EQ(CountPieces(), 10);
     EXPECT_EQ(CountInState(PieceState::Stay), 10);
     for (int32_t x = 0; x < 10; ++x) EXPECT_EQ(g_playfield.grid[x][0] > 0, true);
-    for (int32_t x = 1; x < 10; ++x) EXPECT_NE(g_playfield.FindPiece(x, 0)->kind, g_playfield.FindPiece(x - 1, 0)->kind);
+    for (int32_t x = 1; x < 10; ++x)
+        EXPECT_NE(g_playfield.FindPiece(x, 0)->kind, g_playfield.FindPiece(x - 1, 0)->kind);
     EXPECT_EQ(g_playfield.bonusCountdown, 0);
 
     // A full top row: no arrival, and the timer stands still.
@@ -124,9 +125,9 @@ struct ColumnCase {
 
 TEST_F(PlayfieldTest, ColumnClosingMovesTheBlockFartherFromTheMiddle) {
     const ColumnCase cases[] = {
-        {"XXXXXXXX..XXXXXXXXXX", 0, 7, 2},   {"XXXXXXXXXXXXXXX..XXX", 17, 19, -2},
-        {"XXXXXXXXX.XXXXXXXXXX", 0, 8, 1},   {"XXXXXXXXXX.XXXXXXXXX", 11, 19, -1},
-        {"..XXXXXXXXXXXXXXXXXX", 0, 0, 0},   {"XXXXXXXXXXXXXXXXXX..", 0, 0, 0},
+        {"XXXXXXXX..XXXXXXXXXX", 0, 7, 2}, {"XXXXXXXXXXXXXXX..XXX", 17, 19, -2},
+        {"XXXXXXXXX.XXXXXXXXXX", 0, 8, 1}, {"XXXXXXXXXX.XXXXXXXXX", 11, 19, -1},
+        {"..XXXXXXXXXXXXXXXXXX", 0, 0, 0}, {"XXXXXXXXXXXXXXXXXX..", 0, 0, 0},
         {"XX..XX..XXXXXXXXXXXX", 0, 1, 2},
     };
     for (const ColumnCase& c : cases) {
@@ -137,7 +138,8 @@ TEST_F(PlayfieldTest, ColumnClosingMovesTheBlockFartherFromTheMiddle) {
         for (Piece* piece : g_pieceTable) {
             if (!piece) continue;
             const bool moves = c.shift != 0 && piece->cell.x >= c.firstMoved && piece->cell.x <= c.lastMoved;
-            EXPECT_EQ(piece->state, moves ? PieceState::Move : PieceState::Stay) << c.layout << " x " << piece->cell.x;
+            EXPECT_EQ(piece->state, moves ? PieceState::Move : PieceState::Stay)
+                << c.layout << " x " << piece->cell.x;
             if (moves) {
                 EXPECT_EQ(piece->target.x, piece->cell.x + c.shift) << c.layout;
             }

@@ -3,9 +3,8 @@
 
 namespace {
 
-
 class BonusTest : public PlayfieldTest {
-protected:
+  protected:
     void Fill(const std::vector<CellPos>& except = {}) {
         for (int32_t x = 0; x < g_fieldWidth; ++x)
             for (int32_t y = 0; y < g_fieldHeight; ++y) {
@@ -114,8 +113,8 @@ TEST_F(BonusTest, ClocksPostponeTheNextArrivalAndTickUntilIt) {
 
 TEST_F(BonusTest, MetlaSweepsItsRowAndColumnToTheEdges) {
     StartGame(kGameLines);
-    Board({"....1.....", "..........", "..........", "..........", "2...M...3.", "..........",
-           "..........", "..........", "..........", "....4....."});
+    Board({"....1.....", "..........", "..........", "..........", "2...M...3.", "..........", "..........",
+           "..........", "..........", "....4....."});
     Piece* offLine = Put(5, 7, 7);
     Piece* metla = g_playfield.FindPiece(4, 4);
     GameRandom::QueueForTest({1234});

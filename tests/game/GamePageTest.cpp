@@ -18,7 +18,7 @@ using Kind = host::ScriptedInput::Kind;
 // The playing page driven frame by frame: each frame is 10 ms of the manual clock, input is read
 // from a script of mouse events, then the page's update runs on the current level.
 class GamePageTest : public PlayfieldTest {
-protected:
+  protected:
     void SetUp() override {
         PlayfieldTest::SetUp();
         Input::ResetForTest();

@@ -42,8 +42,8 @@ TEST_F(PlayfieldTest, PathSearchFindsShortestPathsOnRandomBoards) {
         int32_t steps = 0;
         bool reached = false;
         while (walker->StepToward(goal.x, goal.y)) {
-            const int32_t manhattan = std::abs(walker->nextCell.x - walker->cell.x) +
-                                      std::abs(walker->nextCell.y - walker->cell.y);
+            const int32_t manhattan =
+                std::abs(walker->nextCell.x - walker->cell.x) + std::abs(walker->nextCell.y - walker->cell.y);
             ASSERT_EQ(manhattan, 1);
             walker->cell = walker->nextCell;
             ++steps;
@@ -143,7 +143,7 @@ TEST_F(PlayfieldTest, BlockedPieceRunsTheRuleWaitsAndGivesUp) {
     piece->SetState(PieceState::Move);
     piece->Update(0, frame());  // steps toward (3, 1)
     EXPECT_EQ(piece->nextCell, (CellPos{3, 1}));
-    Put(3, 0, 1);               // the target is taken: no path any more
+    Put(3, 0, 1);  // the target is taken: no path any more
     Put(3, 1, 1);
     Put(3, 2, 1);
     Advance(400);

@@ -23,7 +23,7 @@
 #include "platform/Vector2.h"
 
 class PlayfieldTest : public ::testing::Test, public GameLinks::Observer {
-protected:
+  protected:
     static constexpr uint32_t kStart = 100000;
 
     void SetUp() override {
@@ -85,7 +85,8 @@ protected:
     Piece* Put(PieceKind kind, int32_t x, int32_t y, PieceState state = PieceState::Stay) {
         const Vector2 position(static_cast<float>(PlayfieldCells::PixelX(x)),
                                static_cast<float>(PlayfieldCells::PixelY(y)));
-        auto* item = static_cast<Item*>(level()->CreateObject("Item", PlayfieldCells::KindName(kind), &position));
+        auto* item =
+            static_cast<Item*>(level()->CreateObject("Item", PlayfieldCells::KindName(kind), &position));
         Piece* piece = g_playfield.AddPiece(kind, x, y, item);
         if (piece && state != PieceState::Stay) piece->SetState(state);
         return piece;
@@ -95,7 +96,8 @@ protected:
     void Board(const std::vector<std::string>& rows) {
         for (size_t y = 0; y < rows.size(); ++y)
             for (size_t x = 0; x < rows[y].size(); ++x)
-                if (PieceKind kind = KindOf(rows[y][x])) Put(kind, static_cast<int32_t>(x), static_cast<int32_t>(y));
+                if (PieceKind kind = KindOf(rows[y][x]))
+                    Put(kind, static_cast<int32_t>(x), static_cast<int32_t>(y));
         g_playfield.RebuildGrid();
     }
 

@@ -12,8 +12,10 @@ TEST_F(PlayfieldTest, NewGameSetsTheFieldOfEachType) {
         int32_t countdown;
         int32_t stepTime;
     };
-    const Case cases[] = {{0, 10, 53.0f, false, 20, 400}, {2, 10, 53.0f, false, 20, 400},
-                          {3, 10, 53.0f, false, -20, 400}, {1, 20, 26.5f, true, 20, 200}};
+    const Case cases[] = {{0, 10, 53.0f, false, 20, 400},
+                          {2, 10, 53.0f, false, 20, 400},
+                          {3, 10, 53.0f, false, -20, 400},
+                          {1, 20, 26.5f, true, 20, 200}};
     for (const Case& c : cases) {
         g_playfield.score = 77;
         g_playfield.level = 5;

@@ -59,7 +59,9 @@ const RuleCase kRuleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleTableTest, ::testing::ValuesIn(kRuleCases),
-                         [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RuleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PlayfieldTest, AnEqualNeighbourInTransitDoesNotPairInTheFourthGame) {
     StartGame(kGameGroups);
@@ -140,8 +142,8 @@ TEST_F(PlayfieldTest, LevelRisesAtItsThresholdsWithTheStepTime) {
 }
 
 TEST_F(PlayfieldTest, StepTimeFollowsTheLevel) {
-    const std::pair<int32_t, int32_t> table[] = {{1, 400}, {2, 336}, {3, 303}, {4, 282}, {5, 267},
-                                                 {6, 255}, {10, 224}, {16, 200}};
+    const std::pair<int32_t, int32_t> table[] = {{1, 400}, {2, 336}, {3, 303},  {4, 282},
+                                                 {5, 267}, {6, 255}, {10, 224}, {16, 200}};
     StartGame(kGameLines);
     for (const auto& [level, step] : table) {
         g_playfield.level = level;
