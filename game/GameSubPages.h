@@ -10,7 +10,10 @@
 
 #include <cstdint>
 
+namespace host {
 class Surface;
+}
+using Surface = host::Surface;
 struct FrameInfo;
 
 // The sub-page states: -1 idle (entered on the next update). The playing page sets them to -1
