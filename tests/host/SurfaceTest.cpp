@@ -1,0 +1,86 @@
+#include "host/Surface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::Rect;
+using host::Surface;
+
+std::unique_ptr<Surface> Filled(int width, int height, uint32_t base) {
+    auto surface = Surface::Create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) surface->Row(y)[x] = base + static_cast<uint32_t>(y * width + x);
+    return surface;
+}
+
+TEST(SurfaceTest, CreateIsZeroedAndRefusesImpossibleSizes) {
+    auto surface = Surface::Create(3, 2);
+    ASSERT_NE(nullptr, surface);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(0u, surface->Pixels()[i]);
+    EXPECT_EQ(12, surface->PitchBytes());
+    EXPECT_EQ(nullptr, Surface::Create(0, 5));
+    EXPECT_EQ(nullptr, Surface::Create(5, -1));
+    EXPECT_EQ(nullptr, Surface::Create(Surface::kMaxSide + 1, 1));
+}
+
+TEST(SurfaceTest, KeyedBlitComparesTheLow24BitsOnly) {
+    auto source = Surface::Create(3, 1);
+    source->Row(0)[0] = 0xFF000000;  // black with a top byte: still the key
+    source->Row(0)[1] = 0x00000001;
+    source->Row(0)[2] = 0x00000000;
+    ASSERT_EQ(host::kDDOk, source->SetColorKey(0xAA000000, 0xAA000000));
+    auto target = Surface::Create(3, 1);
+    target->Fill(0x00777777);
+    ASSERT_EQ(host::kDDOk, target->BltFast(0, 0, source.get(), nullptr, host::kBltFastSrcColorKey | host::kBltFastWait));
+    EXPECT_EQ(0x00777777u, target->Row(0)[0]);
+    EXPECT_EQ(0x00000001u, target->Row(0)[1]);
+    EXPECT_EQ(0x00777777u, target->Row(0)[2]);
+
+    // Without the flag every pixel is copied, its fourth byte too.
+    ASSERT_EQ(host::kDDOk, target->BltFast(0, 0, source.get(), nullptr, host::kBltFastNoColorKey));
+    EXPECT_EQ(0xFF000000u, target->Row(0)[0]);
+}
+
+TEST(SurfaceTest, SourceRectangleOutsideTheSourceIsRefused) {
+    auto source = Filled(4, 4, 1);
+    auto target = Surface::Create(8, 8);
+    const Rect cases[] = {{0, 0, 5, 4}, {-1, 0, 2, 2}, {0, 2, 4, 5}, {2, 0, 2, 4}, {3, 3, 1, 1}};
+    for (const Rect& rect : cases) {
+        EXPECT_EQ(host::kDDErrInvalidRect, target->BltFast(0, 0, source.get(), &rect, 0))
+            << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    }
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(0u, target->Pixels()[i]);
+}
+
+TEST(SurfaceTest, DestinationIsClipped) {
+    auto source = Filled(4, 4, 100);
+    auto target = Surface::Create(5, 5);
+    // Up and left off the target: the source's lower right part lands at the corner.
+    ASSERT_EQ(host::kDDOk, target->BltFast(-2, -3, source.get(), nullptr, 0));
+    EXPECT_EQ(100u + 3 * 4 + 2, target->Row(0)[0]);
+    EXPECT_EQ(100u + 3 * 4 + 3, target->Row(0)[1]);
+    EXPECT_EQ(0u, target->Row(0)[2]);
+    EXPECT_EQ(0u, target->Row(1)[0]);
+
+    // Down and right off the target.
+    ASSERT_EQ(host::kDDOk, target->BltFast(3, 4, source.get(), nullptr, 0));
+    EXPECT_EQ(100u, target->Row(4)[3]);
+    EXPECT_EQ(101u, target->Row(4)[4]);
+
+    // Entirely outside: nothing drawn, not an error.
+    EXPECT_EQ(host::kDDOk, target->BltFast(5, 0, source.get(), nullptr, 0));
+    EXPECT_EQ(host::kDDOk, target->BltFast(-100000, 0x7FFFFFF0, source.get(), nullptr, 0));
+}
+
+TEST(SurfaceTest, OverlappingCopyWithinOneSurface) {
+    auto surface = Filled(4, 1, 1);
+    const Rect rect{0, 0, 3, 1};
+    ASSERT_EQ(host::kDDOk, surface->BltFast(1, 0, surface.get(), &rect, 0));
+    EXPECT_EQ(1u, surface->Row(0)[0]);
+    EXPECT_EQ(1u, surface->Row(0)[1]);
+    EXPECT_EQ(2u, surface->Row(0)[2]);
+    EXPECT_EQ(3u, surface->Row(0)[3]);
+}
+
+}  // namespace

@@ -1,0 +1,529 @@
+#include "platform/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "LogCapture.h"
+#include "TestSupport.h"
+#include "host/imaging/CxImage.h"
+#include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/Vector2.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, size_t at, uint32_t v) {
+    b[at] = v & 0xFF;
+    b[at + 1] = (v >> 8) & 0xFF;
+}
+void Put32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+// A BMP with the 40-byte header; rows are given bottom-up as stored, without padding.
+Bytes BuildBmp(int width, int height, int bits, const Bytes& rowsWithoutPadding, uint32_t colorsUsed = 0,
+               const std::vector<uint32_t>& palette = {}) {
+    const int bytesPerPixel = bits / 8;
+    const int pad = (-width * bytesPerPixel) & 3;
+    const size_t offset = 54 + palette.size() * 4;
+    Bytes b(offset);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 10, static_cast<uint32_t>(offset));
+    Put32(b, 14, 40);
+    Put32(b, 18, static_cast<uint32_t>(width));
+    Put32(b, 22, static_cast<uint32_t>(height));
+    Put16(b, 26, 1);
+    Put16(b, 28, static_cast<uint32_t>(bits));
+    Put32(b, 46, colorsUsed);
+    for (size_t i = 0; i < palette.size(); ++i) Put32(b, 54 + i * 4, palette[i]);
+    const size_t rowBytes = static_cast<size_t>(width * bytesPerPixel);
+    for (int r = 0; r < height; ++r) {
+        b.insert(b.end(), rowsWithoutPadding.begin() + r * rowBytes, rowsWithoutPadding.begin() + (r + 1) * rowBytes);
+        b.insert(b.end(), static_cast<size_t>(pad), 0xEE);
+    }
+    return b;
+}
+
+Bytes TgaHeader(int type, int width, int height, int depth, int descriptor = 0, int mapLength = 0,
+                int entryBits = 0) {
+    Bytes b(18);
+    b[1] = mapLength ? 1 : 0;
+    b[2] = static_cast<uint8_t>(type);
+    Put16(b, 5, static_cast<uint32_t>(mapLength));
+    b[7] = static_cast<uint8_t>(entryBits);
+    Put16(b, 12, static_cast<uint32_t>(width));
+    Put16(b, 14, static_cast<uint32_t>(height));
+    b[16] = static_cast<uint8_t>(depth);
+    b[17] = static_cast<uint8_t>(descriptor);
+    return b;
+}
+
+Bytes PcxHeader(int width, int height, int planes) {
+    Bytes b(128);
+    b[0] = 0x0A;
+    b[1] = 5;
+    b[2] = 1;
+    b[3] = 8;
+    Put16(b, 8, static_cast<uint32_t>(width - 1));
+    Put16(b, 10, static_cast<uint32_t>(height - 1));
+    b[65] = static_cast<uint8_t>(planes);
+    Put16(b, 66, static_cast<uint32_t>((width + 1) & ~1));
+    return b;
+}
+
+int Decode(const Bytes& bytes, Bitmap* out) { return DecodeImage(bytes.data(), static_cast<int>(bytes.size()), out); }
+
+class BitmapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_is555 = Graphics::Is555;
+        Graphics::FillColorTables(0);
+    }
+    void TearDown() override { Graphics::Is555 = m_is555; }
+    int m_is555 = 0;
+};
+
+TEST_F(BitmapTest, SniffingPicksTheDecoderByTheFirstBytes) {
+    // A PCX marker byte wins whatever follows, even "BM".
+    Bytes pcx = PcxHeader(2, 1, 3);
+    pcx[1] = 'M';
+    pcx.insert(pcx.end(), {1, 2, 3, 4, 5, 6});
+    Bitmap bitmap;
+    EXPECT_EQ(1, Decode(pcx, &bitmap));
+    EXPECT_EQ(32, bitmap.bpp);
+
+    // A JPEG that carries "Exif" at offset 6 goes to the TGA decoder, which refuses it.
+    Bytes exif = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x10, 'E', 'x', 'i', 'f', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(0, Decode(exif, &bitmap));
+    EXPECT_TRUE(bitmap.IsEmpty());
+    EXPECT_EQ(0, bitmap.width);
+
+    // Short buffers never read past their end.
+    for (size_t n = 0; n < 12; ++n) {
+        Bytes tiny(exif.begin(), exif.begin() + n);
+        EXPECT_EQ(0, DecodeImage(tiny.empty() ? nullptr : tiny.data(), static_cast<int>(n), &bitmap)) << n;
+        EXPECT_TRUE(bitmap.IsEmpty());
+    }
+}
+
+TEST_F(BitmapTest, Bmp24BitRowsArePaddedAndStoredBottomUp) {
+    // 3 x 2: 9 data bytes and 3 padding bytes per file row.
+    const Bytes rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    const Bytes file = BuildBmp(3, 2, 24, rows);
+    ASSERT_EQ(54u + 24u, file.size());
+    Bitmap bitmap;
+    ASSERT_EQ(1, Decode(file, &bitmap));
+    ASSERT_EQ(3, bitmap.width);
+    ASSERT_EQ(2, bitmap.height);
+    ASSERT_EQ(32, bitmap.bpp);
+    const uint32_t* p = bitmap.Pixels32();
+    // The first file row is bitmap row 1; alpha is 0.
+    EXPECT_EQ(0x00030201u, p[3]);
+    EXPECT_EQ(0x00090807u, p[5]);
+    EXPECT_EQ(0x000D0C0Bu, p[0]);
+    EXPECT_EQ(0x00131211u, p[2]);
+}
+
+TEST_F(BitmapTest, Bmp32BitDropsTheFourthByte) {
+    const Bytes rows = {1, 2, 3, 0xAA};
+    Bitmap bitmap;
+    ASSERT_EQ(1, Decode(BuildBmp(1, 1, 32, rows), &bitmap));
+    EXPECT_EQ(0x00030201u, bitmap.Pixels32()[0]);
+}
+
+TEST_F(BitmapTest, Bmp8BitPaletteFollowsColoursUsed) {
+    std::vector<uint32_t> full(256);
+    for (uint32_t i = 0; i < 256; ++i) full[i] = 0xA0000000 | (i << 16) | i;
+    Bitmap bitmap;
+    ASSERT_EQ(1, Decode(BuildBmp(2, 1, 8, {5, 200}, 0, full), &bitmap));
+    ASSERT_EQ(8, bitmap.bpp);
+    EXPECT_EQ(full[255], bitmap.palette[255]);
+    EXPECT_EQ(5, bitmap.pixels[0]);
+    EXPECT_EQ(200, bitmap.pixels[1]);
+
+    std::vector<uint32_t> sixteen(full.begin(), full.begin() + 16);
+    ASSERT_EQ(1, Decode(BuildBmp(2, 1, 8, {5, 200}, 16, sixteen), &bitmap));
+    EXPECT_EQ(full[15], bitmap.palette[15]);
+    for (int i = 16; i < 256; ++i) EXPECT_EQ(0u, bitmap.palette[i]) << i;
+}
+
+TEST_F(BitmapTest, DamagedBmpGivesAnEmptyBitmap) {
+    const Bytes good = BuildBmp(3, 2, 24, Bytes(18, 7));
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"pixel data cut short", Bytes(good.begin(), good.end() - 1)});
+    cases.push_back({"header cut short", Bytes(good.begin(), good.begin() + 40)});
+    Bytes wide = good;
+    Put32(wide, 18, 0x7FFFFFFF);
+    cases.push_back({"impossible width", wide});
+    Bytes negative = good;
+    Put32(negative, 22, static_cast<uint32_t>(-2));
+    cases.push_back({"top-down height", negative});
+    Bytes offset = good;
+    Put32(offset, 10, 0xFFFFFFF0u);
+    cases.push_back({"pixel offset past the end", offset});
+    Bytes palette = BuildBmp(1, 1, 8, {0}, 200, {});
+    cases.push_back({"palette past the end", palette});
+    Bytes fourBit = good;
+    Put16(fourBit, 28, 4);
+    cases.push_back({"4 bits per pixel", fourBit});
+    for (const Case& c : cases) {
+        Bitmap bitmap;
+        bitmap.Create(4, 4, 32);
+        EXPECT_EQ(0, Decode(c.bytes, &bitmap)) << c.what;
+        EXPECT_TRUE(bitmap.IsEmpty()) << c.what;
+        EXPECT_EQ(0, bitmap.width) << c.what;
+        EXPECT_EQ(0, bitmap.height) << c.what;
+    }
+}
+
+// A 2 x 2 24-bit TGA stored bottom row first: bottom (1, 2), top (3, 4).
+Bytes Tga24(int descriptor) {
+    Bytes b = TgaHeader(2, 2, 2, 24, descriptor);
+    const Bytes pixels = {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0};
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+TEST_F(BitmapTest, TgaIsReadBottomUpWhateverItsOriginBit) {
+    Bitmap upright;
+    ASSERT_EQ(1, Decode(Tga24(0), &upright));
+    ASSERT_EQ(32, upright.bpp);
+    EXPECT_EQ(3u, upright.Pixels32()[0]);
+    EXPECT_EQ(4u, upright.Pixels32()[1]);
+    EXPECT_EQ(1u, upright.Pixels32()[2]);
+    EXPECT_EQ(2u, upright.Pixels32()[3]);
+
+    // The top-left origin bit is not looked at: such a file comes out upside down.
+    Bitmap flipped;
+    ASSERT_EQ(1, Decode(Tga24(0x20), &flipped));
+    EXPECT_EQ(0, std::memcmp(upright.pixels, flipped.pixels, 16));
+}
+
+TEST_F(BitmapTest, RunLengthTgaEqualsItsUncompressedTwin) {
+    // 5 x 2, 32-bit: row 0 a literal packet of 2 and a run of 3; row 1 a run of 4 and a literal of 1.
+    const uint32_t a = 0x11223344, b = 0x55667788, c = 0x99AABBCC, d = 0xDDEEFF00, e = 0x01020304;
+    auto px = [](Bytes& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xFF);
+    };
+    Bytes raw = TgaHeader(2, 5, 2, 32);
+    for (uint32_t v : {a, b, c, c, c, d, d, d, d, e}) px(raw, v);
+    Bytes rle = TgaHeader(10, 5, 2, 32);
+    rle.push_back(0x01);
+    px(rle, a);
+    px(rle, b);
+    rle.push_back(0x82);
+    px(rle, c);
+    rle.push_back(0x83);
+    px(rle, d);
+    rle.push_back(0x00);
+    px(rle, e);
+
+    Bitmap fromRaw, fromRle;
+    ASSERT_EQ(1, Decode(raw, &fromRaw));
+    ASSERT_EQ(1, Decode(rle, &fromRle));
+    ASSERT_EQ(fromRaw.size, fromRle.size);
+    EXPECT_EQ(0, std::memcmp(fromRaw.pixels, fromRle.pixels, static_cast<size_t>(fromRaw.size)));
+    EXPECT_EQ(d, fromRle.Pixels32()[0]);  // the second stored row is the top row
+    EXPECT_EQ(a, fromRle.Pixels32()[5]);
+
+    // A run longer than its row is cut at the row's end: the next row starts with the next packet.
+    Bytes longRun = TgaHeader(10, 2, 2, 32);
+    longRun.push_back(0x85);
+    px(longRun, a);
+    longRun.push_back(0x81);
+    px(longRun, b);
+    Bitmap cut;
+    ASSERT_EQ(1, Decode(longRun, &cut));
+    EXPECT_EQ(b, cut.Pixels32()[0]);
+    EXPECT_EQ(a, cut.Pixels32()[2]);
+
+    // A packet past the end of the file: failure and an empty bitmap.
+    Bytes truncated(rle.begin(), rle.end() - 2);
+    Bitmap damaged;
+    EXPECT_EQ(0, Decode(truncated, &damaged));
+    EXPECT_TRUE(damaged.IsEmpty());
+}
+
+TEST_F(BitmapTest, Tga16BitPixelsFollowTheDisplayLayout) {
+    Bytes file = TgaHeader(2, 1, 1, 16);
+    file.insert(file.end(), {0xFF, 0x7F});
+    Bitmap bitmap;
+    Graphics::Is555 = 0;
+    ASSERT_EQ(1, Decode(file, &bitmap));
+    EXPECT_EQ(16, bitmap.bpp);
+    EXPECT_EQ(0xFFDF, bitmap.Pixels16()[0]);
+    Graphics::Is555 = 1;
+    ASSERT_EQ(1, Decode(file, &bitmap));
+    EXPECT_EQ(0x7FFF, bitmap.Pixels16()[0]);
+}
+
+TEST_F(BitmapTest, TgaColourMapShorterThan256EntriesLeavesTheRestZero) {
+    Bytes file = TgaHeader(1, 2, 1, 8, 0, 2, 24);
+    file.insert(file.end(), {0x10, 0x20, 0x30, 0x40, 0x50, 0x60});  // two entries B, G, R
+    file.insert(file.end(), {1, 0});
+    Bitmap bitmap;
+    ASSERT_EQ(1, Decode(file, &bitmap));
+    ASSERT_EQ(8, bitmap.bpp);
+    EXPECT_EQ(0x00302010u, bitmap.palette[0]);
+    EXPECT_EQ(0x00605040u, bitmap.palette[1]);
+    EXPECT_EQ(0u, bitmap.palette[2]);
+    EXPECT_EQ(1, bitmap.pixels[0]);
+}
+
+TEST_F(BitmapTest, UnreadableTgaGivesAnEmptyBitmap) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes grey = TgaHeader(3, 1, 1, 8);
+    grey.push_back(0);
+    Bytes huge = TgaHeader(2, 65535, 65535, 32);
+    huge.insert(huge.end(), 64, 0);
+    Bytes hugeRle = TgaHeader(10, 16000, 16000, 32);
+    hugeRle.insert(hugeRle.end(), {0xFF, 1, 2, 3, 4});
+    Bytes zero = TgaHeader(2, 0, 4, 32);
+    Bytes shortData = TgaHeader(2, 2, 2, 24);
+    shortData.insert(shortData.end(), 11, 0);
+    Bytes map = TgaHeader(1, 1, 1, 8, 0, 200, 24);
+    map.push_back(0);
+    const std::vector<Case> cases = {{"image type 3", grey},        {"65535 x 65535", huge},
+                                     {"16000 x 16000 from 5 bytes", hugeRle}, {"zero width", zero},
+                                     {"pixel data cut short", shortData},     {"colour map past the end", map}};
+    for (const Case& c : cases) {
+        Bitmap bitmap;
+        EXPECT_EQ(0, Decode(c.bytes, &bitmap)) << c.what;
+        EXPECT_TRUE(bitmap.IsEmpty()) << c.what;
+        EXPECT_EQ(0, bitmap.width) << c.what;
+    }
+}
+
+TEST_F(BitmapTest, PcxOfOddWidthSkipsTheLastByteOfEachScanline) {
+    // 3 x 2, one plane: each scanline holds 4 bytes; a run covers the first scanline.
+    Bytes file = PcxHeader(3, 2, 1);
+    file.insert(file.end(), {0xC3, 9, 0x77, /* row 1 */ 4, 5, 6, 0x55});
+    file.push_back(0x0C);
+    Bytes palette(768);
+    for (int i = 0; i < 256; ++i) palette[i * 3] = static_cast<uint8_t>(i), palette[i * 3 + 2] = 1;
+    file.insert(file.end(), palette.begin(), palette.end());
+    Bitmap bitmap;
+    ASSERT_EQ(1, Decode(file, &bitmap));
+    ASSERT_EQ(3, bitmap.width);
+    ASSERT_EQ(8, bitmap.bpp);
+    const Bytes expected = {9, 9, 9, 4, 5, 6};
+    EXPECT_EQ(0, std::memcmp(expected.data(), bitmap.pixels, 6));
+    EXPECT_EQ(0xFF090001u, bitmap.palette[9]);
+}
+
+TEST_F(BitmapTest, PcxThreePlanesGiveOpaqueTrueColour) {
+    // 1 x 1: scanlines of 2 bytes per plane; a run of count 0 consumes its value and writes nothing.
+    Bytes file = PcxHeader(1, 1, 3);
+    file.insert(file.end(), {0xC0, 0x99, 0x10, 0, 0x20, 0, 0x30, 0});
+    Bitmap bitmap;
+    ASSERT_EQ(1, Decode(file, &bitmap));
+    EXPECT_EQ(0xFF102030u, bitmap.Pixels32()[0]);
+}
+
+TEST_F(BitmapTest, DamagedPcxGivesAnEmptyBitmap) {
+    Bytes shortPalette = PcxHeader(2, 2, 1);
+    shortPalette.insert(shortPalette.end(), {1, 2, 3, 4});  // no room for the 768-byte palette
+    Bytes inverted = PcxHeader(2, 2, 3);
+    Put16(inverted, 4, 50);  // minimum x above maximum x
+    inverted.insert(inverted.end(), 16, 1);
+    Bytes truncated = PcxHeader(4, 4, 3);
+    truncated.insert(truncated.end(), {0xC4, 1, 0xC4});  // the run's value byte is missing
+    Bytes huge = PcxHeader(16000, 16000, 3);
+    huge.insert(huge.end(), 64, 0xFF);
+    Bytes twoPlanes = PcxHeader(2, 1, 2);
+    twoPlanes.insert(twoPlanes.end(), 8, 0);
+    for (const Bytes* bytes : {&shortPalette, &inverted, &truncated, &huge, &twoPlanes}) {
+        Bitmap bitmap;
+        EXPECT_EQ(0, Decode(*bytes, &bitmap));
+        EXPECT_TRUE(bitmap.IsEmpty());
+        EXPECT_EQ(0, bitmap.height);
+    }
+}
+
+TEST_F(BitmapTest, JpegDecodesUprightWithTheGreyLevelAsAlpha) {
+    // 16 x 16: top half white, bottom half black, saved through the kit.
+    std::vector<uint32_t> topDown(256);
+    for (int i = 0; i < 256; ++i) topDown[i] = i < 128 ? 0xFFFFFFFF : 0xFF000000;
+    host::CxImage image;
+    ASSERT_TRUE(image.CreateFromArray(reinterpret_cast<const uint8_t*>(topDown.data()), 16, 16, 32, 64, true));
+    image.SetJpegQuality(100);
+    std::vector<uint8_t> jpeg;
+    ASSERT_TRUE(image.Encode(&jpeg, host::kCxFormatJpg));
+    ASSERT_EQ(0, std::memcmp(jpeg.data() + 6, "JFIF", 4));
+
+    Bitmap bitmap;
+    bitmap.colorKey = 0;
+    ASSERT_EQ(1, DecodeImage(jpeg.data(), static_cast<int>(jpeg.size()), &bitmap));
+    ASSERT_EQ(16, bitmap.width);
+    EXPECT_EQ(Bitmap::kDefaultColorKey, bitmap.colorKey);
+    const uint32_t top = bitmap.Pixels32()[16 * 2 + 3];
+    const uint32_t bottom = bitmap.Pixels32()[16 * 13 + 3];
+    EXPECT_GE(top >> 24, 250u);
+    EXPECT_LE(bottom >> 24, 5u);
+    EXPECT_EQ(((top & 0xFF) + ((top >> 8) & 0xFF) + ((top >> 16) & 0xFF)) / 3, top >> 24);
+
+    // Damaged data gives the failure result and an empty bitmap.
+    for (size_t keep : {size_t{20}, jpeg.size() / 2}) {
+        Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<long>(keep));
+        EXPECT_EQ(0, Decode(cut, &bitmap)) << keep;
+        EXPECT_TRUE(bitmap.IsEmpty());
+    }
+}
+
+TEST_F(BitmapTest, ResampleAtEqualSizeCopiesOrConverts) {
+    Bitmap source(2, 1, 32);
+    source.Pixels32()[0] = 0x80112233;
+    source.Pixels32()[1] = 0x01445566;
+    Bitmap same(2, 1, 32);
+    same.ResampleFrom(source);
+    EXPECT_EQ(0x80112233u, same.Pixels32()[0]);
+    EXPECT_EQ(0x01445566u, same.Pixels32()[1]);
+
+    Bitmap indexed(2, 1, 8);
+    indexed.palette[3] = 0xFF102030;
+    indexed.pixels[0] = 3;
+    indexed.pixels[1] = 0;
+    Bitmap wide(2, 1, 32);
+    wide.ResampleFrom(indexed);
+    EXPECT_EQ(0x00102030u, wide.Pixels32()[0]);  // alpha 0 from a palette source
+    EXPECT_EQ(0u, wide.Pixels32()[1]);
+
+    Bitmap sixteen(1, 1, 16);
+    sixteen.Pixels16()[0] = 0xFFFF;
+    Bitmap fromSixteen(1, 1, 32);
+    Graphics::Is555 = 0;
+    fromSixteen.ResampleFrom(sixteen);
+    EXPECT_EQ(0x00F8FCF8u, fromSixteen.Pixels32()[0]);
+}
+
+TEST_F(BitmapTest, ResampleAveragesWhenShrinkingAndLeavesGapsWhenEnlarging) {
+    Bitmap source(4, 2, 32);
+    const uint32_t values[8] = {10, 20, 30, 40, 50, 60, 70, 80};
+    for (int i = 0; i < 8; ++i) source.Pixels32()[i] = values[i] | (values[i] << 24);
+    Bitmap half(2, 1, 32);
+    half.ResampleFrom(source);
+    EXPECT_EQ(35u, half.Pixels32()[0] & 0xFF);  // (10 + 20 + 50 + 60) / 4
+    EXPECT_EQ(55u, half.Pixels32()[1] & 0xFF);
+    EXPECT_EQ(55u, half.Pixels32()[1] >> 24);
+
+    Bitmap one(1, 1, 32);
+    one.Pixels32()[0] = 0xFF0000FF;
+    Bitmap big(3, 1, 32);
+    big.ResampleFrom(one);
+    EXPECT_EQ(0xFF0000FFu, big.Pixels32()[0]);
+    EXPECT_EQ(0u, big.Pixels32()[1]);
+    EXPECT_EQ(0u, big.Pixels32()[2]);
+
+    // Sizes whose ratios round up at the far edge stay inside the target.
+    Bitmap odd(7, 3, 32);
+    Bitmap odder(3, 7, 32);
+    odd.Clear();
+    odder.ResampleFrom(odd);
+    odd.ResampleFrom(odder);
+}
+
+TEST_F(BitmapTest, ColorKeyFromAlphaThreshold) {
+    Bitmap source(3, 1, 32);
+    source.Pixels32()[0] = 0x80123456;
+    source.Pixels32()[1] = 0x7F123456;
+    source.Pixels32()[2] = 0x00ABCDEF;
+    Bitmap target(3, 1, 32);
+    target.colorKey = 0x00FF00FF;
+    target.ColorKeyFromAlpha(source, 128);
+    EXPECT_EQ(0xFF123456u, target.Pixels32()[0]);
+    EXPECT_EQ(0xFFFF00FFu, target.Pixels32()[1]);
+    EXPECT_EQ(0xFFFF00FFu, target.Pixels32()[2]);
+
+    Bitmap sixteen(3, 1, 16);
+    sixteen.colorKey = 0x00FF00FF;
+    sixteen.ColorKeyFromAlpha(source, 128);
+    EXPECT_EQ(0xF81Fu, sixteen.colorKey);
+    EXPECT_EQ(0xF81F, sixteen.Pixels16()[1]);
+    EXPECT_EQ(Graphics::RedTo16[0x12] | Graphics::GreenTo16[0x34] | Graphics::BlueTo16[0x56],
+              sixteen.Pixels16()[0]);
+
+    // A source of another size is not read past its end: nothing changes.
+    Bitmap small(1, 1, 32);
+    small.Pixels32()[0] = 0;
+    target.ColorKeyFromAlpha(small, 128);
+    EXPECT_EQ(0xFF123456u, target.Pixels32()[0]);
+}
+
+TEST_F(BitmapTest, AlphaFromMaskTakesGreyOrAlpha) {
+    Bitmap image(2, 1, 32);
+    image.Pixels32()[0] = 0x00102030;
+    image.Pixels32()[1] = 0x00102030;
+    Bitmap mask(2, 1, 8);
+    mask.palette[1] = 0x00030609;  // (3 + 6 + 9) / 3 = 6
+    mask.pixels[0] = 1;
+    mask.pixels[1] = 0;
+    image.AlphaFromMask(mask);
+    EXPECT_EQ(0x06102030u, image.Pixels32()[0]);
+    EXPECT_EQ(0x00102030u, image.Pixels32()[1]);
+}
+
+TEST_F(BitmapTest, CopyFromAndSetAlpha) {
+    Bitmap source(2, 2, 8);
+    source.palette[7] = 0x12345678;
+    source.pixels[3] = 7;
+    source.colorKey = 5;
+    Bitmap copy;
+    copy.CopyFrom(source);
+    EXPECT_EQ(2, copy.width);
+    EXPECT_EQ(5u, copy.colorKey);
+    EXPECT_EQ(0x12345678u, copy.palette[7]);
+    EXPECT_EQ(7, copy.pixels[3]);
+    EXPECT_NE(source.pixels, copy.pixels);
+
+    Bitmap image(1, 1, 32);
+    image.Pixels32()[0] = 0x00ABCDEF;
+    image.SetAlpha(255);
+    EXPECT_EQ(0xFFABCDEFu, image.Pixels32()[0]);
+    EXPECT_FALSE(image.Create(-1, 4, 32));
+    EXPECT_TRUE(image.IsEmpty());
+}
+
+TEST_F(BitmapTest, LoadReportsAMissingFileUnlessToldNotTo) {
+    testing_support::TempDir dir;
+    testing_support::ScopedWorkingDirectory cwd(dir.path());
+    LogCapture log;
+    testing_support::WriteFile(dir / "Data" / "pic.tga", Tga24(0));
+    Bitmap bitmap;
+    EXPECT_EQ(1, bitmap.Load("data\\PIC.tga"));
+    EXPECT_EQ(2, bitmap.width);
+
+    EXPECT_EQ(0, bitmap.Load("Data\\missing.tga"));
+    EXPECT_TRUE(log.Contains("Bitmap::Load( Data\\missing.tga ). File not found\n"));
+    EXPECT_TRUE(bitmap.IsEmpty());
+    EXPECT_EQ(0, bitmap.width);
+
+    log.Clear();
+    Bitmap::ReportMissing = 0;
+    EXPECT_EQ(0, bitmap.Load("Data\\gone.tga"));
+    EXPECT_EQ("", log.Text());
+    EXPECT_EQ(0, bitmap.Load("Data\\gone.tga"));
+    EXPECT_TRUE(log.Contains("Bitmap::Load( Data\\gone.tga ). File not found\n"));
+}
+
+TEST(Vector2Test, EqualsIsExactAndLengthIsEuclidean) {
+    const Vector2 a(0.1f, 0.2f);
+    const Vector2 copy = a;
+    EXPECT_TRUE(a.Equals(copy));
+    EXPECT_TRUE(Vector2(0.0f, -0.0f).Equals(Vector2(0.0f, 0.0f)));
+    EXPECT_FALSE(Vector2(0.1f, 0.2f).Equals(Vector2(0.1f, 0.2000001f)));
+    EXPECT_FLOAT_EQ(5.0f, Vector2(3.0f, 4.0f).Length());
+}
+
+}  // namespace
