@@ -64,8 +64,7 @@ void* AniGifResource::GetData(void* a, void* b) {
     m_selectedFrame = frame < 0 || frame > INT32_MAX ? -1 : static_cast<int32_t>(frame);
     const bool copied = Load(true);
     if (b) *static_cast<int32_t*>(b) = m_frameCount;
-    if (!copied && (m_selectedFrame < 0 || m_selectedFrame >= m_frameCount)) return nullptr;
-    return &m_bitmap;
+    return copied ? &m_bitmap : nullptr;
 }
 
 Bitmap* AniGifResource::GetBitmap() {

@@ -5,7 +5,8 @@
 // frees the file and the frames; the bitmap keeps the frame copied last.
 //
 // GetData(a, b): `a` carries the frame number (an intptr_t), `b` an int32_t* (or null) that
-// receives the frame count; the result is the bitmap, or null when the frame does not exist.
+// receives the frame count (that of the last load that decoded the file); the result is the
+// bitmap holding the frame, or null when the file is missing or damaged or the frame does not exist.
 
 #include <cstdint>
 #include <memory>

@@ -18,7 +18,7 @@ std::string Numbered(const char* word, int n) { return word + std::to_string(n);
 // A data file name from library.ini is joined to the library's folder; one that could leave
 // the folder (absolute, a drive, or a ".." component) is refused.
 bool IsSafeRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '\\' || name[0] == '/') return false;
+    if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return false;
     if (name.find(':') != std::string::npos) return false;
     size_t start = 0;
     while (start <= name.size()) {

@@ -1,0 +1,114 @@
+#pragma once
+// A library tree for tests: a temporary folder that is the working directory for the test, with
+// the log captured, and writers for the small images the resources read.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/Library.h"
+#include "host/imaging/CxImage.h"
+#include "platform/Log.h"
+
+namespace library_fixture {
+
+inline std::vector<std::string>& CapturedLines() {
+    static std::vector<std::string> s_lines;
+    return s_lines;
+}
+
+inline void Capture(const char* line) { CapturedLines().push_back(line); }
+
+// A 32-bit uncompressed TGA (type 2), stored bottom-up; `pixels` are 0xAARRGGBB, rows top-down.
+inline std::string Tga32(int width, int height, const std::vector<uint32_t>& pixels) {
+    std::string out(18, '\0');
+    out[2] = 2;
+    out[12] = static_cast<char>(width & 0xFF);
+    out[13] = static_cast<char>(width >> 8);
+    out[14] = static_cast<char>(height & 0xFF);
+    out[15] = static_cast<char>(height >> 8);
+    out[16] = 32;
+    out[17] = 8;
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((p >> (8 * i)) & 0xFF));
+        }
+    return out;
+}
+
+// A 24-bit uncompressed TGA of one colour (0xRRGGBB).
+inline std::string Tga24(int width, int height, uint32_t color) {
+    std::string out(18, '\0');
+    out[2] = 2;
+    out[12] = static_cast<char>(width & 0xFF);
+    out[13] = static_cast<char>(width >> 8);
+    out[14] = static_cast<char>(height & 0xFF);
+    out[15] = static_cast<char>(height >> 8);
+    out[16] = 24;
+    for (int i = 0; i < width * height; ++i)
+        for (int c = 0; c < 3; ++c) out.push_back(static_cast<char>((color >> (8 * c)) & 0xFF));
+    return out;
+}
+
+// A JPEG (JFIF) of one grey level or colour (0xRRGGBB) through the imaging kit.
+inline std::string Jpeg(int width, int height, uint32_t color) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4));
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<uint8_t>(color & 0xFF);
+        pixels[i + 1] = static_cast<uint8_t>((color >> 8) & 0xFF);
+        pixels[i + 2] = static_cast<uint8_t>((color >> 16) & 0xFF);
+        pixels[i + 3] = 255;
+    }
+    host::CxImage image;
+    image.CreateFromArray(pixels.data(), width, height, 32, width * 4, true);
+    image.SetJpegQuality(100);
+    std::vector<uint8_t> bytes;
+    image.Encode(&bytes, host::kCxFormatJpg);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class LibraryTree : public ::testing::Test {
+protected:
+    LibraryTree() : m_cwd(m_dir.path()) {}
+
+    void SetUp() override {
+        CapturedLines().clear();
+        Log::Init(m_dir.str() + "/", &Capture);
+        CapturedLines().clear();
+    }
+    void TearDown() override {
+        Libraries::Shutdown();
+        ItemLibrary.Clear();
+        Log::ResetForTest();
+    }
+
+    // Writes a file under Data/Library/<library>/.
+    void Put(const std::string& library, const std::string& file, const std::string& bytes) {
+        testing_support::WriteFile(m_dir / ("Data/Library/" + library + "/" + file), bytes);
+    }
+    void Remove(const std::string& library, const std::string& file) {
+        std::filesystem::remove(m_dir / ("Data/Library/" + library + "/" + file));
+    }
+
+    // Lines logged since the test began that contain `text`.
+    static int Logged(const std::string& text) {
+        int n = 0;
+        for (const auto& line : CapturedLines())
+            if (line.find(text) != std::string::npos) ++n;
+        return n;
+    }
+    static size_t LogCount() { return CapturedLines().size(); }
+
+    testing_support::TempDir m_dir;
+    testing_support::ScopedWorkingDirectory m_cwd;
+};
+
+inline uint32_t PixelAt(const Bitmap& bitmap, int x, int y) {
+    return bitmap.Pixels32()[static_cast<size_t>(y * bitmap.width + x)];
+}
+
+}  // namespace library_fixture

@@ -1,0 +1,215 @@
+#include "tools/imagegen/ImageWriters.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace ImageGen {
+
+namespace {
+
+void Put16(Bytes& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void Put32(Bytes& out, std::uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+void PutBgr(Bytes& out, std::uint32_t rgb) {
+    out.push_back(static_cast<std::uint8_t>(rgb & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((rgb >> 8) & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((rgb >> 16) & 0xFF));
+}
+
+// One TGA row as packets of at most 128 pixels: a run packet for two or more equal pixels,
+// literal packets for the rest.
+void PutTgaRow(Bytes& out, const Image& image, int y) {
+    const int width = image.Width();
+    int x = 0;
+    while (x < width) {
+        int run = 1;
+        while (x + run < width && run < 128 && image.Pixel(x + run, y) == image.Pixel(x, y)) {
+            ++run;
+        }
+        if (run >= 2) {
+            out.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
+            PutBgr(out, image.Pixel(x, y));
+            x += run;
+            continue;
+        }
+        int literal = 1;
+        while (x + literal < width && literal < 128 &&
+               !(x + literal + 1 < width && image.Pixel(x + literal, y) == image.Pixel(x + literal + 1, y))) {
+            ++literal;
+        }
+        out.push_back(static_cast<std::uint8_t>(literal - 1));
+        for (int i = 0; i < literal; ++i) {
+            PutBgr(out, image.Pixel(x + i, y));
+        }
+        x += literal;
+    }
+}
+
+// One PCX scanline: runs of at most 63; a single byte with both top bits set is written as a
+// run of one so that it is not read as a count.
+void PutPcxLine(Bytes& out, const std::vector<std::uint8_t>& line) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        std::size_t run = 1;
+        while (i + run < line.size() && run < 63 && line[i + run] == line[i]) {
+            ++run;
+        }
+        if (run > 1 || (line[i] & 0xC0) == 0xC0) {
+            out.push_back(static_cast<std::uint8_t>(0xC0 | run));
+        }
+        out.push_back(line[i]);
+        i += run;
+    }
+}
+
+Bytes PcxHeader(const Image& image, int planes) {
+    Bytes out;
+    out.push_back(0x0A);  // manufacturer
+    out.push_back(5);     // version
+    out.push_back(1);     // run-length coding
+    out.push_back(8);     // bits per pixel per plane
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, static_cast<std::uint32_t>(image.Width() - 1));
+    Put16(out, static_cast<std::uint32_t>(image.Height() - 1));
+    Put16(out, 72);
+    Put16(out, 72);
+    out.resize(out.size() + 48, 0);  // 16-colour palette, unused
+    out.push_back(0);                // reserved
+    out.push_back(static_cast<std::uint8_t>(planes));
+    Put16(out, static_cast<std::uint32_t>((image.Width() + 1) & ~1));  // bytes per scanline
+    Put16(out, 1);                                                     // colour palette
+    out.resize(128, 0);
+    return out;
+}
+
+constexpr int kRedLevels = 6;
+constexpr int kGreenLevels = 7;
+constexpr int kBlueLevels = 6;
+
+constexpr std::array<int, 16> kBayer4 = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+
+int Quantise(double value, int levels, double threshold) {
+    const double scaled = value / 255.0 * (levels - 1) + threshold;
+    return std::clamp(static_cast<int>(std::floor(scaled)), 0, levels - 1);
+}
+
+int LevelValue(int level, int levels) {
+    return static_cast<int>(std::lround(level * 255.0 / (levels - 1)));
+}
+
+}  // namespace
+
+Bytes EncodeTga(const Image& image, bool runLength) {
+    Bytes out;
+    out.push_back(0);                   // identification length
+    out.push_back(0);                   // no colour map
+    out.push_back(runLength ? 10 : 2);  // true colour
+    out.resize(out.size() + 5, 0);      // colour-map specification
+    Put16(out, 0);                      // x origin
+    Put16(out, 0);                      // y origin
+    Put16(out, static_cast<std::uint32_t>(image.Width()));
+    Put16(out, static_cast<std::uint32_t>(image.Height()));
+    out.push_back(24);  // pixel depth
+    out.push_back(0);   // bottom-left origin, no alpha bits
+    for (int y = image.Height() - 1; y >= 0; --y) {
+        if (runLength) {
+            PutTgaRow(out, image, y);
+        } else {
+            for (int x = 0; x < image.Width(); ++x) {
+                PutBgr(out, image.Pixel(x, y));
+            }
+        }
+    }
+    return out;
+}
+
+Bytes EncodeBmp(const Image& image) {
+    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(image.Width()) * 3 + 3) & ~3u;
+    const std::uint32_t pixelBytes = rowBytes * static_cast<std::uint32_t>(image.Height());
+    Bytes out;
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, 54 + pixelBytes);  // file size
+    Put32(out, 0);                // reserved
+    Put32(out, 54);               // offset of the pixels
+    Put32(out, 40);               // information header size
+    Put32(out, static_cast<std::uint32_t>(image.Width()));
+    Put32(out, static_cast<std::uint32_t>(image.Height()));  // positive: bottom-up
+    Put16(out, 1);                                           // planes
+    Put16(out, 24);                                          // bits per pixel
+    Put32(out, 0);                                           // no compression
+    Put32(out, pixelBytes);
+    Put32(out, 2835);  // 72 dots per inch
+    Put32(out, 2835);
+    Put32(out, 0);  // colours used
+    Put32(out, 0);  // important colours
+    for (int y = image.Height() - 1; y >= 0; --y) {
+        const std::size_t rowStart = out.size();
+        for (int x = 0; x < image.Width(); ++x) {
+            PutBgr(out, image.Pixel(x, y));
+        }
+        out.resize(rowStart + rowBytes, 0);
+    }
+    return out;
+}
+
+Bytes EncodePcx24(const Image& image) {
+    Bytes out = PcxHeader(image, 3);
+    const std::size_t lineBytes = static_cast<std::size_t>((image.Width() + 1) & ~1);
+    std::vector<std::uint8_t> line(lineBytes, 0);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int shift : {16, 8, 0}) {
+            for (int x = 0; x < image.Width(); ++x) {
+                line[static_cast<std::size_t>(x)] =
+                    static_cast<std::uint8_t>((image.Pixel(x, y) >> shift) & 0xFF);
+            }
+            PutPcxLine(out, line);
+        }
+    }
+    return out;
+}
+
+Bytes EncodePcx8(const Image& image) {
+    Bytes out = PcxHeader(image, 1);
+    const std::size_t lineBytes = static_cast<std::size_t>((image.Width() + 1) & ~1);
+    std::vector<std::uint8_t> line(lineBytes, 0);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const double threshold = (kBayer4[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5) / 16.0;
+            const Rgb c = image.Get(x, y);
+            const int r = Quantise(c.r, kRedLevels, threshold);
+            const int g = Quantise(c.g, kGreenLevels, threshold);
+            const int b = Quantise(c.b, kBlueLevels, threshold);
+            line[static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>((r * kGreenLevels + g) * kBlueLevels + b);
+        }
+        PutPcxLine(out, line);
+    }
+    out.push_back(0x0C);  // palette marker
+    for (int index = 0; index < 256; ++index) {
+        int r = 0;
+        int g = 0;
+        int b = 0;
+        if (index < kRedLevels * kGreenLevels * kBlueLevels) {
+            r = LevelValue(index / (kGreenLevels * kBlueLevels), kRedLevels);
+            g = LevelValue((index / kBlueLevels) % kGreenLevels, kGreenLevels);
+            b = LevelValue(index % kBlueLevels, kBlueLevels);
+        }
+        out.push_back(static_cast<std::uint8_t>(r));
+        out.push_back(static_cast<std::uint8_t>(g));
+        out.push_back(static_cast<std::uint8_t>(b));
+    }
+    return out;
+}
+
+}  // namespace ImageGen
