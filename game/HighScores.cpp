@@ -19,12 +19,8 @@ constexpr size_t kFlagsOffset = 180;
 constexpr size_t kFillOffset = 185;
 constexpr const char* kValueName = "data";
 
-// The scores key, opened on first use and kept open.
-IniFile& ScoresKey() {
-    static IniFile key;
-    if (!key.HasRegistryKey()) key.OpenRegistryKey(RegistryRoot::CurrentUser, kScoresKeyPath);
-    return key;
-}
+// The scores key is opened, and created when missing, for each load and save.
+bool OpenScoresKey(IniFile& key) { return key.OpenRegistryKey(RegistryRoot::CurrentUser, kScoresKeyPath); }
 
 void CopyName(char16_t (&out)[HighScoreEntry::kNameUnits], const char16_t* name) {
     std::fill(std::begin(out), std::end(out), u'\0');
@@ -97,7 +93,8 @@ void HighScores::SetDefaults() {
 bool HighScores::Load() {
     SetDefaults();
     uint8_t image[kStoreBytes];
-    IniFile& key = ScoresKey();
+    IniFile key;
+    if (!OpenScoresKey(key)) return false;
     int cut = 0;
     if (key.ReadRegistryBinary(image, kStoreBytes, kValueName)) {
         cut = FromBytes(image, kStoreBytes);
@@ -124,7 +121,8 @@ bool HighScores::Load() {
 void HighScores::Save() {
     uint8_t image[kStoreBytes];
     ToBytes(image);
-    ScoresKey().WriteRegistryBinary(image, kStoreBytes, kValueName);
+    IniFile key;
+    if (OpenScoresKey(key)) key.WriteRegistryBinary(image, kStoreBytes, kValueName);
 }
 
 void HighScores::ToBytes(uint8_t (&out)[kStoreBytes]) const {
