@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/Engine.h"
 #include "game/EngineLink.h"
 #include "game/Menu.h"
 #include "game/MenuRunner.h"
@@ -34,6 +33,11 @@
 #include "platform/TextTable.h"
 
 namespace menu_test {
+
+// The episode of the run folder, opened through the engine (MenuTestEngine.cpp).
+bool OpenTestEpisode();
+void ResetEngineClockAndMeter();
+void CloseTestEpisode();
 
 inline constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -93,7 +97,7 @@ protected:
         ASSERT_TRUE(TextTable::LoadFile("Data\\Library\\text\\english.txt"));
         ASSERT_TRUE(MenuFont.Load("Data\\Library\\Font\\rodazuv.ttf"));
         ASSERT_TRUE(TextFont.Load("Data\\Library\\Font\\Tahoma.ttf"));
-        ASSERT_TRUE(Engine::OpenEpisode("Data\\Levels\\Morvessa.eed"));
+        ASSERT_TRUE(OpenTestEpisode());
         EngineLink::ChangeLevel("Level_00_00");
 
         Graphics::Width = 800;
@@ -121,7 +125,7 @@ protected:
         Input::Instance = nullptr;
         host::SetInputDevice(nullptr);
         SoundServer::SoundEnabled = 0;
-        Pending::Episodes::DeleteAll();
+        CloseTestEpisode();
         PageTexts::Forget();
         TextTable::Clear();
         Files::ResetForTest();
