@@ -5,15 +5,21 @@
 
 namespace EngineLink {
 
-void ChangeLevel(const char* levelName) { Engine::ChangeLevel(DataNames::kEpisodeName, levelName); }
+void ChangeLevel(const char* levelName) {
+    Engine::ChangeLevel(DataNames::kEpisodeName, levelName);
+}
 
 std::string CurrentLevelName() {
     const Level* level = Engine::GetCurrentLevel();
     return level ? std::string(level->GetName()) : std::string();
 }
 
-uint32_t Now() { return Engine::GetTime(); }
+uint32_t Now() {
+    return Engine::GetTime();
+}
 
-float Fps() { return Engine::GetFps(); }
+float Fps() {
+    return Engine::GetFps();
+}
 
 }  // namespace EngineLink

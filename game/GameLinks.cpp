@@ -5,9 +5,13 @@ namespace {
 int s_gameType = 0;
 }
 
-void NewGame(int gameType) { s_gameType = gameType; }
+void NewGame(int gameType) {
+    s_gameType = gameType;
+}
 
-int CurrentGameType() { return s_gameType; }
+int CurrentGameType() {
+    return s_gameType;
+}
 
 void StorePlayingPairs() {}
 

@@ -110,11 +110,14 @@ void DrawPageText(Surface* target, int page) {
             box.top = 280;
             Title(target, &box, u"Help_Bonus7Title");
             Body(target, &box, u"Help_Bonus7Descr");
-            DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 415, 0xFFFFFF00, PageTexts::Get(u"Help_GoodLuck"));
+            DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 415, 0xFFFFFF00,
+                           PageTexts::Get(u"Help_GoodLuck"));
             break;
         case 9:
-            DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 250, 0xFFFFFF00, PageTexts::Get(u"Help_Visit1"));
-            DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 320, 0xFFFFFF00, PageTexts::Get(u"Help_Visit2"));
+            DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 250, 0xFFFFFF00,
+                           PageTexts::Get(u"Help_Visit1"));
+            DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 320, 0xFFFFFF00,
+                           PageTexts::Get(u"Help_Visit2"));
             break;
         default:
             break;
@@ -171,11 +174,16 @@ int ListLength(const int* list) {
 
 const int* ListForGameType(int gameType) {
     switch (gameType) {
-        case 0: return kGame0List;
-        case 1: return kGame1List;
-        case 2: return kGame2List;
-        case 3: return kGame3List;
-        default: return kMainList;
+        case 0:
+            return kGame0List;
+        case 1:
+            return kGame1List;
+        case 2:
+            return kGame2List;
+        case 3:
+            return kGame3List;
+        default:
+            return kMainList;
     }
 }
 
@@ -199,15 +207,19 @@ void BuildMenu(std::string_view page) {
     Menu::SetPageProperty(name, "select", "color", static_cast<int>(0xFFFFFF00u));
 }
 
-int IconRow() { return s_iconRow; }
+int IconRow() {
+    return s_iconRow;
+}
 
 bool OpenLink() {
     uint8_t* bytes = Files::Load(DataNames::kLinkFilePath);
     if (!bytes) return false;
-    const std::string_view text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(Files::GetLastSize()));
+    const std::string_view text(reinterpret_cast<const char*>(bytes),
+                                static_cast<size_t>(Files::GetLastSize()));
     std::string problem;
     const bool opened = host::OpenWebAddress(text, &problem);
-    if (!opened) Log::Printf("HelpPage: link in %s not opened. %s\n", DataNames::kLinkFilePath, problem.c_str());
+    if (!opened)
+        Log::Printf("HelpPage: link in %s not opened. %s\n", DataNames::kLinkFilePath, problem.c_str());
     Files::Release(bytes);
     return opened;
 }
@@ -250,7 +262,8 @@ void Update(int32_t, FrameInfo*) {
         case 7:
             g_helpPos = 0;
             Menu::Poll("", -1);
-            EngineLink::ChangeLevel(GameLinks::CurrentGameType() == 1 ? PageLevels::kPlayGame4 : PageLevels::kPlay);
+            EngineLink::ChangeLevel(GameLinks::CurrentGameType() == 1 ? PageLevels::kPlayGame4
+                                                                      : PageLevels::kPlay);
             break;
         case kLinkItemId:
             OpenLink();
@@ -263,7 +276,8 @@ void Update(int32_t, FrameInfo*) {
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
     const uint32_t now = EngineLink::Now();
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0, PageTexts::Get(u"Title_HowToPlay"));
+    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
+                   PageTexts::Get(u"Title_HowToPlay"));
     DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
     if (MenuItem* play = Menu::FindItemByText(PageTexts::Get(u"Menu_PlayGame")))
         play->normal.colour = now % 500 <= 250 ? Menu::DefaultNormal.colour : play->select.colour;
@@ -279,8 +293,8 @@ void Draw(Surface* target) {
         // The text is drawn onto the page itself, and the box then kept: the first visit shows
         // the fresh text, later visits the copy. A surface that cannot be made is tried again on
         // the next frame.
-        Surface* surface = RendererLink::CreateSurface(name, kTextBox.right - kTextBox.left,
-                                                       kTextBox.bottom - kTextBox.top);
+        Surface* surface =
+            RendererLink::CreateSurface(name, kTextBox.right - kTextBox.left, kTextBox.bottom - kTextBox.top);
         DrawPageText(target, page);
         if (surface) RendererLink::DrawSurface(surface, 0, 0, target, &kTextBox, 0);
     }

@@ -13,7 +13,9 @@ namespace HighScorePage {
 namespace {
 constexpr const char* kPage = "hiScores";
 
-int ShownTab() { return g_hiScoresTab >= 0 && g_hiScoresTab < 4 ? g_hiScoresTab : 0; }
+int ShownTab() {
+    return g_hiScoresTab >= 0 && g_hiScoresTab < 4 ? g_hiScoresTab : 0;
+}
 }  // namespace
 
 void BuildMenu() {
@@ -48,7 +50,8 @@ void Update(int32_t, FrameInfo*) {
 
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0, PageTexts::Get(u"Title_HighScores"));
+    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
+                   PageTexts::Get(u"Title_HighScores"));
     DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
     const HighScoreTable& table = TableForTab(ShownTab());
     for (int i = 0; i < HighScoreTable::kEntries; ++i) {

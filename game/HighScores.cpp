@@ -20,7 +20,9 @@ constexpr size_t kFillOffset = 185;
 constexpr const char* kValueName = "data";
 
 // The scores key is opened, and created when missing, for each load and save.
-bool OpenScoresKey(IniFile& key) { return key.OpenRegistryKey(RegistryRoot::CurrentUser, kScoresKeyPath); }
+bool OpenScoresKey(IniFile& key) {
+    return key.OpenRegistryKey(RegistryRoot::CurrentUser, kScoresKeyPath);
+}
 
 void CopyName(char16_t (&out)[HighScoreEntry::kNameUnits], const char16_t* name) {
     std::fill(std::begin(out), std::end(out), u'\0');
@@ -36,7 +38,9 @@ void PutI32(uint8_t* p, int32_t value) {
     const uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t GetU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 int32_t GetI32(const uint8_t* p) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
@@ -74,7 +78,9 @@ void HighScoreTable::Sort() {
     }
 }
 
-void HighScoreTable::ClearNewFlags() { std::fill(std::begin(newFlags), std::end(newFlags), uint8_t{0}); }
+void HighScoreTable::ClearNewFlags() {
+    std::fill(std::begin(newFlags), std::end(newFlags), uint8_t{0});
+}
 
 void HighScores::Init() {
     if (!Load()) SetDefaults();
@@ -102,19 +108,23 @@ bool HighScores::Load() {
         // Not the expected size, or absent: ask the store what it holds, to tell the two apart.
         host::SettingsKey raw;
         std::string problem;
-        const host::SettingsKey::Value* value = raw.Open(kScoresKeyPath, &problem) ? raw.Find(kValueName) : nullptr;
+        const host::SettingsKey::Value* value =
+            raw.Open(kScoresKeyPath, &problem) ? raw.Find(kValueName) : nullptr;
         if (!value) return false;
         const size_t size = value->bytes.size();
         if (size > kStoreBytes) {
-            Log::Printf("HighScores::Load. Stored scores of %zu bytes refused (%zu expected); defaults kept\n", size,
-                        kStoreBytes);
+            Log::Printf(
+                "HighScores::Load. Stored scores of %zu bytes refused (%zu expected); defaults kept\n", size,
+                kStoreBytes);
             return false;
         }
-        Log::Printf("HighScores::Load. Stored scores of %zu bytes (%zu expected); the rest keeps the defaults\n", size,
-                    kStoreBytes);
+        Log::Printf(
+            "HighScores::Load. Stored scores of %zu bytes (%zu expected); the rest keeps the defaults\n",
+            size, kStoreBytes);
         cut = FromBytes(value->bytes.data(), size);
     }
-    if (cut > 0) Log::Printf("HighScores::Load. %d stored names without terminator cut to 15 characters\n", cut);
+    if (cut > 0)
+        Log::Printf("HighScores::Load. %d stored names without terminator cut to 15 characters\n", cut);
     return true;
 }
 
@@ -131,7 +141,8 @@ void HighScores::ToBytes(uint8_t (&out)[kStoreBytes]) const {
         const HighScoreTable& table = tables[t];
         for (int e = 0; e < HighScoreTable::kEntries; ++e) {
             uint8_t* entry = base + kEntryBytes * static_cast<size_t>(e);
-            for (int u = 0; u < HighScoreEntry::kNameUnits; ++u) PutU16(entry + 2 * u, table.entries[e].name[u]);
+            for (int u = 0; u < HighScoreEntry::kNameUnits; ++u)
+                PutU16(entry + 2 * u, table.entries[e].name[u]);
             PutI32(entry + 32, table.entries[e].score);
             base[kFlagsOffset + static_cast<size_t>(e)] = table.newFlags[e];
         }

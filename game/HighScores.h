@@ -22,7 +22,7 @@ struct HighScoreEntry {
 };
 
 class HighScoreTable {
-public:
+  public:
     static constexpr int kEntries = 5;
 
     // False for 0; otherwise true when the score is greater than at least one entry's.
@@ -39,7 +39,7 @@ public:
 };
 
 class HighScores {
-public:
+  public:
     static constexpr int kTables = 4;
     static constexpr size_t kTableBytes = 188;
     static constexpr size_t kStoreBytes = kTables * kTableBytes;  // 752

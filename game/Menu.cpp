@@ -25,7 +25,9 @@ std::vector<MenuItem> s_current;
 char s_currentPage[32] = {};
 
 // A page name as items keep it: at most 31 characters.
-void CopyName(char (&out)[32], const char* name) { std::snprintf(out, sizeof out, "%s", name ? name : ""); }
+void CopyName(char (&out)[32], const char* name) {
+    std::snprintf(out, sizeof out, "%s", name ? name : "");
+}
 
 bool SamePage(const char* a, const char* b) {
     char name[32];
@@ -55,7 +57,8 @@ int LayoutWidth(FontRenderer* font, int s, uint32_t colour, const char16_t* text
     if (!font || !text) return 0;
     static Bitmap canvas;
     const int height = std::max(1, 2 * s);
-    if (canvas.width != 800 || canvas.height < height) canvas.Create(800, std::max(height, canvas.height), 32);
+    if (canvas.width != 800 || canvas.height < height)
+        canvas.Create(800, std::max(height, canvas.height), 32);
     canvas.Clear();
     canvas.colorKey = 0;
     Bitmap* previous = FontRenderer::Target;
@@ -118,8 +121,10 @@ void SetPageProperty(const char* page, const char* group, const char* property, 
         if (!SamePage(item.page, page)) continue;
         MenuStyle* style = g == "normal" ? &item.normal : g == "select" ? &item.select : nullptr;
         if (!style) continue;
-        if (p == "fontSize") style->size = value;
-        else if (p == "color") style->colour = static_cast<uint32_t>(value);
+        if (p == "fontSize")
+            style->size = value;
+        else if (p == "color")
+            style->colour = static_cast<uint32_t>(value);
     }
 }
 
@@ -138,13 +143,16 @@ void Layout() {
         // belongs to the comparison: the same text is wider or narrower in another font.
         for (size_t l = 0; l < k && !(normalFound && selectFound); ++l) {
             const MenuItem& earlier = s_items[l];
-            if (earlier.type != MenuItem::kText || !SameText(earlier.text, item.text) || earlier.font != item.font)
+            if (earlier.type != MenuItem::kText || !SameText(earlier.text, item.text) ||
+                earlier.font != item.font)
                 continue;
-            if (!normalFound && earlier.normal.size == item.normal.size && earlier.normal.colour == item.normal.colour) {
+            if (!normalFound && earlier.normal.size == item.normal.size &&
+                earlier.normal.colour == item.normal.colour) {
                 item.normal.rect = earlier.normal.rect;
                 normalFound = true;
             }
-            if (!selectFound && earlier.select.size == item.select.size && earlier.select.colour == item.select.colour) {
+            if (!selectFound && earlier.select.size == item.select.size &&
+                earlier.select.colour == item.select.colour) {
                 item.select.rect = earlier.select.rect;
                 selectFound = true;
             }
@@ -214,8 +222,8 @@ void Draw(Surface* target) {
             const uint32_t oldColour = g_textShadowColour;
             g_textShadowOffset = style.shadowOffset;
             g_textShadowColour = style.shadowColour;
-            DrawTextCached(target, item.font, style.size, kAlignCentre, item.drawX, item.drawY, style.colour, u"%s",
-                           item.text);
+            DrawTextCached(target, item.font, style.size, kAlignCentre, item.drawX, item.drawY, style.colour,
+                           u"%s", item.text);
             g_textShadowOffset = oldOffset;
             g_textShadowColour = oldColour;
         } else {
@@ -234,16 +242,22 @@ MenuItem* FindItemByText(const char16_t* text) {
     return nullptr;
 }
 
-std::vector<MenuItem>& CurrentItems() { return s_current; }
+std::vector<MenuItem>& CurrentItems() {
+    return s_current;
+}
 
-const char* CurrentPage() { return s_currentPage; }
+const char* CurrentPage() {
+    return s_currentPage;
+}
 
 void AppendPageItems(const char* page) {
     for (const MenuItem& item : s_items)
         if (SamePage(item.page, page)) s_current.push_back(item);
 }
 
-const std::vector<MenuItem>& AllItems() { return s_items; }
+const std::vector<MenuItem>& AllItems() {
+    return s_items;
+}
 
 void ResetForTest() {
     s_items.clear();

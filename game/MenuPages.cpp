@@ -15,13 +15,20 @@ namespace MenuPages {
 bool Build(const char* page) {
     if (!page) return false;
     const std::string_view name(page);
-    if (name == "main") MainMenuPage::BuildMenu();
-    else if (name == "game") GameSelectPage::BuildMenu();
-    else if (name == "help" || name == "helpStart" || name == "try") HelpPage::BuildMenu(name);
-    else if (name == "option") OptionsPage::BuildMenu();
-    else if (name == "hiScores") HighScorePage::BuildMenu();
-    else if (name == "postScores") PostScorePage::BuildMenu();
-    else return false;
+    if (name == "main")
+        MainMenuPage::BuildMenu();
+    else if (name == "game")
+        GameSelectPage::BuildMenu();
+    else if (name == "help" || name == "helpStart" || name == "try")
+        HelpPage::BuildMenu(name);
+    else if (name == "option")
+        OptionsPage::BuildMenu();
+    else if (name == "hiScores")
+        HighScorePage::BuildMenu();
+    else if (name == "postScores")
+        PostScorePage::BuildMenu();
+    else
+        return false;
     return true;
 }
 

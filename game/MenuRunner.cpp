@@ -24,11 +24,13 @@ void Draw(Surface* target, int yOffset) {
     if (fps < 80.0f && fps > 1.0f) s_enabled = false;
     if (!sprite) return;
     s_x = static_cast<float>(PositionX(now));
-    RendererLink::DrawSurface(target, static_cast<int>(s_x), static_cast<int>(static_cast<float>(yOffset) + kBaseY),
-                              sprite, nullptr, 1);
+    RendererLink::DrawSurface(target, static_cast<int>(s_x),
+                              static_cast<int>(static_cast<float>(yOffset) + kBaseY), sprite, nullptr, 1);
 }
 
-bool Enabled() { return s_enabled; }
+bool Enabled() {
+    return s_enabled;
+}
 
 void ResetForTest() {
     s_enabled = true;

@@ -25,7 +25,9 @@ constexpr const char* kPage = "option";
 int s_enteredSoundVolume = 0;
 int s_enteredMusicVolume = 0;
 
-int Step(int volume, int delta) { return std::clamp(volume + delta, 0, 100); }
+int Step(int volume, int delta) {
+    return std::clamp(volume + delta, 0, 100);
+}
 
 void ApplyMusicVolume() {
     if (SoundServer::CurrentTrack && SoundServer::CurrentTrack->channel)
@@ -111,17 +113,23 @@ void Update(int32_t, FrameInfo*) {
 
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0, PageTexts::Get(u"Title_Options"));
+    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
+                   PageTexts::Get(u"Title_Options"));
     DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
     if (Menu::CurrentItems().empty()) return;
     const uint32_t soundColour = Hovered(0, 1) ? 0xFFFFFF00 : 0xFFFFFFFF;
     const uint32_t musicColour = Hovered(2, 3) ? 0xFFFFFF00 : 0xFFFFFFFF;
     const uint32_t modeColour = Hovered(4, 4) ? 0xFFFFFF00 : 0xFFFFFFFF;
-    DrawTextCached(target, &TextFont, 30, kAlignLeft, 175, 259, soundColour, PageTexts::Get(u"Menu_SoundVolume"));
-    DrawTextCached(target, &TextFont, 30, kAlignLeft, 175, 209, musicColour, PageTexts::Get(u"Menu_MusicVolume"));
-    DrawTextCached(target, &TextFont, 30, kAlignLeft, 175, 309, modeColour, PageTexts::Get(u"Menu_FullScreen"));
-    DrawTextDirect(target, &TextFont, 30, kAlignCentre, 540, 259, soundColour, u"%d", SoundServer::SoundVolume);
-    DrawTextDirect(target, &TextFont, 30, kAlignCentre, 540, 209, musicColour, u"%d", SoundServer::MusicVolume);
+    DrawTextCached(target, &TextFont, 30, kAlignLeft, 175, 259, soundColour,
+                   PageTexts::Get(u"Menu_SoundVolume"));
+    DrawTextCached(target, &TextFont, 30, kAlignLeft, 175, 209, musicColour,
+                   PageTexts::Get(u"Menu_MusicVolume"));
+    DrawTextCached(target, &TextFont, 30, kAlignLeft, 175, 309, modeColour,
+                   PageTexts::Get(u"Menu_FullScreen"));
+    DrawTextDirect(target, &TextFont, 30, kAlignCentre, 540, 259, soundColour, u"%d",
+                   SoundServer::SoundVolume);
+    DrawTextDirect(target, &TextFont, 30, kAlignCentre, 540, 209, musicColour, u"%d",
+                   SoundServer::MusicVolume);
     Menu::Draw(target);
 }
 

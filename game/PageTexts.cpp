@@ -23,6 +23,8 @@ const char16_t* Get(const char16_t* key) {
     return text;
 }
 
-void Forget() { Kept().clear(); }
+void Forget() {
+    Kept().clear();
+}
 
 }  // namespace PageTexts

@@ -46,7 +46,8 @@ void Draw(Surface* target) {
     DrawTextCached(target, &TextFont, 30, kAlignCentre, 400, 100, 0xFFFF00FF, PageTexts::Get(u"Post_Form"));
     DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 250, 0xFFFFFFFF, PageTexts::Get(u"Post_Name"));
     DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 300, 0xFFFFFFFF, PageTexts::Get(u"Post_Age"));
-    DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 350, 0xFFFFFFFF, PageTexts::Get(u"Post_Country"));
+    DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 350, 0xFFFFFFFF,
+                   PageTexts::Get(u"Post_Country"));
     // The status line is always empty; it has no colour of its own, so it is drawn in white.
     if (!Status.empty())
         DrawTextCached(target, &TextFont, 30, kAlignCentre, 400, 400, 0xFFFFFFFF, u"%s", WidenBytes(Status));

@@ -22,18 +22,22 @@ using TextDrawing::kMaxTextUnits;
 // The font target is shared by all fonts; every drawing here points it at its own bitmap and
 // puts the previous one back, so no font is left aiming at a bitmap that is gone.
 class ScopedFontTarget {
-public:
-    explicit ScopedFontTarget(Bitmap* target) : m_previous(FontRenderer::Target) { FontRenderer::SetTarget(target); }
+  public:
+    explicit ScopedFontTarget(Bitmap* target) : m_previous(FontRenderer::Target) {
+        FontRenderer::SetTarget(target);
+    }
     ~ScopedFontTarget() { FontRenderer::SetTarget(m_previous); }
     ScopedFontTarget(const ScopedFontTarget&) = delete;
     ScopedFontTarget& operator=(const ScopedFontTarget&) = delete;
 
-private:
+  private:
     Bitmap* m_previous;
 };
 
 // trunc(v + 1.4 x size), computed in double.
-int AddLineHeight(int v, int size) { return static_cast<int>(static_cast<double>(v) + 1.4 * size); }
+int AddLineHeight(int v, int size) {
+    return static_cast<int>(static_cast<double>(v) + 1.4 * size);
+}
 
 // Applies the size prefix and formats into buffer; false for a null format.
 bool FormatText(char16_t (&buffer)[kMaxTextUnits + 1], int* size, const char16_t* format, const WideArg* args,
@@ -49,7 +53,8 @@ void DrawShadowedText(Bitmap* image, FontRenderer* font, int size, uint32_t colo
     ScopedFontTarget target(image);
     font->renderMode = FontRenderer::kBlend;
     font->SetSize(size);
-    FontRenderer::Printf(font, 2 + g_textShadowOffset, size + g_textShadowOffset, g_textShadowColour, u"%s", text);
+    FontRenderer::Printf(font, 2 + g_textShadowOffset, size + g_textShadowOffset, g_textShadowColour, u"%s",
+                         text);
     FontRenderer::Printf(font, 2, size, colour, u"%s", text);
 }
 
@@ -122,8 +127,8 @@ int MeasureTextWidth(FontRenderer* font, int size, uint32_t colour, const char16
     return font->lastLineWidth;
 }
 
-int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y, uint32_t colour,
-                       const char16_t* format, const WideArg* args, size_t count) {
+int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y,
+                       uint32_t colour, const char16_t* format, const WideArg* args, size_t count) {
     char16_t text[kMaxTextUnits + 1];
     if (!font || !FormatText(text, &size, format, args, count)) return 0;
     const int w = MeasureTextWidth(font, size, colour, text);
@@ -137,8 +142,8 @@ int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align,
     return w;
 }
 
-void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y, uint32_t colour,
-                        const char16_t* format, const WideArg* args, size_t count) {
+void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y,
+                        uint32_t colour, const char16_t* format, const WideArg* args, size_t count) {
     char16_t text[kMaxTextUnits + 1];
     if (!font || !target || !FormatText(text, &size, format, args, count)) return;
     const std::string name =
@@ -150,7 +155,9 @@ void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align
         const int h = AddLineHeight(0, size);
         const int left = AlignedLeft(x, e, align);
         Bitmap image;
-        if (!RendererLink::CopySurfaceToImage(&image, target, Rect{left, y, left + e, AddLineHeight(y, size)})) return;
+        if (!RendererLink::CopySurfaceToImage(&image, target,
+                                              Rect{left, y, left + e, AddLineHeight(y, size)}))
+            return;
         DrawShadowedText(&image, font, size, colour, text);
         surface = RendererLink::CreateSurface(name.c_str(), e, h);
         if (!surface) {
@@ -166,7 +173,8 @@ void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align
     RendererLink::DrawSurface(target, AlignedLeft(x, surface->Width(), align), y, surface, nullptr, 0);
 }
 
-Rect DrawTextParagraph(Surface* target, FontRenderer* font, int size, uint32_t colour, Rect box, const char16_t* text) {
+Rect DrawTextParagraph(Surface* target, FontRenderer* font, int size, uint32_t colour, Rect box,
+                       const char16_t* text) {
     if (!text) return box;
     text = TextDrawing::ApplySizePrefix(text, &size);
     const std::u16string_view all(text, std::min(WideLength(text), kMaxTextUnits));
@@ -206,7 +214,8 @@ Rect DrawTextParagraph(Surface* target, FontRenderer* font, int size, uint32_t c
         int64_t offset = 0;
         for (size_t i = 0; i < taken; ++i) {
             const Word& word = words[k + i];
-            const int64_t wordX = box.left + offset + static_cast<int64_t>(i) * spare / static_cast<int64_t>(taken);
+            const int64_t wordX =
+                box.left + offset + static_cast<int64_t>(i) * spare / static_cast<int64_t>(taken);
             DrawTextDirect(target, font, size, kAlignLeft, static_cast<int>(wordX), top + h, colour, u"%s",
                            word.text);
             offset += word.width + 5;

@@ -31,10 +31,10 @@ inline constexpr int kAlignRight = 2;
 // The width of the last line of text at that size; 0 for a null text or font.
 int MeasureTextWidth(FontRenderer* font, int size, uint32_t colour, const char16_t* text);
 
-int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y, uint32_t colour,
-                       const char16_t* format, const WideArg* args, size_t count);
-void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y, uint32_t colour,
-                        const char16_t* format, const WideArg* args, size_t count);
+int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y,
+                       uint32_t colour, const char16_t* format, const WideArg* args, size_t count);
+void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y,
+                        uint32_t colour, const char16_t* format, const WideArg* args, size_t count);
 
 // Draws now, with its top at y; gives the measured width. A null format draws nothing.
 template <typename... Args>
@@ -54,7 +54,8 @@ void DrawTextCached(Surface* target, FontRenderer* font, int size, int align, in
 
 // Sets the paragraph into box and gives box with its top moved below the last line; a null text
 // gives box unchanged. Words are split at spaces only and drawn literally.
-Rect DrawTextParagraph(Surface* target, FontRenderer* font, int size, uint32_t colour, Rect box, const char16_t* text);
+Rect DrawTextParagraph(Surface* target, FontRenderer* font, int size, uint32_t colour, Rect box,
+                       const char16_t* text);
 
 namespace TextDrawing {
 

@@ -12,7 +12,9 @@ void TextForm::AddField(int x, int y, std::string* target, int maxLength, bool d
     m_fields.push_back(TextFormField{x, y, target, static_cast<uint8_t>(digitsOnly ? 1 : 0), maxLength});
 }
 
-void TextForm::HandleKey() { ApplyChar(Input::GetTypedChar()); }
+void TextForm::HandleKey() {
+    ApplyChar(Input::GetTypedChar());
+}
 
 void TextForm::ApplyChar(char c) {
     if (m_fields.empty()) return;
@@ -26,8 +28,9 @@ void TextForm::ApplyChar(char c) {
     } else if (c == kTab) {
         m_focused = (m_focused + 1) % static_cast<int>(m_fields.size());
         return;
-    } else if (static_cast<int>(text.size()) < field.maxLength && static_cast<int>(text.size()) < kMaxTextBytes &&
-               c != '%' && (!field.digitsOnly || (c >= '0' && c <= '9'))) {
+    } else if (static_cast<int>(text.size()) < field.maxLength &&
+               static_cast<int>(text.size()) < kMaxTextBytes && c != '%' &&
+               (!field.digitsOnly || (c >= '0' && c <= '9'))) {
         text += c;
     }
     *field.target = text;

@@ -19,7 +19,7 @@ struct TextFormField {
 };
 
 class TextForm {
-public:
+  public:
     // Typed characters with a meaning of their own.
     static constexpr char kBackspace = 7;
     static constexpr char kTab = 8;
@@ -43,7 +43,7 @@ public:
 
     uint8_t cursor = 0;
 
-private:
+  private:
     FontRenderer* m_font;
     int m_size;
     uint32_t m_colour;

@@ -19,7 +19,9 @@ HighScoreTable Table(std::vector<int32_t> scores) {
     return table;
 }
 
-std::u16string Name(const HighScoreEntry& entry) { return std::u16string(entry.name); }
+std::u16string Name(const HighScoreEntry& entry) {
+    return std::u16string(entry.name);
+}
 
 TEST(HighScoreTable, QualifiesOnlyAboveSomeEntryAndNeverForZero) {
     struct Case {
@@ -27,9 +29,9 @@ TEST(HighScoreTable, QualifiesOnlyAboveSomeEntryAndNeverForZero) {
         int32_t score;
         bool qualifies;
     } const cases[] = {
-        {{500, 300, 300, 100, 0}, 300, true}, {{500, 300, 300, 100, 0}, 1, true}, {{500, 300, 300, 100, 0}, 0, false},
-        {{0, 0, 0, 0, 0}, 0, false},          {{100, 100, 100, 100, 100}, 100, false},
-        {{100, 100, 100, 100, 100}, 101, true},
+        {{500, 300, 300, 100, 0}, 300, true},    {{500, 300, 300, 100, 0}, 1, true},
+        {{500, 300, 300, 100, 0}, 0, false},     {{0, 0, 0, 0, 0}, 0, false},
+        {{100, 100, 100, 100, 100}, 100, false}, {{100, 100, 100, 100, 100}, 101, true},
     };
     for (const Case& c : cases) EXPECT_EQ(Table(c.table).Qualifies(c.score), c.qualifies) << c.score;
 }
@@ -80,14 +82,14 @@ TEST(HighScores, ReadingRepairsNamesAndOrder) {
     uint8_t image[HighScores::kStoreBytes];
     scores.ToBytes(image);
     for (int u = 0; u < 16; ++u) image[2 * u] = 'x';  // table 0, entry 0: no terminator
-    image[36 + 32] = 200;                              // entry 1 scores above entry 0
+    image[36 + 32] = 200;                             // entry 1 scores above entry 0
     EXPECT_EQ(scores.FromBytes(image, sizeof image), 1);
     EXPECT_EQ(scores.tables[0].entries[0].score, 200);
     EXPECT_EQ(Name(scores.tables[0].entries[1]), std::u16string(15, u'x'));
 }
 
 class HighScoreStore : public menu_test::MenuScene {
-protected:
+  protected:
     Texts TextsForTest() override {
         Texts texts = DefaultTexts();
         texts.push_back({u"Hiscore_DefaultName", u"Nobody at all, for now"});

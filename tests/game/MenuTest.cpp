@@ -10,7 +10,7 @@ using menu_test::CountLog;
 using menu_test::LogLines;
 
 class MenuTest : public menu_test::MenuScene {
-protected:
+  protected:
     int PollFrame(const char* page) {
         m_clock->Advance(10);
         Input::Update();

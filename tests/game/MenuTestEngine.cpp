@@ -5,8 +5,14 @@
 
 namespace menu_test {
 
-bool OpenTestEpisode() { return Engine::OpenEpisode("Data\\Levels\\Morvessa.eed"); }
-void ResetEngineClockAndMeter() { Engine::ResetForTest(); }
-void CloseTestEpisode() { Pending::Episodes::DeleteAll(); }
+bool OpenTestEpisode() {
+    return Engine::OpenEpisode("Data\\Levels\\Morvessa.eed");
+}
+void ResetEngineClockAndMeter() {
+    Engine::ResetForTest();
+}
+void CloseTestEpisode() {
+    Pending::Episodes::DeleteAll();
+}
 
 }  // namespace menu_test

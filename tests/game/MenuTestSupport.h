@@ -67,18 +67,32 @@ inline int CountLog(const std::string& text) {
 }
 
 class MenuScene : public testing::Test {
-protected:
+  protected:
     using Texts = std::vector<std::pair<std::u16string, std::u16string>>;
 
     static Texts DefaultTexts() {
-        return {{u"Menu_PlayGame", u"Play"},      {u"Menu_Help", u"Help"},         {u"Menu_Options", u"Options"},
-                {u"Menu_HiScores", u"High scores"}, {u"Menu_Exit", u"Exit"},       {u"Menu_Game1", u"Lines"},
-                {u"Menu_Game2", u"Squares"},     {u"Menu_Game3", u"Groups"},      {u"Menu_Game4", u"Flip"},
-                {u"Menu_Back", u"Back"},         {u"Menu_Prev", u"Prev"},         {u"Menu_Next", u"Next"},
-                {u"Menu_MainMenu", u"Main menu"}, {u"Menu_On", u"On"},            {u"Menu_Off", u"Off"},
-                {u"Menu_SaveExit", u"Save and exit"}, {u"Menu_Submit", u"Submit"},
-                {u"Hiscore_DefaultName", u"Nobody yet"}, {u"Title_Main", u"Morvessa"},
-                {u"Menu_Title", u"four games"},  {u"Version", u"1.0"},            {u"Help_Descr1", u"Read this"}};
+        return {{u"Menu_PlayGame", u"Play"},
+                {u"Menu_Help", u"Help"},
+                {u"Menu_Options", u"Options"},
+                {u"Menu_HiScores", u"High scores"},
+                {u"Menu_Exit", u"Exit"},
+                {u"Menu_Game1", u"Lines"},
+                {u"Menu_Game2", u"Squares"},
+                {u"Menu_Game3", u"Groups"},
+                {u"Menu_Game4", u"Flip"},
+                {u"Menu_Back", u"Back"},
+                {u"Menu_Prev", u"Prev"},
+                {u"Menu_Next", u"Next"},
+                {u"Menu_MainMenu", u"Main menu"},
+                {u"Menu_On", u"On"},
+                {u"Menu_Off", u"Off"},
+                {u"Menu_SaveExit", u"Save and exit"},
+                {u"Menu_Submit", u"Submit"},
+                {u"Hiscore_DefaultName", u"Nobody yet"},
+                {u"Title_Main", u"Morvessa"},
+                {u"Menu_Title", u"four games"},
+                {u"Version", u"1.0"},
+                {u"Help_Descr1", u"Read this"}};
     }
 
     void SetUp() override {

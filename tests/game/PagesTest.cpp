@@ -23,10 +23,11 @@ constexpr int kEscape = 1;
 constexpr int kShift = 0x2A;
 
 class PagesTest : public menu_test::MenuScene {
-protected:
+  protected:
     void SetUp() override {
         MenuScene::SetUp();
-        for (const char* page : {"main", "game", "help", "helpStart", "postScores", "hiScores", "option", "try"})
+        for (const char* page :
+             {"main", "game", "help", "helpStart", "postScores", "hiScores", "option", "try"})
             ASSERT_TRUE(MenuPages::Build(page)) << page;
         EXPECT_FALSE(MenuPages::Build("inGame"));
         MenuPages::LayoutAll();
@@ -178,7 +179,8 @@ TEST_F(PagesTest, ASecondVisitShowsTheFirstRenderingOfAPage) {
     m_backBuffer->Fill(0x00FFFFFF);
     Frame(HELP);
     for (int y = 190; y < 550; y += 7)
-        for (int x = 150; x < 650; x += 5) ASSERT_EQ(m_backBuffer->Row(y)[x], first->Row(y)[x]) << x << "," << y;
+        for (int x = 150; x < 650; x += 5)
+            ASSERT_EQ(m_backBuffer->Row(y)[x], first->Row(y)[x]) << x << "," << y;
 }
 
 TEST_F(PagesTest, OptionsStepTheVolumesWithinTheirRange) {
@@ -296,7 +298,8 @@ TEST_F(PagesTest, TheFormTakesTypedCharactersWithinItsFields) {
 }
 
 TEST_F(PagesTest, RunnerSweepsAndStopsOnASlowDisplay) {
-    const std::pair<uint32_t, int> positions[] = {{0, 193}, {500, 373}, {999, 552}, {1000, 553}, {1500, 373}, {1999, 194}};
+    const std::pair<uint32_t, int> positions[] = {{0, 193},    {500, 373},  {999, 552},
+                                                  {1000, 553}, {1500, 373}, {1999, 194}};
     for (const auto& [now, x] : positions) EXPECT_EQ(MenuRunner::PositionX(now), x) << now;
     for (uint32_t step : {10u, 20u}) {
         MenuRunner::ResetForTest();

@@ -11,7 +11,7 @@ namespace {
 using menu_test::CountLog;
 
 class TextDrawingTest : public menu_test::MenuScene {
-protected:
+  protected:
     // The columns of the row band [top, bottom) in which some pixel differs from the fill.
     static std::pair<int, int> DrawnColumns(const Surface& s, int top, int bottom) {
         int first = s.Width(), last = -1;
@@ -31,9 +31,9 @@ TEST_F(TextDrawingTest, SizePrefixReplacesTheSizeOnlyWhenWellFormed) {
         int size;
         const char16_t* rest;
     } const cases[] = {
-        {u"<40>abc", 40, u"abc"},     {u"<40abc", 20, u"<40abc"},         {u"<>abc", 20, u"<>abc"},
-        {u"<0xFF0000>Red", 20, u"<0xFF0000>Red"},                          {u"plain", 20, u"plain"},
-        {u"<99999999999999>x", TextDrawing::kMaxPrefixSize, u"x"},
+        {u"<40>abc", 40, u"abc"}, {u"<40abc", 20, u"<40abc"},
+        {u"<>abc", 20, u"<>abc"}, {u"<0xFF0000>Red", 20, u"<0xFF0000>Red"},
+        {u"plain", 20, u"plain"}, {u"<99999999999999>x", TextDrawing::kMaxPrefixSize, u"x"},
     };
     for (const Case& c : cases) {
         int size = 20;
@@ -43,8 +43,10 @@ TEST_F(TextDrawingTest, SizePrefixReplacesTheSizeOnlyWhenWellFormed) {
     }
     // A prefixed text draws as its rest does at the prefix's size, every time.
     const int plain = MeasureTextWidth(&TextFont, 40, 0xFFFFFFFF, u"abc");
-    EXPECT_EQ(DrawTextDirect(m_backBuffer.get(), &TextFont, 12, kAlignLeft, 0, 0, 0xFFFFFFFF, u"<40>abc"), plain);
-    EXPECT_EQ(DrawTextDirect(m_backBuffer.get(), &TextFont, 12, kAlignLeft, 0, 0, 0xFFFFFFFF, u"<40>abc"), plain);
+    EXPECT_EQ(DrawTextDirect(m_backBuffer.get(), &TextFont, 12, kAlignLeft, 0, 0, 0xFFFFFFFF, u"<40>abc"),
+              plain);
+    EXPECT_EQ(DrawTextDirect(m_backBuffer.get(), &TextFont, 12, kAlignLeft, 0, 0, 0xFFFFFFFF, u"<40>abc"),
+              plain);
 }
 
 TEST_F(TextDrawingTest, MeasuringGivesTheLastLineAndNothingAboveSize100) {
@@ -60,7 +62,8 @@ TEST_F(TextDrawingTest, DirectTextIsAlignedByItsMeasuredWidth) {
     const int w = MeasureTextWidth(&TextFont, 20, 0xFFFFFFFF, u"Centre");
     for (int align : {kAlignLeft, kAlignCentre, kAlignRight}) {
         m_backBuffer->Fill(0);
-        EXPECT_EQ(DrawTextDirect(m_backBuffer.get(), &TextFont, 20, align, 400, 100, 0xFFFFFFFF, u"Centre"), w);
+        EXPECT_EQ(DrawTextDirect(m_backBuffer.get(), &TextFont, 20, align, 400, 100, 0xFFFFFFFF, u"Centre"),
+                  w);
         const int left = align == kAlignLeft ? 400 : align == kAlignCentre ? 400 - w / 2 : 400 - w;
         const auto [first, last] = DrawnColumns(*m_backBuffer, 0, 600);
         EXPECT_GE(first, left) << align;
@@ -71,8 +74,9 @@ TEST_F(TextDrawingTest, DirectTextIsAlignedByItsMeasuredWidth) {
 
 TEST_F(TextDrawingTest, PercentSignsFromArgumentsAreDrawnAsTheyAre) {
     const int literal = MeasureTextWidth(&TextFont, 20, 0xFFFFFFFF, u"50%d %s");
-    EXPECT_EQ(DrawTextDirect(m_backBuffer.get(), &TextFont, 20, kAlignLeft, 10, 10, 0xFFFFFFFF, u"%s", u"50%d %s"),
-              literal);
+    EXPECT_EQ(
+        DrawTextDirect(m_backBuffer.get(), &TextFont, 20, kAlignLeft, 10, 10, 0xFFFFFFFF, u"%s", u"50%d %s"),
+        literal);
     // A format without arguments writes its conversions out literally.
     EXPECT_EQ(DrawTextDirect(m_backBuffer.get(), &TextFont, 20, kAlignLeft, 10, 10, 0xFFFFFFFF, u"50%d %s"),
               literal);
@@ -99,8 +103,10 @@ TEST_F(TextDrawingTest, TextsPartlyOffTheTargetAreClippedWithoutMoving) {
     for (const auto& [x, y] : {std::pair{-w / 2, 0}, {w / 2, 0}, {0, -20}, {0, 20}, {-5, -5}}) {
         for (bool cached : {false, true}) {
             small->Fill(0);
-            if (cached) DrawTextCached(small.get(), &TextFont, 30, kAlignLeft, x, y, 0xFFFFFFFF, u"Edge");
-            else DrawTextDirect(small.get(), &TextFont, 30, kAlignLeft, x, y, 0xFFFFFFFF, u"Edge");
+            if (cached)
+                DrawTextCached(small.get(), &TextFont, 30, kAlignLeft, x, y, 0xFFFFFFFF, u"Edge");
+            else
+                DrawTextDirect(small.get(), &TextFont, 30, kAlignLeft, x, y, 0xFFFFFFFF, u"Edge");
             for (int sy = 0; sy < small->Height(); ++sy)
                 for (int sx = 0; sx < small->Width(); ++sx) {
                     const int rx = 100 + sx - x, ry = 100 + sy - y;
@@ -168,13 +174,15 @@ TEST_F(TextDrawingTest, ASurfaceThatCannotBeMadeIsNotTriedEveryFrame) {
 }
 
 class ParagraphTest : public TextDrawingTest {
-protected:
+  protected:
     int Line() const { return static_cast<int>(1.4 * 18); }
     // What one word alone at (x, y) looks like on an empty page.
-    std::unique_ptr<Surface> Expected(const std::vector<std::pair<const char16_t*, std::pair<int, int>>>& words) {
+    std::unique_ptr<Surface> Expected(
+        const std::vector<std::pair<const char16_t*, std::pair<int, int>>>& words) {
         auto page = Surface::Create(800, 600);
         for (const auto& [word, at] : words)
-            DrawTextDirect(page.get(), &TextFont, 18, kAlignLeft, at.first, at.second, 0xFFFFFFFF, u"%s", word);
+            DrawTextDirect(page.get(), &TextFont, 18, kAlignLeft, at.first, at.second, 0xFFFFFFFF, u"%s",
+                           word);
         return page;
     }
 };
@@ -187,25 +195,29 @@ TEST_F(ParagraphTest, LinesAreFilledGreedilyAndJustified) {
     EXPECT_EQ(out.top, 100 + 2 * Line());
     EXPECT_EQ(out.left, box.left);
     EXPECT_EQ(out.bottom, box.bottom);
-    auto expected = Expected({{u"mmmm", {100, 100}}, {u"mmmm", {100 + w + 5 + 5, 100}}, {u"mmmm", {100, 100 + Line()}}});
+    auto expected =
+        Expected({{u"mmmm", {100, 100}}, {u"mmmm", {100 + w + 5 + 5, 100}}, {u"mmmm", {100, 100 + Line()}}});
     EXPECT_TRUE(SamePixels(*m_backBuffer, *expected));
 }
 
 TEST_F(ParagraphTest, AWordWiderThanTheBoxStandsAlone) {
     const Rect box{100, 100, 140, 500};
-    const Rect out = DrawTextParagraph(m_backBuffer.get(), &TextFont, 18, 0xFFFFFFFF, box, u"a Extraordinarily b");
+    const Rect out =
+        DrawTextParagraph(m_backBuffer.get(), &TextFont, 18, 0xFFFFFFFF, box, u"a Extraordinarily b");
     EXPECT_EQ(out.top, 100 + 3 * Line());
-    auto expected =
-        Expected({{u"a", {100, 100}}, {u"Extraordinarily", {100, 100 + Line()}}, {u"b", {100, 100 + 2 * Line()}}});
+    auto expected = Expected(
+        {{u"a", {100, 100}}, {u"Extraordinarily", {100, 100 + Line()}}, {u"b", {100, 100 + 2 * Line()}}});
     EXPECT_TRUE(SamePixels(*m_backBuffer, *expected));
 }
 
 TEST_F(ParagraphTest, OnlySpacesSplitWordsAndTwoTrailingSpacesLeaveAnEmptyWord) {
     const Rect box{100, 100, 700, 500};
-    EXPECT_EQ(DrawTextParagraph(m_backBuffer.get(), &TextFont, 18, 0xFFFFFFFF, box, u"one two").top, 100 + Line());
+    EXPECT_EQ(DrawTextParagraph(m_backBuffer.get(), &TextFont, 18, 0xFFFFFFFF, box, u"one two").top,
+              100 + Line());
     EXPECT_EQ(DrawTextParagraph(m_backBuffer.get(), &TextFont, 18, 0xFFFFFFFF, box, u"").top, 100);
     // The empty word still fits on the line.
-    EXPECT_EQ(DrawTextParagraph(m_backBuffer.get(), &TextFont, 18, 0xFFFFFFFF, box, u"one  ").top, 100 + Line());
+    EXPECT_EQ(DrawTextParagraph(m_backBuffer.get(), &TextFont, 18, 0xFFFFFFFF, box, u"one  ").top,
+              100 + Line());
     // The size prefix changes the line height.
     EXPECT_EQ(DrawTextParagraph(m_backBuffer.get(), &TextFont, 18, 0xFFFFFFFF, box, u"<30>one").top,
               100 + static_cast<int>(1.4 * 30));
