@@ -1,6 +1,7 @@
 #include "game/EngineLink.h"
 
 #include "engine/Engine.h"
+#include "engine/Level.h"
 #include "game/DataNames.h"
 
 namespace EngineLink {
@@ -11,7 +12,7 @@ void ChangeLevel(const char* levelName) {
 
 std::string CurrentLevelName() {
     const Level* level = Engine::GetCurrentLevel();
-    return level ? std::string(level->GetName()) : std::string();
+    return level ? level->GetName(false) : std::string();
 }
 
 uint32_t Now() {

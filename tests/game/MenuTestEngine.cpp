@@ -2,8 +2,23 @@
 // context only by name.
 #include "MenuTestSupport.h"
 #include "engine/Engine.h"
+#include "engine/Episode.h"
+#include "engine/EpisodeFile.h"
 
 namespace menu_test {
+
+// The page levels: a 3 x 6 grid, each level named after its cell.
+void WriteTestEpisode(const std::filesystem::path& path) {
+    std::vector<EpisodeFile::LevelSource> levels;
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 3; ++column) {
+            EpisodeFile::LevelSource level;
+            level.column = static_cast<float>(column);
+            level.row = static_cast<float>(row);
+            levels.push_back(level);
+        }
+    testing_support::WriteFile(path, EpisodeFile::Write(3, 6, levels));
+}
 
 bool OpenTestEpisode() {
     return Engine::OpenEpisode("Data\\Levels\\Morvessa.eed");
@@ -12,7 +27,7 @@ void ResetEngineClockAndMeter() {
     Engine::ResetForTest();
 }
 void CloseTestEpisode() {
-    Pending::Episodes::DeleteAll();
+    Episodes::DeleteAll();
 }
 
 }  // namespace menu_test

@@ -35,6 +35,7 @@
 namespace menu_test {
 
 // The episode of the run folder, opened through the engine (MenuTestEngine.cpp).
+void WriteTestEpisode(const std::filesystem::path& path);
 bool OpenTestEpisode();
 void ResetEngineClockAndMeter();
 void CloseTestEpisode();
@@ -103,7 +104,7 @@ class MenuScene : public testing::Test {
         std::filesystem::create_directories(m_dir / "Data/Library/Font");
         std::filesystem::copy_file(kDejaVu, m_dir / "Data/Library/Font/Tahoma.ttf");
         std::filesystem::copy_file(kDejaVu, m_dir / "Data/Library/Font/rodazuv.ttf");
-        testing_support::WriteFile(m_dir / "Data/Levels/Morvessa.eed", "episode");
+        WriteTestEpisode(m_dir / "Data/Levels/Morvessa.eed");
         testing_support::WriteFile(m_dir / "Data/Library/text/english.txt", TextFile(TextsForTest()));
         Files::MountPack("lang.dat", "", 3);
         TextTable::Clear();
