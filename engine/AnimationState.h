@@ -2,6 +2,10 @@
 // The play state of a sprite animation, owned by its caller (every Item embeds one): which
 // animation and action it plays, the frame shown, the next command of the action's frame script
 // and its timers. The animation player advances it in steps of 5 ms of the millisecond clock.
+//
+// A state is reset once, when it is constructed (the values below). Nothing else resets it:
+// starting another action changes only action, frame, commandIndex and lastTick (and the pivot,
+// which every update of a playable action sets); wait and eventName carry over.
 
 #include <cstdint>
 
@@ -14,5 +18,9 @@ struct AnimationState {
     uint32_t wait = 0;          // ms still to wait before the next command runs
     float pivotX = 0;           // the current action's pivot, copied at every update
     float pivotY = 0;
-    char eventName[32] = {};    // the name given by the last event command run
+    char eventName[32] = {};    // the name given by the last event command run; the game clears
+                                // its first character once it has seen it
+
+    // Back to the values of a new state.
+    void Reset() { *this = AnimationState(); }
 };
