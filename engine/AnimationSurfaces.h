@@ -21,6 +21,8 @@ public:
     virtual ~AnimationSurfaces() = default;
     // A new surface of that name (a surface of the same name is released first); null on failure.
     virtual host::Surface* CreateSurface(const char* name, int width, int height) = 0;
+    // The surface of that name (compared without regard to case), or null.
+    virtual host::Surface* FindSurface(const char* name) = 0;
     // Releases *surface (when it is one of the list's) and sets it to null.
     virtual void ReleaseSurface(host::Surface** surface) = 0;
     // Copies the whole image with its top-left at (x, y); with `keyed`, pixels whose alpha is
@@ -35,6 +37,7 @@ class SurfaceListAnimationSurfaces : public AnimationSurfaces {
 public:
     SurfaceListAnimationSurfaces(SurfaceList& list, int screenWidth) : m_list(list), m_screenWidth(screenWidth) {}
     host::Surface* CreateSurface(const char* name, int width, int height) override;
+    host::Surface* FindSurface(const char* name) override;
     void ReleaseSurface(host::Surface** surface) override;
     bool CopyImageToSurface(Bitmap* image, host::Surface* surface, int x, int y, bool keyed) override;
     int ScreenWidth() override { return m_screenWidth; }

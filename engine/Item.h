@@ -9,8 +9,11 @@
 #include "engine/AnimationState.h"
 #include "engine/Object.h"
 
-// The display surface (the display module's type).
+// The display surface (the display module's type, as platform/Graphics.h names it).
+namespace host {
 class Surface;
+}
+using Surface = host::Surface;
 
 class Item : public Object {
 public:

@@ -13,8 +13,11 @@
 class Episode;
 class Level;
 class EpisodeLoadReport;
-// The display surface (the display module's type).
+// The display surface (the display module's type, as platform/Graphics.h names it).
+namespace host {
 class Surface;
+}
+using Surface = host::Surface;
 
 // The context of one frame, valid only during the update callback.
 struct FrameInfo {

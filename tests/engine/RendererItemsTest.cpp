@@ -1,0 +1,303 @@
+// Items drawn with their animation frames over the layers, the item cache, sprite sheets, the
+// cursor, clipped blits and the release of every surface.
+#include <gtest/gtest.h>
+
+#include "GifBuilder.h"
+#include "RendererFixture.h"
+
+using library_fixture::Tga24;
+using renderer_fixture::RendererTest;
+
+namespace {
+
+// Palette: 0 black (the key: every sprite's top-left pixel), 1 red, 2 green, 3 blue.
+const std::vector<uint32_t> kPalette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+
+// A GIF of `count` frames of w x h, frame i of colour index 1 + i % 3 with a black top-left pixel.
+std::string Sprite(int w, int h, int count) {
+    gif_builder::File file;
+    file.width = w;
+    file.height = h;
+    file.globalPalette = kPalette;
+    for (int i = 0; i < count; ++i) {
+        gif_builder::Image image;
+        image.width = w;
+        image.height = h;
+        image.indexes.assign(static_cast<size_t>(w * h), static_cast<uint8_t>(1 + i % 3));
+        image.indexes[0] = 0;
+        file.images.push_back(image);
+    }
+    return gif_builder::AsString(gif_builder::Build(file));
+}
+
+class RendererItemsTest : public RendererTest {
+  protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        Put("AniGifs", "ball.gif", Sprite(4, 4, 2));
+        Put("AniGifs", "wide.gif", Sprite(100, 2, 1));
+        Put("AniGifs", "kursor.gif", Sprite(3, 3, 1));
+        Put("AniGifs", "strip.gif", Sprite(100, 50, 10));
+        Put("AniGifs", "huge.gif", Sprite(801, 1, 1));
+        Put("Background", "grey.tga", Tga24(8, 8, 0x808080));
+        Put("Item", "ball.item", "[item]\nsAnimation = ball\nsActionOnIdle = Stay\n");
+        Put("Item", "wide.item", "[item]\nsAnimation = wide\nsActionOnIdle = Stay\n");
+        std::string gifs = "[data]\n";
+        std::string objects = "[groups]\nname1 = g\n[objects]\n";
+        const char* names[] = {"ball", "wide", "kursor", "strip", "huge"};
+        for (int i = 0; i < 5; ++i) {
+            const std::string n = std::to_string(i + 1);
+            gifs += "data" + n + " = " + names[i] + ".gif,4,4\n";
+            objects += "name" + n + " = " + names[i] + "\ngroup" + n + " = g\ndata" + n + " = " + names[i] + "\n";
+        }
+        Libraries("", "[data]\ndata1 = grey.tga,8,8\n[groups]\nname1 = g\n[objects]\nname1 = grey\ngroup1 = g\n"
+                      "data1 = grey\n",
+                  gifs + objects,
+                  "[data]\ndata1 = ball.item\ndata2 = wide.item\n[groups]\nname1 = g\n[objects]\nname1 = ball\n"
+                  "group1 = g\ndata1 = ball\nname2 = wide\ngroup2 = g\ndata2 = wide\n");
+        MakeAnimation("ball");
+        MakeAnimation("wide");
+
+        m_level = MakeLevel(0, "Page", 800, 600);
+        m_level->backgroundName = "grey";
+        MakeCurrent(m_level);
+        TheRenderer.OnSceneChanged(m_level);
+    }
+
+    // An animation of one action "Stay" over the GIF of the same name: each frame shown 1000 ms.
+    static void MakeAnimation(const std::string& name) {
+        Animation* animation = Animations::GetOrCreate(name);
+        animation->AddAction("Stay");
+        Animation::Action* action = animation->FindAction("Stay");
+        action->AddGif(name);
+        action->nPivotX = 0;
+        action->nPivotY = 0;
+        action->dwPlayingDelay = 1000;
+        action->script = "frame(0);frame(1);goto(0);";
+        ASSERT_TRUE(action->CompileScript());
+    }
+
+    Item* AddItem(const std::string& type, float x, float y, int drawOrder = 0) {
+        auto* item = new Item;
+        item->sType = type;
+        item->vPosition = Vector2(x, y);
+        item->drawOrder = drawOrder;
+        m_level->items.push_back(item);
+        return item;
+    }
+
+    static void Frame() {
+        TheRenderer.DrawLayers(Graphics::BackBuffer);
+        TheRenderer.DrawItems(Graphics::BackBuffer);
+    }
+
+    host::ScopedManualClock m_clock{1000};
+    Level* m_level = nullptr;
+};
+
+TEST_F(RendererItemsTest, ItemsShowTheirAnimationFramesOverTheLayers) {
+    AddItem("Item.ball", 10, 10);
+    Frame();
+    EXPECT_EQ(Screen(10, 10), 0x808080u);  // the key pixel shows the layer
+    EXPECT_EQ(Screen(11, 11), 0xFF0000u);  // frame 0
+    EXPECT_EQ(Screen(14, 14), 0x808080u);
+    m_clock->Advance(1500);
+    Frame();
+    EXPECT_EQ(Screen(11, 11), 0x00FF00u);  // frame 1
+}
+
+TEST_F(RendererItemsTest, DrawOrderDecidesWhichItemIsOnTop) {
+    AddItem("Item.ball", 10, 10, 5);
+    Frame();
+    m_clock->Advance(1500);
+    // Later in the list but lower in order: drawn first, at frame 0 (red), under the green one.
+    AddItem("Item.ball", 12, 12, 1);
+    Frame();
+    EXPECT_EQ(Screen(13, 13), 0x00FF00u);
+    EXPECT_EQ(Screen(15, 15), 0xFF0000u);
+}
+
+TEST_F(RendererItemsTest, HoldingTDrawsNoItemAndPlaysNothing) {
+    Item* item = AddItem("Item.ball", 10, 10);
+    Input::KeyDown[Renderer::kKeyHideItems] = 0x80;
+    Frame();
+    EXPECT_EQ(Screen(11, 11), 0x808080u);
+    EXPECT_EQ(item->animState.animation, -1);
+    Input::KeyDown[Renderer::kKeyHideItems] = 0;
+    Frame();
+    EXPECT_EQ(Screen(11, 11), 0xFF0000u);
+}
+
+TEST_F(RendererItemsTest, InvisibleItemsAreSkippedUnlessAskedFor) {
+    AddItem("Item.ball", 10, 10)->bVisible = 0;
+    AddItem("Item.ball", 20, 10)->bActive = 0;
+    Frame();
+    EXPECT_EQ(Screen(11, 11), 0x808080u);
+    EXPECT_EQ(Screen(21, 11), 0x808080u);
+    TheRenderer.bRenderInvisible = 1;
+    Frame();
+    EXPECT_EQ(Screen(11, 11), 0xFF0000u);
+    EXPECT_EQ(Screen(21, 11), 0xFF0000u);
+}
+
+TEST_F(RendererItemsTest, ItemsAreClippedAtTheScreenEdges) {
+    AddItem("Item.ball", -2, -2);
+    AddItem("Item.ball", 798, 598);
+    AddItem("Item.ball", 5000, -7000);
+    Frame();
+    EXPECT_EQ(Screen(0, 0), 0xFF0000u);
+    EXPECT_EQ(Screen(1, 1), 0xFF0000u);
+    EXPECT_EQ(Screen(2, 2), 0x808080u);
+    EXPECT_EQ(Screen(798, 598), 0x808080u);  // the key pixel
+    EXPECT_EQ(Screen(799, 599), 0xFF0000u);
+}
+
+TEST_F(RendererItemsTest, AMissingItemIsSkippedAndReportedOnce) {
+    AddItem("Item.nothing", 10, 10);
+    Frame();
+    Frame();
+    EXPECT_EQ(Logged("DrawItems( Item.nothing ). No frame"), 1);
+}
+
+TEST_F(RendererItemsTest, TheItemCacheKeepsStillItems) {
+    TheRenderer.useItemCache = 1;
+    Item* item = AddItem("Item.ball", 10, 10);
+    Frame();  // new: straight to the target
+    Surface* cache = TheRenderer.FindSurface("itemCash", nullptr);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->Row(11)[11], 0u);
+    EXPECT_EQ(item->cached, 0);
+    EXPECT_EQ(Screen(11, 11), 0xFF0000u);
+
+    Frame();  // unchanged: into the cache, shown through the cache blit
+    EXPECT_EQ(item->cached, 1);
+    EXPECT_EQ(cache->Row(11)[11] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Screen(11, 11), 0xFF0000u);
+
+    item->vPosition = Vector2(40, 10);  // moved: erased from the cache at its old place
+    Frame();
+    EXPECT_EQ(item->cached, 0);
+    EXPECT_EQ(cache->Row(11)[11], 0u);
+    EXPECT_EQ(Screen(11, 11), 0x808080u);
+    EXPECT_EQ(Screen(41, 11), 0xFF0000u);
+
+    // Dirty: the whole cache is cleared, bottom rows too.
+    cache->Row(599)[799] = 0x00ABCDEF;
+    TheRenderer.itemCacheDirty = 1;
+    Frame();
+    EXPECT_EQ(cache->Row(599)[799], 0u);
+    EXPECT_EQ(TheRenderer.itemCacheDirty, 0);
+}
+
+TEST_F(RendererItemsTest, AWideItemLeavesNoGhostInTheCache) {
+    TheRenderer.useItemCache = 1;
+    Item* item = AddItem("Item.wide", 0, 300);
+    Frame();
+    Frame();
+    Surface* cache = TheRenderer.FindSurface("itemCash", nullptr);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->Row(301)[95] & 0xFFFFFF, 0xFF0000u);
+    item->vPosition = Vector2(0, 400);
+    Frame();
+    EXPECT_EQ(cache->Row(301)[95], 0u);
+    EXPECT_EQ(Screen(95, 301), 0x808080u);
+}
+
+TEST_F(RendererItemsTest, SpriteSheetsAreLaidOutInRowsOf800Pixels) {
+    Surface* sheet = GetAniGifSurface("strip");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->Width(), 800);
+    EXPECT_EQ(sheet->Height(), 100);
+    EXPECT_EQ(GetAniGifSurface("STRIP"), sheet);
+    // Frame 9 (index 1 + 9 % 3 = 1, red) lies at (100, 50); frame 8 (blue) at (0, 50).
+    EXPECT_EQ(sheet->Row(60)[150] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(sheet->Row(60)[50] & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(sheet->Row(10)[750] & 0xFFFFFF, 0x00FF00u);  // frame 7
+    EXPECT_EQ(sheet->Row(50)[100] & 0xFFFFFF, sheet->ColorKey() & 0xFFFFFF);  // a key pixel
+
+    EXPECT_EQ(GetAniGifSurface("huge"), nullptr);
+    EXPECT_EQ(GetAniGifSurface("absent"), nullptr);
+    EXPECT_EQ(GetAniGifSurface("absent"), nullptr);
+    EXPECT_EQ(Logged("GetAniGifSurface( absent )"), 1);
+}
+
+TEST_F(RendererItemsTest, TheCursorIsDrawnInFullScreenOnly) {
+    Frame();
+    TheRenderer.DrawCursor(Graphics::BackBuffer);
+    EXPECT_EQ(Screen(1, 1), 0x808080u);
+    EXPECT_EQ(TheRenderer.FindSurface("kursor", nullptr), nullptr);
+    Graphics::Fullscreen = 1;
+    TheRenderer.DrawCursor(Graphics::BackBuffer);
+    Graphics::Fullscreen = 0;
+    EXPECT_EQ(Screen(0, 0), 0x808080u);  // its key pixel
+    EXPECT_EQ(Screen(1, 1), 0xFF0000u);
+    EXPECT_EQ(Screen(3, 3), 0x808080u);
+}
+
+TEST_F(RendererItemsTest, SurfacesAreReleasedAndMadeAgainAfterActivation) {
+    TheRenderer.useItemCache = 1;
+    AddItem("Item.ball", 10, 10);
+    Frame();
+    Frame();
+    ASSERT_NE(GetAniGifSurface("kursor"), nullptr);
+    ASSERT_NE(TheRenderer.FindSurface("itemCash", nullptr), nullptr);
+
+    // What activation does: release, set up again, enter the level again.
+    TheRenderer.ReleaseAllSurfaces();
+    EXPECT_TRUE(TheRenderer.surfaces.Entries().empty());
+    TheRenderer.Init(800, 600, Settings);
+    Graphics::BackBuffer->Fill(0);
+    TheRenderer.OnSceneChanged(m_level);
+    Frame();
+    Frame();
+    EXPECT_EQ(Screen(0, 0), 0x808080u);
+    EXPECT_EQ(Screen(11, 11), 0xFF0000u);
+    EXPECT_NE(TheRenderer.FindSurface("itemCash", nullptr), nullptr);
+    EXPECT_NE(GetAniGifSurface("kursor"), nullptr);
+}
+
+TEST_F(RendererItemsTest, DrawSurfaceClipsToTheTarget) {
+    auto source = host::Surface::Create(40, 10);
+    source->Fill(0x00FF0000);
+    auto target = host::Surface::Create(100, 50);
+    struct Case {
+        int x, y;
+        Rect rect;
+        int firstColumn, lastColumn;  // the columns of row y (or 0) that turn red; -1: none
+    } cases[] = {
+        {-10, 0, {0, 0, 40, 10}, 0, 29},  {90, 5, {0, 0, 40, 10}, 90, 99}, {200, 0, {0, 0, 40, 10}, -1, -1},
+        {0, 0, {30, 0, 50, 10}, -1, -1},  // a rectangle leaving the source is refused
+        {5, 45, {0, 0, 40, 10}, 5, 44},
+    };
+    for (const Case& c : cases) {
+        target->Fill(0);
+        TheRenderer.DrawSurface(target.get(), c.x, c.y, source.get(), &c.rect, 0);
+        const int row = std::max(c.y, 0);
+        for (int x = 0; x < 100; ++x) {
+            const bool red = c.firstColumn >= 0 && x >= c.firstColumn && x <= c.lastColumn;
+            ASSERT_EQ(target->Row(row)[x], red ? 0x00FF0000u : 0u) << c.x << " column " << x;
+        }
+    }
+}
+
+TEST_F(RendererItemsTest, CopiesBetweenImagesAndSurfaces) {
+    Bitmap image(3, 2, 32);
+    const uint32_t pixels[] = {0xFF112233, 0x10445566, 0xFF778899, 0xFFAABBCC, 0xFFDDEEFF, 0x00000000};
+    std::copy(pixels, pixels + 6, image.Pixels32());
+    auto surface = host::Surface::Create(4, 4);
+    ASSERT_TRUE(TheRenderer.CopyImageToSurface(&image, surface.get(), 2, 3, true));
+    EXPECT_EQ(surface->Row(3)[2], 0xFF112233u);
+    EXPECT_EQ(surface->Row(3)[3], image.colorKey);  // alpha below 128: the key
+    EXPECT_EQ(surface->ColorKey(), image.colorKey);
+
+    Bitmap back;
+    const Rect rect{2, 3, 5, 5};  // leaves the surface at the right and bottom
+    ASSERT_TRUE(TheRenderer.CopySurfaceToImage(&back, surface.get(), &rect));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.Pixels32()[0], 0xFF112233u);
+    EXPECT_EQ(back.Pixels32()[2], 0u);
+    EXPECT_EQ(back.colorKey, 0u);
+}
+
+}  // namespace
