@@ -15,6 +15,7 @@
 #include "engine/Animation.h"
 #include "engine/AnimationNumber.h"
 #include "engine/Engine.h"
+#include "engine/ItemResource.h"
 #include "host/Files.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -112,6 +113,8 @@ void OnAnimationFile(const char* path, int32_t user) { Animations::LoadFile(path
 namespace Animations {
 
 bool LoadAll() {
+    // Items find their preview frames among the animations from now on.
+    ItemResource::SetPreviewFunction(&ItemPreview);
     host::SetWorkingDirectory(Engine::BaseDirectory);
     Files::Enumerate("data", "ani", OnAnimationFile, 0);
     return true;
