@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "game/GameClock.h"
+
 class Level;
 struct AnimationState;
 
 namespace GameLinks {
 
-// The millisecond clock (the engine's time).
-uint32_t Now();
 // The current level of the current episode; null when there is none.
 Level* CurrentLevel();
 // Starts (or advances) the action of the animation on the play state.

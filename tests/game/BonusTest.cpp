@@ -1,4 +1,5 @@
 #include "PlayfieldFixture.h"
+#include "platform/SoundServer.h"
 
 namespace {
 
@@ -207,6 +208,42 @@ TEST_F(BonusTest, AFireballHitByAnotherDisappearsAtOnce) {
     Advance(400);
     hunter->Update(0, frame());
     EXPECT_EQ(prey->state, PieceState::Disappear);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BonusTest, AFinishedFireballEndsItsLoopBeforeItIsDeleted) {
+    StartGame(kGameLines);
+    Piece* fireball = Put(kKindFireball, 0, 0);
+    fireball->effectSound = true;
+    // The loop as the sound server holds it, tied to the piece's flag.
+    SoundServer::LoopingSounds.push_back(SoundServer::ActiveSound{0, 0, &fireball->effectSound});
+    fireball->destroy = true;
+    fireball->SetState(PieceState::Disappear);
+    Post(fireball, "DESTROY_END");
+    fireball->Update(0, frame());
+    ASSERT_TRUE(fireball->finished);
+    PlayfieldCells::DeletePieceInSlot(0, level());
+    EXPECT_TRUE(SoundServer::LoopingSounds.empty());
+    EXPECT_TRUE(level()->items.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BonusTest, ABroomWithoutAFreeSlotIsNotMadeAndLeavesNoItem) {
+    StartGame(kGameLines);
+    Fill({{4, 4}});
+    Put(kKindFireball, 0, 0, PieceState::Activate);  // takes no cell, but a slot
+    Put(kKindFireball, 1, 0, PieceState::Activate);
+    Piece* metla = Put(kKindMetla, 4, 4);
+    ASSERT_EQ(CountPieces(), 102);
+    Click(metla);
+    EXPECT_EQ(CountPieces(), 103);
+    EXPECT_EQ(level()->items.size(), 103u);
 }
 
 }  // namespace
