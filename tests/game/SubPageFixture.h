@@ -81,7 +81,7 @@ protected:
         surface->SetColorKey(0x00FF00FF, 0x00FF00FF);
     }
 
-    Level* Current() const { return Episodes::Current ? Episodes::Current->GetCurrentLevel() : nullptr; }
+    ::Level* Current() const { return Episodes::Current ? Episodes::Current->GetCurrentLevel() : nullptr; }
     std::string CurrentName() const { return Current() ? Current()->GetName(false) : std::string(); }
     void GoTo(const char* name) { Episodes::GoToLevel("Morvessa", name); }
 
@@ -89,10 +89,10 @@ protected:
     void PlayFrame() {
         m_clock->Advance(10);
         Input::Update();
-        if (Level* level = Current(); level && level->updateCallback) level->updateCallback(10, &m_frame);
+        if (::Level* level = Current(); level && level->updateCallback) level->updateCallback(10, &m_frame);
         Surface* target = Graphics::BackBuffer;
-        if (Level* level = Current(); level && level->drawBeforeCallback) level->drawBeforeCallback(target);
-        if (Level* level = Current(); level && level->drawAfterCallback) level->drawAfterCallback(target);
+        if (::Level* level = Current(); level && level->drawBeforeCallback) level->drawBeforeCallback(target);
+        if (::Level* level = Current(); level && level->drawAfterCallback) level->drawAfterCallback(target);
     }
     void PlayFrames(int n) {
         for (int i = 0; i < n; ++i) PlayFrame();
