@@ -44,6 +44,7 @@ protected:
     void SetUp() override {
         MenuScene::SetUp();
         ASSERT_TRUE(Graphics::Init(800, 600, 32, 0, &m_window));
+        Graphics::Fullscreen = 1;  // the mouse position is the sum of the scripted motion
         TheRenderer.surfaces.ReleaseAll();
         auto episode = std::make_unique<Episode>();
         episode->Create(3, 6, "Data\\Levels\\Morvessa.eed");
