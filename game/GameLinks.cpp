@@ -1,6 +1,5 @@
 #include "game/GameLinks.h"
 
-#include "engine/Animation.h"
 #include "engine/AnimationState.h"
 #include "engine/Episode.h"
 #include "platform/Input.h"
@@ -22,13 +21,13 @@ constexpr int32_t kButtonHeight = 54;
 constexpr int32_t kScanEscape = 1;
 }  // namespace
 
-Level* CurrentLevel() {
-    return Episodes::Current ? Episodes::Current->GetCurrentLevel() : nullptr;
-}
+Level* CurrentLevel() { return Episodes::Current ? Episodes::Current->GetCurrentLevel() : nullptr; }
 
 void PlayAnimation(const std::string& animation, const char* action, AnimationState& state) {
+    // The animation player is not linked into the game yet: the play state stays as it is, and
+    // the events that the pieces wait for come from whoever drives the state.
+    (void)state;
     if (s_observer) s_observer->OnAnimation(animation, action);
-    Animations::Play(animation.c_str(), action, state);
 }
 
 void PlaySound(const char* name, const bool* keepPlaying) {
@@ -36,29 +35,15 @@ void PlaySound(const char* name, const bool* keepPlaying) {
     SoundServer::PlaySound(name, keepPlaying);
 }
 
-void StopAllSounds() {
-    SoundServer::StopAllSounds();
-}
+void StopAllSounds() { SoundServer::StopAllSounds(); }
 
-void EndLoop(const bool* keepPlaying) {
-    SoundServer::EndLoop(keepPlaying);
-}
+void EndLoop(const bool* keepPlaying) { SoundServer::EndLoop(keepPlaying); }
 
-bool ItemCache() {
-    return s_itemCache;
-}
-void SetItemCache(bool on) {
-    s_itemCache = on;
-}
-bool ItemCacheDirty() {
-    return s_itemCacheDirty;
-}
-void MarkItemCacheDirty() {
-    s_itemCacheDirty = true;
-}
-void ClearItemCacheDirty() {
-    s_itemCacheDirty = false;
-}
+bool ItemCache() { return s_itemCache; }
+void SetItemCache(bool on) { s_itemCache = on; }
+bool ItemCacheDirty() { return s_itemCacheDirty; }
+void MarkItemCacheDirty() { s_itemCacheDirty = true; }
+void ClearItemCacheDirty() { s_itemCacheDirty = false; }
 
 int32_t PollGameButton(int32_t event) {
     // Until the menu widgets poll the page "morvessa", its one button is tested here: a left
@@ -73,8 +58,6 @@ int32_t PollGameButton(int32_t event) {
     return over ? 1 : 0;
 }
 
-void SetObserver(Observer* observer) {
-    s_observer = observer;
-}
+void SetObserver(Observer* observer) { s_observer = observer; }
 
 }  // namespace GameLinks

@@ -1,7 +1,7 @@
 #include "game/GameSelectPage.h"
 
 #include "game/EngineLink.h"
-#include "game/MenuLinks.h"
+#include "game/GameLinks.h"
 #include "game/HelpPage.h"
 #include "game/Menu.h"
 #include "game/MenuRunner.h"
@@ -39,13 +39,13 @@ int GameTypeForItem(int id) {
 }
 
 void Update(int32_t, FrameInfo*) {
-    MenuLinks::StorePlayingPairs();
+    GameLinks::StorePlayingPairs();
     RendererLink::SetItemCacheDirty();
-    for (int i = 0; i < MenuLinks::kDemoCount; ++i) MenuLinks::UpdateDemo(i);
+    for (int i = 0; i < GameLinks::kDemoCount; ++i) GameLinks::UpdateDemo(i);
     const int id = Menu::Poll("game", -1);
     if (const int type = GameTypeForItem(id); type >= 0) {
         Menu::Poll("", -1);
-        MenuLinks::NewGame(type);
+        GameLinks::NewGame(type);
         g_helpList = HelpPage::ListForGameType(type);
         g_helpMenuPage = HelpPage::kHelpStartMenu;
         EngineLink::ChangeLevel(PageLevels::kHelp);
@@ -59,10 +59,10 @@ void Draw(Surface* target) {
     DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0, PageTexts::Get(u"Title_Main"));
     DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
     Menu::Draw(target);
-    MenuLinks::DrawDemo(0, target, 46, 393);
-    MenuLinks::DrawDemo(1, target, 437, 188);
-    MenuLinks::DrawDemo(2, target, 207, 188);
-    MenuLinks::DrawDemo(3, target, 575, 425);
+    GameLinks::DrawDemo(0, target, 46, 393);
+    GameLinks::DrawDemo(1, target, 437, 188);
+    GameLinks::DrawDemo(2, target, 207, 188);
+    GameLinks::DrawDemo(3, target, 575, 425);
     MenuRunner::Draw(target, 0);
 }
 

@@ -5,15 +5,12 @@
 // playing level as its update and draw-after callbacks; each page stores the playing page's pair
 // again when it hands the level back.
 //
-// game/GameSubPagesPending.cpp holds stand-ins that keep the level as it is; the real pages
-// replace them.
+// The start menu and the state shared by the pages: game/SubPages.h.
 
 #include <cstdint>
 
-namespace host {
-class Surface;
-}
-using Surface = host::Surface;
+#include "platform/Graphics.h"
+
 struct FrameInfo;
 
 // The sub-page states: -1 idle (entered on the next update). The playing page sets them to -1

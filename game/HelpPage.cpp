@@ -5,7 +5,7 @@
 
 #include "game/DataNames.h"
 #include "game/EngineLink.h"
-#include "game/MenuLinks.h"
+#include "game/GameLinks.h"
 #include "game/Menu.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
@@ -262,7 +262,7 @@ void Update(int32_t, FrameInfo*) {
         case 7:
             g_helpPos = 0;
             Menu::Poll("", -1);
-            EngineLink::ChangeLevel(MenuLinks::CurrentGameType() == 1 ? PageLevels::kPlayGame4
+            EngineLink::ChangeLevel(GameLinks::CurrentGameType() == 1 ? PageLevels::kPlayGame4
                                                                       : PageLevels::kPlay);
             break;
         case kLinkItemId:

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <string>
 
+namespace host {
+class Surface;
+}
 class Item;
 class Level;
 struct FrameInfo;
@@ -56,6 +59,9 @@ struct PlayfieldPattern {
     uint32_t time = 0;         // clock time of the next display change
 
     void Generate();
+    // Draws the pattern centred on (x, y), or the "Combo" blink, and advances the display state
+    // (game/PlayingScreen.cpp).
+    void UpdateDraw(host::Surface* target, int32_t x, int32_t y);
 };
 
 struct ScorePopup {

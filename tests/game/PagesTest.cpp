@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "game/MenuLinks.h"
+#include "game/GameLinks.h"
 #include "game/GameSelectPage.h"
 #include "game/HelpPage.h"
 #include "game/HighScorePage.h"
@@ -87,7 +87,7 @@ TEST_F(PagesTest, MainMenuLeadsToTheGameChoiceAndAGameToItsHelp) {
     // A click on the first game's demonstration, far from its caption, chooses it.
     ClickAt(60, 530, CHOICE);
     ASSERT_EQ(Level(), "Level_00_02");
-    EXPECT_EQ(MenuLinks::CurrentGameType(), 0);
+    EXPECT_EQ(GameLinks::CurrentGameType(), 0);
     EXPECT_EQ(g_helpList, HelpPage::ListForGameType(0));
     EXPECT_EQ(g_helpMenuPage, "helpStart");
     // Its help page's "Play" item starts the game's level.
@@ -104,7 +104,7 @@ TEST_F(PagesTest, GameItemsMapToTheirTypesAndTheFourthGameHasItsOwnLevel) {
     EngineLink::ChangeLevel("Level_00_01");
     Frames(2, CHOICE);
     ClickAt(670, 500, CHOICE);  // the fourth game's demonstration
-    ASSERT_EQ(MenuLinks::CurrentGameType(), 1);
+    ASSERT_EQ(GameLinks::CurrentGameType(), 1);
     Frames(2, HELP);
     ClickAt(500, 540, HELP);
     EXPECT_EQ(Level(), "Level_02_00");
