@@ -2,12 +2,18 @@
 
 #include <cstdio>
 
+#include "engine/Library.h"
+#include "engine/PendingSubsystems.h"
 #include "host/Clock.h"
 #include "host/Files.h"
 #include "host/Window.h"
-#include "host/imaging/PendingJpegWriter.h"
+#include "host/imaging/CxImage.h"
+#include "platform/Bitmap.h"
 #include "platform/Files.h"
+#include "platform/Graphics.h"
 #include "platform/IniFile.h"
+#include "platform/Input.h"
+#include "platform/SoundServer.h"
 
 namespace Engine {
 
@@ -23,17 +29,25 @@ float s_measuredRate = 0.0f;
 uint32_t s_callCount = 0;
 double s_lastMeasurement = 0.0;
 
-Level* CurrentLevelOf(Episode* episode) { return episode ? episode->GetCurrentLevel() : nullptr; }
+Level* CurrentLevelOf(Episode* episode) {
+    return episode ? episode->GetCurrentLevel() : nullptr;
+}
 
-void SaveScreenshot(Pending::Surface* backBuffer) {
-    Pending::Bitmap image;
-    const bool copied = Pending::Renderer::CopySurfaceToImage(backBuffer, 0, 0, 800, 600, &image);
+void SaveScreenshot(Surface* backBuffer) {
+    Bitmap bitmap;
+    const Rect rect{0, 0, 800, 600};
+    const bool copied = Pending::Renderer::CopySurfaceToImage(&bitmap, backBuffer, &rect);
     char name[32];
     std::snprintf(name, sizeof name, "screen%04d.jpg", s_screenshotCounter);
     ++s_screenshotCounter;
-    // The file lies in the working directory; its name is fixed, so it needs no resolving.
-    if (!copied || !host::pending::SaveJpeg(name, image.width, image.height, image.pixels.data()))
-        Log::Printf("Engine::Frame. Unable to save screenshot %s\n", name);
+    // A failed save is not reported: the counter has moved on and the time of the try is kept.
+    if (copied) {
+        host::CxImage image;
+        image.CreateFromArray(bitmap.pixels, bitmap.width, bitmap.height, 32, bitmap.width * 4, true);
+        // The name is relative to the working directory; an existing file of that name is replaced.
+        if (const auto onDisk = host::ResolvePathForCreate(name))
+            image.Save(onDisk->c_str(), host::kCxFormatJpg);
+    }
     s_lastScreenshotTime = GetTime();
 }
 }  // namespace
@@ -54,20 +68,22 @@ bool StartUp(Log::Callback callback) {
 }
 
 void Shutdown() {
-    Settings.WriteRegistryDword(Pending::SoundServer::SoundVolume, "SoundVolume");
-    Settings.WriteRegistryDword(Pending::SoundServer::MusicVolume, "MusicVolume");
-    Pending::Input::Shutdown();
+    Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::SoundVolume), "SoundVolume");
+    Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::MusicVolume), "MusicVolume");
+    Input::Shutdown();
     Pending::Animations::Shutdown();
     StopTimer();
     Pending::Renderer::Shutdown();
-    Pending::Episodes::DeleteAll();
-    Pending::Graphics::Shutdown();
-    Pending::Libraries::Shutdown();
-    Pending::SoundServer::Shutdown();
+    Episodes::DeleteAll();
+    Graphics::Shutdown();
+    Libraries::Shutdown();
+    SoundServer::Shutdown();
     Log::SetCallback(nullptr);
 }
 
-uint32_t GetTime() { return host::Milliseconds(); }
+uint32_t GetTime() {
+    return host::Milliseconds();
+}
 
 float GetFps() {
     // Seconds in double: a float of the boot-relative clock loses whole milliseconds after hours.
@@ -81,16 +97,22 @@ float GetFps() {
     return s_measuredRate;
 }
 
-bool OpenEpisode(const std::string& path) { return Pending::Episodes::Load(path); }
+bool OpenEpisode(const std::string& path) {
+    return Episodes::Load(path);
+}
 
-Episode* GetCurrentEpisode() { return Pending::Episodes::Current(); }
+Episode* GetCurrentEpisode() {
+    return Episodes::Current;
+}
 
-Level* GetCurrentLevel() { return CurrentLevelOf(Pending::Episodes::Current()); }
+Level* GetCurrentLevel() {
+    return CurrentLevelOf(Episodes::Current);
+}
 
 bool ChangeLevel(const char* episodeName, const char* levelName) {
     Log::Printf("====================================\n");
     Log::Printf("Change level to '%s'...\n", levelName ? levelName : "");
-    Pending::Episodes::GoToLevel(episodeName, levelName);
+    Episodes::GoToLevel(episodeName, levelName);
     Pending::Renderer::OnSceneChanged(GetCurrentLevel());
     return true;
 }
@@ -100,30 +122,33 @@ bool Frame() {
     const uint32_t elapsed = s_lastFrameTime == 0 ? 0 : now - s_lastFrameTime;
     FrameInfo info;
     info.elapsedSeconds = static_cast<float>(elapsed) * 0.001f;
-    info.episode = Pending::Episodes::Current();
+    info.episode = Episodes::Current;
     info.level = CurrentLevelOf(info.episode);
 
-    Pending::Input::Update();
+    Input::Update();
 
-    Episode* episode = Pending::Episodes::Current();
-    if (Level* level = CurrentLevelOf(episode); level && level->update) level->update(elapsed, &info);
+    Episode* episode = Episodes::Current;
+    if (Level* level = CurrentLevelOf(episode); level && level->updateCallback)
+        level->updateCallback(static_cast<int32_t>(elapsed), &info);
 
-    Pending::SoundServer::Update(static_cast<float>(elapsed) * 0.001f);
+    SoundServer::Update(static_cast<float>(elapsed) * 0.001f);
     s_lastFrameTime = now;
 
-    Pending::Surface* backBuffer = Pending::Graphics::BackBuffer();
+    Surface* backBuffer = Graphics::BackBuffer;
     if (!backBuffer) return false;
 
     Pending::Renderer::DrawLayers(backBuffer);
-    if (Level* level = CurrentLevelOf(episode); level && level->drawBefore) level->drawBefore(backBuffer);
+    if (Level* level = CurrentLevelOf(episode); level && level->drawBeforeCallback)
+        level->drawBeforeCallback(backBuffer);
     Pending::Renderer::DrawItems(backBuffer);
-    if (Level* level = CurrentLevelOf(episode); level && level->drawAfter) level->drawAfter(backBuffer);
+    if (Level* level = CurrentLevelOf(episode); level && level->drawAfterCallback)
+        level->drawAfterCallback(backBuffer);
 
-    if (Pending::Input::KeyPressed(kKeyPrintScreen) && GetTime() - s_lastScreenshotTime > 500)
+    if (Input::KeyPressed[kKeyPrintScreen] && GetTime() - s_lastScreenshotTime > 500)
         SaveScreenshot(backBuffer);
 
     Pending::Renderer::DrawCursor(backBuffer);
-    Pending::Graphics::Flip(Settings.GetBool("bVerticalRetrace", "Renderer") != 0);
+    Graphics::Flip(Settings.GetBool("bVerticalRetrace", "Renderer") != 0);
     return true;
 }
 
@@ -142,9 +167,13 @@ void StopTimer() {
     s_timerId = 0;
 }
 
-void TimerProc(uint32_t) { s_tickCounter += 10; }
+void TimerProc(uint32_t) {
+    s_tickCounter += 10;
+}
 
-int32_t TimerTicks() { return s_tickCounter; }
+int32_t TimerTicks() {
+    return s_tickCounter;
+}
 
 void ResetForTest() {
     StopTimer();

@@ -8,12 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/PendingSubsystems.h"
+#include "engine/Episode.h"
 #include "platform/Log.h"
-
-using Pending::Episode;
-using Pending::FrameInfo;
-using Pending::Level;
 
 namespace Engine {
 

@@ -1,34 +1,42 @@
 #include "game/MainWindow.h"
 
 #include "engine/Engine.h"
+#include "engine/PendingSubsystems.h"
 #include "game/PendingPages.h"
 #include "game/WinMain.h"
+#include "platform/Graphics.h"
 #include "platform/IniFile.h"
+#include "platform/Input.h"
+#include "platform/SoundServer.h"
 
 namespace MainWindow {
 namespace {
 
+// Plain values: constant-initialised, so no static constructor runs for them.
+DisplayWindowFactory s_factory = nullptr;
+std::unique_ptr<host::DisplayWindow> s_display;
+
 void Activate() {
     Pending::Renderer::ReleaseAllSurfaces();
-    Pending::TextDrawing::ForgetCachedSurface();
+    Pending::g_textCacheLast = nullptr;
     Pending::Animations::Shutdown();
     host::FocusWindow(g_hwnd);
-    Pending::Graphics::RestoreAllSurfaces();
+    Graphics::RestoreAllSurfaces();
     Pending::Renderer::Init(800, 600, Settings);
     Pending::Animations::LoadAll();
-    Pending::Input::SetAcquired(true);
+    Input::SetAcquired(true);
     if (Level* level = Engine::GetCurrentLevel()) {
-        const std::string name = level->GetName();  // the level is looked up anew by this name
+        const std::string name = level->GetName(false);  // the level is looked up anew by this name
         Engine::ChangeLevel("Morvessa", name.c_str());
     }
-    Pending::SoundServer::ResumeAllSounds();
-    Pending::SoundServer::RestartMusic();
+    SoundServer::ResumeAllSounds();
+    SoundServer::RestartMusic();
 }
 
 void Deactivate() {
-    Pending::Input::SetAcquired(false);
-    Pending::SoundServer::PauseAllSounds();
-    Pending::SoundServer::StopMusic();
+    Input::SetAcquired(false);
+    SoundServer::PauseAllSounds();
+    SoundServer::StopMusic();
     host::MinimiseWindow(g_hwnd);
 }
 
@@ -36,40 +44,66 @@ void Deactivate() {
 
 void RegisterClass(void*) {}
 
+void SetDisplayWindowFactory(DisplayWindowFactory factory) {
+    s_factory = factory;
+}
+
 bool Create(void*, int) {
-    const host::WindowHandle window = host::CreateMainWindow(kTitle, g_fullscreenSetting != 0, WndProc);
+    const bool fullscreen = g_fullscreenSetting != 0;
+    const host::WindowHandle window = host::CreateMainWindow(kTitle, fullscreen, WndProc);
     if (!window) return false;
+    s_display = s_factory ? s_factory(kTitle, 800, 600, fullscreen) : nullptr;
+    if (!s_display) {
+        host::DestroyMainWindow(window);
+        return false;
+    }
     g_hwnd = window;
     return true;
 }
 
+void Destroy() {
+    if (g_hwnd) host::DestroyMainWindow(g_hwnd);
+    g_hwnd = 0;
+    s_display.reset();
+}
+
+host::DisplayWindow* Display() {
+    return s_display.get();
+}
+
 int64_t WndProc(host::WindowHandle window, const host::Message& message) {
     switch (message.type) {
-    case host::MessageType::SetCursor: host::SetCursorVisible(g_fullscreenSetting == 0); return 0;
-    case host::MessageType::Destroy:
-        if (!g_videoRestart) {
-            g_quit = true;
-            host::PostQuitMessage(0);
-        }
-        return 0;
-    case host::MessageType::Move:
-        if (g_fullscreenSetting == 0) {
-            const host::WindowRect rect = host::ClientRectOnScreen(window);
-            Pending::Graphics::ClientRect = rect;
-            g_clientAreaVisible = rect.left != 0 || rect.top != 0 || rect.right != 0 || rect.bottom != 0;
-            if (g_startupDone) Pending::Input::SetAcquired(g_clientAreaVisible);
-        }
-        return 0;
-    case host::MessageType::ActivateApp:
-        g_appActive = static_cast<int32_t>(message.wParam);
-        if (g_startupDone && !g_videoRestart) {
-            if (message.wParam) Activate();
-            else Deactivate();
-        }
-        return 0;
-    case host::MessageType::KeyDown:
-    case host::MessageType::Char: return 0;
-    default: return host::DefaultWindowProcedure(window, message);
+        case host::MessageType::SetCursor:
+            host::SetCursorVisible(g_fullscreenSetting == 0);
+            return 0;
+        case host::MessageType::Destroy:
+            if (!g_videoRestart) {
+                g_quit = true;
+                host::PostQuitMessage(0);
+            }
+            return 0;
+        case host::MessageType::Move:
+            if (g_fullscreenSetting == 0) {
+                const host::WindowRect rect = host::ClientRectOnScreen(window);
+                Graphics::ClientRect = Rect{rect.left, rect.top, rect.right, rect.bottom};
+                g_clientAreaVisible = rect.left != 0 || rect.top != 0 || rect.right != 0 || rect.bottom != 0;
+                if (g_startupDone) Input::SetAcquired(g_clientAreaVisible);
+            }
+            return 0;
+        case host::MessageType::ActivateApp:
+            g_appActive = static_cast<int32_t>(message.wParam);
+            if (g_startupDone && !g_videoRestart) {
+                if (message.wParam)
+                    Activate();
+                else
+                    Deactivate();
+            }
+            return 0;
+        case host::MessageType::KeyDown:
+        case host::MessageType::Char:
+            return 0;
+        default:
+            return host::DefaultWindowProcedure(window, message);
     }
 }
 

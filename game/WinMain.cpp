@@ -3,11 +3,17 @@
 #include <cstdlib>
 
 #include "engine/Engine.h"
+#include "engine/Library.h"
+#include "engine/PendingSubsystems.h"
 #include "game/MainWindow.h"
 #include "game/PendingPages.h"
 #include "host/InstanceLock.h"
+#include "platform/FontRenderer.h"
+#include "platform/Graphics.h"
 #include "platform/IniFile.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/SoundServer.h"
 #include "platform/TextTable.h"
 
 // Plain values only: these are set before any code runs and no constructor touches another global.
@@ -33,17 +39,19 @@ bool s_workingFullscreen = false;
 // One entry of step 19: either the callbacks of a page level or the building of a menu page.
 struct StartUpItem {
     const char* level;  // null for a menu page
-    Pending::LevelUpdateCallback update;
-    Pending::LevelDrawCallback drawAfter;
-    Pending::LevelDrawCallback drawBefore;
+    LevelUpdateCallback update;
+    LevelDrawCallback drawAfter;
+    LevelDrawCallback drawBefore;
     const char* page;
 };
 
-StartUpItem Callbacks(const char* level, Pending::LevelUpdateCallback update, Pending::LevelDrawCallback drawAfter,
-                      Pending::LevelDrawCallback drawBefore = nullptr) {
+StartUpItem Callbacks(const char* level, LevelUpdateCallback update, LevelDrawCallback drawAfter,
+                      LevelDrawCallback drawBefore = nullptr) {
     return {level, update, drawAfter, drawBefore, nullptr};
 }
-StartUpItem Page(const char* page) { return {nullptr, nullptr, nullptr, nullptr, page}; }
+StartUpItem Page(const char* page) {
+    return {nullptr, nullptr, nullptr, nullptr, page};
+}
 
 const StartUpItem* StartUpItems(size_t* count) {
     using namespace Pending;
@@ -86,7 +94,9 @@ bool Fail(int code, const char* what, int* exitCode) {
     return false;
 }
 
-void SetCursorForMode() { host::SetCursorVisible(g_fullscreenSetting == 0); }
+void SetCursorForMode() {
+    host::SetCursorVisible(g_fullscreenSetting == 0);
+}
 
 void ReadFullscreenSetting() {
     int32_t value = 0;
@@ -113,31 +123,34 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     MainWindow::RegisterClass(instance);
     MainWindow::Create(instance, showCommand);
     SetCursorForMode();
-    Pending::Input::Window = g_hwnd;
+    Input::Window = MainWindow::Display();
+    Input::Instance = instance;
 
-    if (!Pending::Graphics::Init(800, 600, 32, g_fullscreenSetting != 0, g_hwnd))
+    if (!Graphics::Init(800, 600, 32, g_fullscreenSetting, MainWindow::Display()))
         return Fail(0, "the display did not come up (Graphics::Init)", exitCode);
     s_workingFullscreen = g_fullscreenSetting != 0;
-    if (!Pending::Input::Init(g_fullscreenSetting != 0))
+    if (!Input::Init(g_fullscreenSetting != 0))
         return Fail(0, "the input devices did not come up (Input::Init)", exitCode);
     if (!Engine::StartTimer()) return Fail(0, "Engine::StartTimer", exitCode);
-    if (!Pending::Renderer::Init(Pending::Graphics::Width(), Pending::Graphics::Height(), Settings))
+    if (!Pending::Renderer::Init(Graphics::Width, Graphics::Height, Settings))
         return Fail(0, "Renderer::Init", exitCode);
-    if (!Pending::Libraries::Init(Engine::BaseDirectory)) return Fail(0, "Libraries::Init", exitCode);
+    if (!Libraries::Init(Engine::BaseDirectory))
+        return Fail(0, "the object libraries (Libraries::Init)", exitCode);
     if (!Pending::Animations::LoadAll()) return Fail(0, "Animations::LoadAll", exitCode);
-    if (!Pending::SoundServer::Init()) return Fail(0, "SoundServer::Init", exitCode);
+    if (!SoundServer::Init()) return Fail(0, "SoundServer::Init", exitCode);
 
     TextTable::LoadAll();
-    Pending::HighScores::Init();
+    Pending::g_highScores.Init();
     g_startupDone = 1;
 
-    if (!Pending::FontRenderer::Load("MenuFont", "Data\\Library\\Font\\rodazuv.ttf"))
+    if (!MenuFont.Load("Data\\Library\\Font\\rodazuv.ttf"))
         return Fail(-1, "font Data\\Library\\Font\\rodazuv.ttf missing", exitCode);
-    if (!Pending::FontRenderer::Load("TextFont", "Data\\Library\\Font\\Tahoma.ttf"))
+    if (!TextFont.Load("Data\\Library\\Font\\Tahoma.ttf"))
         return Fail(-1, "font Data\\Library\\Font\\Tahoma.ttf missing", exitCode);
 
     // Without the episode, or with a page level missing from it, no page could ever run.
-    if (!Engine::OpenEpisode(kEpisodePath)) return Fail(-1, "episode Data\\Levels\\Morvessa.eed missing", exitCode);
+    if (!Engine::OpenEpisode(kEpisodePath))
+        return Fail(-1, "episode Data\\Levels\\Morvessa.eed missing", exitCode);
     size_t count = 0;
     const StartUpItem* items = StartUpItems(&count);
     for (size_t i = 0; i < count; ++i) {
@@ -146,10 +159,10 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
             Pending::Menu::BuildPage(item.page);
             continue;
         }
-        bool found = Pending::Episodes::SetLevelUpdateCallback(kEpisodeName, item.level, item.update);
-        found = Pending::Episodes::SetLevelDrawAfterCallback(kEpisodeName, item.level, item.drawAfter) && found;
+        bool found = Episodes::SetLevelUpdateCallback(kEpisodeName, item.level, item.update) != nullptr;
+        found = Episodes::SetLevelDrawAfterCallback(kEpisodeName, item.level, item.drawAfter) && found;
         if (item.drawBefore)
-            found = Pending::Episodes::SetLevelDrawBeforeCallback(kEpisodeName, item.level, item.drawBefore) && found;
+            found = Episodes::SetLevelDrawBeforeCallback(kEpisodeName, item.level, item.drawBefore) && found;
         if (!found) {
             Log::Printf("Start-up failed: level %s missing from %s\n", item.level, kEpisodePath);
             *exitCode = -1;
@@ -168,25 +181,24 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
 
 void SwitchDisplayMode() {
     Pending::Renderer::ReleaseAllSurfaces();
-    Pending::TextDrawing::ForgetCachedSurface();
+    Pending::g_textCacheLast = nullptr;
     Pending::Animations::Shutdown();
-    Pending::Input::Shutdown();
-    Pending::Graphics::Shutdown();
-    host::DestroyMainWindow(g_hwnd);
-    g_hwnd = 0;
+    Input::Shutdown();
+    Graphics::Shutdown();
+    MainWindow::Destroy();
     ReadFullscreenSetting();
     MainWindow::Create(s_instance, s_showCommand);
-    Pending::Input::Window = g_hwnd;
+    Input::Window = MainWindow::Display();
     host::FocusWindow(g_hwnd);
     // The mode is remembered as working only once its display is up: a mode that fails is never
     // the one saved at exit, which would make every later start fail the same way.
-    if (Pending::Graphics::Init(800, 600, 32, g_fullscreenSetting != 0, g_hwnd))
+    if (Graphics::Init(800, 600, 32, g_fullscreenSetting, MainWindow::Display()))
         s_workingFullscreen = g_fullscreenSetting != 0;
     Pending::Renderer::Init(800, 600, Settings);
     Pending::Animations::LoadAll();
-    Pending::Input::Init(g_fullscreenSetting != 0);
+    Input::Init(g_fullscreenSetting != 0);
     if (Level* level = Engine::GetCurrentLevel()) {
-        const std::string name = level->GetName();
+        const std::string name = level->GetName(false);
         Engine::ChangeLevel(kEpisodeName, name.c_str());
     }
     g_videoRestart = false;
@@ -226,14 +238,16 @@ bool RunMainLoop(int* exitCode) {
 }
 
 void ExitSteps() {
-    Settings.WriteRegistryDword(Pending::SoundServer::SoundVolume, "SoundVolume");
-    Settings.WriteRegistryDword(Pending::SoundServer::MusicVolume, "MusicVolume");
+    Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::SoundVolume), "SoundVolume");
+    Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::MusicVolume), "MusicVolume");
     Settings.WriteRegistryDword(s_workingFullscreen ? 1u : 0u, "fullscreen");
-    Pending::HighScores::Save();
+    Pending::g_highScores.Save();
     Engine::Shutdown();
 }
 
-bool WorkingFullscreen() { return s_workingFullscreen; }
+bool WorkingFullscreen() {
+    return s_workingFullscreen;
+}
 
 void ResetForTest() {
     g_quit = false;

@@ -5,8 +5,15 @@
 
 #include "TestSupport.h"
 #include "engine/Engine.h"
+#include "engine/EpisodeFile.h"
+#include "host/Input.h"
 #include "host/Window.h"
 #include "host/null/ManualClock.h"
+#include "host/null/NullWindow.h"
+#include "host/null/ScriptedInput.h"
+#include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 
 namespace {
@@ -14,23 +21,43 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
+using Key = host::ScriptedInput::Kind;
 
 std::vector<std::string> s_calls;
 std::vector<uint32_t> s_elapsed;
 std::vector<std::string> s_infoLevels;
 const char* s_changeTo = nullptr;
 
-void UpdateA(uint32_t elapsed, FrameInfo* info) {
+void UpdateA(int32_t elapsed, FrameInfo* info) {
     s_calls.push_back("A.update");
-    s_elapsed.push_back(elapsed);
-    s_infoLevels.push_back(info->level ? info->level->GetName() : "");
+    s_elapsed.push_back(static_cast<uint32_t>(elapsed));
+    s_infoLevels.push_back(info->level ? info->level->GetName(false) : "");
     EXPECT_FLOAT_EQ(info->elapsedSeconds, static_cast<float>(elapsed) * 0.001f);
     if (s_changeTo) Engine::ChangeLevel("morvessa", s_changeTo);
 }
-void BeforeA(Pending::Surface*) { s_calls.push_back("A.before"); }
-void AfterA(Pending::Surface*) { s_calls.push_back("A.after"); }
-void BeforeB(Pending::Surface*) { s_calls.push_back("B.before"); }
-void AfterB(Pending::Surface*) { s_calls.push_back("B.after"); }
+void BeforeA(Surface*) {
+    s_calls.push_back("A.before");
+}
+void AfterA(Surface*) {
+    s_calls.push_back("A.after");
+}
+void BeforeB(Surface*) {
+    s_calls.push_back("B.before");
+}
+void AfterB(Surface*) {
+    s_calls.push_back("B.after");
+}
+
+// An episode of 3 x 6 cells with the two levels the tests visit, named after their cells.
+std::vector<uint8_t> SmallEpisode() {
+    EpisodeFile::LevelSource menu;
+    EpisodeFile::LevelSource start;
+    start.column = 1;
+    return EpisodeFile::Write(3, 6, {menu, start});
+}
+
+// The program instance that lets Input::Init make its devices.
+char s_instance = 0;
 
 // The width and height in a JPEG's frame header, or 0 x 0.
 std::pair<int, int> JpegSize(const std::string& bytes) {
@@ -43,35 +70,44 @@ std::pair<int, int> JpegSize(const std::string& bytes) {
 }
 
 class EngineFrame : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        WriteFile(dir / "Data/Levels/Morvessa.eed", "episode");
+        WriteFile(dir / "Data/Levels/Morvessa.eed", SmallEpisode());
         Log::ResetForTest();
         Engine::ResetForTest();
         Engine::StartUp(nullptr);
         ASSERT_TRUE(Engine::OpenEpisode("Data\\Levels\\Morvessa.eed"));
         Engine::ChangeLevel("Morvessa", "Level_00_00");
-        Pending::Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", UpdateA);
-        Pending::Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_00_00", BeforeA);
-        Pending::Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_00", AfterA);
-        Pending::Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_01_00", BeforeB);
-        Pending::Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_01_00", AfterB);
-        Pending::Graphics::Init(800, 600, 32, false, 0);
+        Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", UpdateA);
+        Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_00_00", BeforeA);
+        Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_00", AfterA);
+        Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_01_00", BeforeB);
+        Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_01_00", AfterB);
+        ASSERT_TRUE(Graphics::Init(800, 600, 32, 0, &window));
+        host::SetInputDevice(&input);
+        Input::Instance = &s_instance;
+        ASSERT_TRUE(Input::Init(false));
         s_calls.clear();
         s_elapsed.clear();
         s_infoLevels.clear();
         s_changeTo = nullptr;
     }
     void TearDown() override {
-        Pending::Graphics::Shutdown();
-        Pending::Episodes::DeleteAll();
+        Input::ResetForTest();
+        Input::Instance = nullptr;
+        host::SetInputDevice(nullptr);
+        Graphics::Shutdown();
+        Episodes::DeleteAll();
         Engine::ResetForTest();
+        Files::ResetForTest();
         Log::ResetForTest();
     }
 
     TempDir dir;
-    testing_support::ScopedWorkingDirectory cwd {dir.path()};
-    host::ScopedManualClock clock {0xFFFFFF00u};
+    testing_support::ScopedWorkingDirectory cwd{dir.path()};
+    host::ScopedManualClock clock{0xFFFFFF00u};
+    host::null::NullWindow window;
+    host::ScriptedInput input;
 };
 
 TEST_F(EngineFrame, CallsTheCallbacksInOrderWithElapsedTimeZeroFirst) {
@@ -80,30 +116,40 @@ TEST_F(EngineFrame, CallsTheCallbacksInOrderWithElapsedTimeZeroFirst) {
     ASSERT_TRUE(Engine::Frame());
     clock->Advance(0x120);  // across the wrap of the 32-bit clock
     ASSERT_TRUE(Engine::Frame());
-    EXPECT_EQ(s_elapsed, (std::vector<uint32_t> {0, 16, 0x120}));
-    EXPECT_EQ(s_calls, (std::vector<std::string> {"A.update", "A.before", "A.after", "A.update", "A.before", "A.after",
-                                                  "A.update", "A.before", "A.after"}));
+    EXPECT_EQ(s_elapsed, (std::vector<uint32_t>{0, 16, 0x120}));
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"A.update", "A.before", "A.after", "A.update", "A.before",
+                                                 "A.after", "A.update", "A.before", "A.after"}));
 }
 
 TEST_F(EngineFrame, ALevelChangeInTheUpdateDrawsTheNewLevelInTheSameFrame) {
     s_changeTo = "Level_01_00";
     ASSERT_TRUE(Engine::Frame());
-    EXPECT_EQ(s_calls, (std::vector<std::string> {"A.update", "B.before", "B.after"}));
-    EXPECT_EQ(s_infoLevels, (std::vector<std::string> {"Level_00_00"})) << "the frame's info names the old level";
-    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(), "Level_01_00");
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"A.update", "B.before", "B.after"}));
+    EXPECT_EQ(s_infoLevels, (std::vector<std::string>{"Level_00_00"}))
+        << "the frame's info names the old level";
+    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), "Level_01_00");
 }
 
 TEST_F(EngineFrame, AnUnknownLevelKeepsTheCurrentOneAndTheChangeIsLogged) {
     EXPECT_TRUE(Engine::ChangeLevel("Morvessa", "Level_09_09"));
-    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(), "Level_00_00");
+    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), "Level_00_00");
     const std::string log = ReadFile(dir / "Log000.txt");
-    EXPECT_NE(log.find("====================================\r\nChange level to 'Level_09_09'...\r\n"), std::string::npos);
+    EXPECT_NE(log.find("====================================\r\nChange level to 'Level_09_09'...\r\n"),
+              std::string::npos);
+}
+
+TEST_F(EngineFrame, EachFramePresentsTheBackBuffer) {
+    ASSERT_TRUE(Engine::Frame());
+    ASSERT_TRUE(Engine::Frame());
+    EXPECT_EQ(window.FrameCount(), 2);
+    EXPECT_EQ(window.FrameWidth(), 800);
+    EXPECT_EQ(window.FrameHeight(), 600);
 }
 
 TEST_F(EngineFrame, WithoutABackBufferTheFrameStopsAfterTheUpdate) {
-    Pending::Graphics::Shutdown();
+    Graphics::Shutdown();
     EXPECT_FALSE(Engine::Frame());
-    EXPECT_EQ(s_calls, (std::vector<std::string> {"A.update"}));
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"A.update"}));
     clock->Advance(20);
     EXPECT_FALSE(Engine::Frame());
     EXPECT_EQ(s_elapsed.back(), 20u) << "the frame time was stored all the same";
@@ -112,7 +158,7 @@ TEST_F(EngineFrame, WithoutABackBufferTheFrameStopsAfterTheUpdate) {
 TEST_F(EngineFrame, PrintScreenSavesAtMostOneScreenshotPer500Ms) {
     struct Step {
         uint32_t advance;
-        bool press;
+        bool press;              // Print Screen goes down for this frame and up for the next
         const char* expectFile;  // saved in this frame, or null
     };
     const Step steps[] = {
@@ -124,25 +170,44 @@ TEST_F(EngineFrame, PrintScreenSavesAtMostOneScreenshotPer500Ms) {
     int saved = 0;
     for (const Step& step : steps) {
         clock->Advance(step.advance);
-        if (step.press) Pending::Input::PressKeyForTest(Engine::kKeyPrintScreen);
+        if (step.press) input.Add(clock->Milliseconds(), Key::KeyDown, Engine::kKeyPrintScreen);
         ASSERT_TRUE(Engine::Frame());
+        EXPECT_EQ(Input::KeyPressed[Engine::kKeyPrintScreen] != 0, step.press);
         if (step.expectFile) {
             ++saved;
             const std::string bytes = ReadFile(dir / step.expectFile);
-            EXPECT_EQ(JpegSize(bytes), (std::pair {800, 600})) << step.expectFile;
+            EXPECT_EQ(JpegSize(bytes), (std::pair{800, 600})) << step.expectFile;
+        }
+        if (step.press) {
+            // A frame with the key up, so the next press is a new one.
+            clock->Advance(1);
+            input.Add(clock->Milliseconds(), Key::KeyUp, Engine::kKeyPrintScreen);
+            ASSERT_TRUE(Engine::Frame());
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "screen0002.jpg"));
     EXPECT_EQ(saved, 2);
 }
 
+TEST_F(EngineFrame, HoldingPrintScreenSavesOneScreenshot) {
+    input.Add(clock->Milliseconds(), Key::KeyDown, Engine::kKeyPrintScreen);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Engine::Frame());
+        clock->Advance(600);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "screen0000.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "screen0001.jpg"));
+}
+
 TEST(Engine, WithoutAnEpisodeNoCallbackRunsAndTheFrameStillDraws) {
     host::ScopedManualClock clock(50);
     Engine::ResetForTest();
     EXPECT_EQ(Engine::GetCurrentLevel(), nullptr);
-    Pending::Graphics::Init(800, 600, 32, false, 0);
+    host::null::NullWindow window;
+    ASSERT_TRUE(Graphics::Init(800, 600, 32, 0, &window));
     EXPECT_TRUE(Engine::Frame());
-    Pending::Graphics::Shutdown();
+    EXPECT_EQ(window.FrameCount(), 1);
+    Graphics::Shutdown();
 }
 
 TEST(Engine, TimerTicksArriveThroughTheMessageQueue) {

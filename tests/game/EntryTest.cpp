@@ -1,48 +1,168 @@
+// The entry on the null host: the null window for the display, scripted input, the null audio
+// device and a small run folder with a written episode, the built run folder's packs and fonts,
+// one looping sound and one music module.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 #include "engine/Engine.h"
+#include "engine/EpisodeFile.h"
+#include "engine/Library.h"
+#include "game/MainWindow.h"
 #include "game/WinMain.h"
 #include "host/Files.h"
+#include "host/Input.h"
 #include "host/SettingsStore.h"
 #include "host/Window.h"
+#include "host/audio/AudioDevice.h"
+#include "host/audio/AudioLibrary.h"
 #include "host/null/ManualClock.h"
+#include "host/null/NullAudioDevice.h"
+#include "host/null/NullWindow.h"
 #include "host/null/NullWindowEvents.h"
+#include "host/null/ScriptedInput.h"
+#include "platform/Files.h"
+#include "platform/FontRenderer.h"
+#include "platform/Graphics.h"
 #include "platform/IniFile.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/SoundServer.h"
+#include "platform/TextTable.h"
 
 namespace {
 
 using Event = host::NullWindowEvents::Event;
+using Key = host::ScriptedInput::Kind;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
+const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
+
 std::vector<std::string> s_calls;
 std::vector<uint32_t> s_elapsed;
 int s_frames = 0;
+bool s_keepHumming = true;
+// The program instance that lets Input::Init make its devices.
+char s_instance = 0;
 
-void MenuUpdate(uint32_t elapsed, FrameInfo*) {
+// The state of the looping sound and of the music's channel, or Stopped without one.
+host::audio::ChannelState LoopState() {
+    return SoundServer::LoopingSounds.empty()
+               ? host::audio::ChannelState::Stopped
+               : host::audio::ChannelGetState(SoundServer::LoopingSounds.front().channel);
+}
+host::audio::ChannelState MusicState() {
+    return SoundServer::CurrentTrack && SoundServer::CurrentTrack->channel
+               ? host::audio::ChannelGetState(SoundServer::CurrentTrack->channel)
+               : host::audio::ChannelState::Stopped;
+}
+
+// What the sounds were when the mouse was acquired or released, in call order.
+struct AcquireSnapshot {
+    bool on;
+    host::audio::ChannelState loop;
+    host::audio::ChannelState music;
+};
+std::vector<AcquireSnapshot> s_acquires;
+
+// Scripted input that writes its set-up and release steps into the log.
+class TracedInput : public host::ScriptedInput {
+  public:
+    void SetMouseAcquired(bool on) override {
+        Log::Printf("[input] mouse acquired %d\n", on ? 1 : 0);
+        s_acquires.push_back({on, LoopState(), MusicState()});
+        ScriptedInput::SetMouseAcquired(on);
+    }
+    void Close() override {
+        Log::Printf("[input] closed\n");
+        ScriptedInput::Close();
+    }
+};
+
+// A null display window that writes its presentation's end into the log.
+class TracedWindow final : public host::DisplayWindow {
+  public:
+    host::Rect ClientRect() const override { return m_window.ClientRect(); }
+    void DesktopSize(int* width, int* height) const override { m_window.DesktopSize(width, height); }
+    bool BeginPresentation(int width, int height) override {
+        return m_window.BeginPresentation(width, height);
+    }
+    void EndPresentation() override {
+        Log::Printf("[display] presentation ended\n");
+        m_window.EndPresentation();
+    }
+    bool SetFullscreen(bool fullscreen) override { return m_window.SetFullscreen(fullscreen); }
+    bool IsFullscreen() const override { return m_window.IsFullscreen(); }
+    bool Present(const host::Surface& picture) override { return m_window.Present(picture); }
+    void ShowSystemCursor(bool show) override { m_window.ShowSystemCursor(show); }
+
+    host::null::NullWindow m_window;
+};
+
+bool s_refuseDisplay = false;         // the next window cannot be made
+bool s_failNextPresentation = false;  // the next window cannot present
+int s_windowsMade = 0;
+
+std::unique_ptr<host::DisplayWindow> MakeWindow(const char*, int, int, bool) {
+    if (s_refuseDisplay) return nullptr;
+    auto window = std::make_unique<TracedWindow>();
+    window->m_window.FailBeginPresentation(s_failNextPresentation);
+    s_failNextPresentation = false;
+    ++s_windowsMade;
+    return window;
+}
+
+// The null audio device, with its opening and its end in the log.
+class TracedAudio : public host::NullAudioDevice {
+  public:
+    ~TracedAudio() override { Log::Printf("[audio] device released\n"); }
+    bool Open(int frequency, host::audio::RenderFunction render) override {
+        Log::Printf("[audio] device opened\n");
+        return NullAudioDevice::Open(frequency, render);
+    }
+};
+std::unique_ptr<host::audio::AudioDevice> MakeAudio() {
+    return std::make_unique<TracedAudio>();
+}
+
+void MenuUpdate(int32_t elapsed, FrameInfo*) {
     s_calls.push_back("menu.update");
-    s_elapsed.push_back(elapsed);
+    s_elapsed.push_back(static_cast<uint32_t>(elapsed));
     ++s_frames;
-    // The first frame presses Print Screen for the next one, and once more 100 ms later.
-    if (s_frames == 1 || s_frames == 11) Pending::Input::PressKeyForTest(Engine::kKeyPrintScreen);
+    if (s_frames == 1) SoundServer::PlaySound("hum", &s_keepHumming);
     if (s_frames == 3) Engine::ChangeLevel("Morvessa", "Level_00_01");
 }
-void MenuBefore(Pending::Surface*) { s_calls.push_back("menu.before"); }
-void MenuAfter(Pending::Surface*) { s_calls.push_back("menu.after"); }
-void ChoiceUpdate(uint32_t, FrameInfo*) {
+void MenuBefore(Surface*) {
+    s_calls.push_back("menu.before");
+}
+void MenuAfter(Surface*) {
+    s_calls.push_back("menu.after");
+}
+
+// The state of the sounds in the first update after the activation.
+host::audio::ChannelState s_loopAfterActivation = host::audio::ChannelState::Stopped;
+bool s_musicRestarted = false;
+void ChoiceUpdate(int32_t elapsed, FrameInfo*) {
     s_calls.push_back("choice.update");
     ++s_frames;
-    if (s_frames == 11) Pending::Input::PressKeyForTest(Engine::kKeyPrintScreen);
+    if (elapsed > 100) {
+        s_loopAfterActivation = LoopState();
+        s_musicRestarted = SoundServer::CurrentTrack == &SoundServer::Playlist.front() &&
+                           SoundServer::CurrentTrack->state == SoundServer::Start;
+    }
 }
-void ChoiceAfter(Pending::Surface*) { s_calls.push_back("choice.after"); }
-void CountFrame(uint32_t, FrameInfo*) { ++s_frames; }
+void ChoiceAfter(Surface*) {
+    s_calls.push_back("choice.after");
+}
+void CountFrame(int32_t, FrameInfo*) {
+    ++s_frames;
+}
 
 // The positions of the lines in the log, each searched after the one before; -1 once one is missing.
 std::vector<long> Positions(const std::string& log, const std::vector<std::string>& lines) {
@@ -62,27 +182,68 @@ bool Ascending(const std::vector<long>& positions) {
     return true;
 }
 
+// The episode of the game's page levels: 3 x 6 cells, each level named after its cell.
+std::vector<uint8_t> PageEpisode() {
+    std::vector<EpisodeFile::LevelSource> levels;
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 3; ++column) {
+            EpisodeFile::LevelSource level;
+            level.column = static_cast<float>(column);
+            level.row = static_cast<float>(row);
+            levels.push_back(level);
+        }
+    return EpisodeFile::Write(3, 6, levels);
+}
+
 class EntryRun : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        WriteFile(dir / "Data/Levels/Morvessa.eed", "episode");
-        WriteFile(dir / "Data/Library/Font/rodazuv.ttf", "font");
-        WriteFile(dir / "Data/Library/Font/Tahoma.ttf", "font");
+        WriteFile(dir / "Data/Levels/Morvessa.eed", PageEpisode());
+        for (const char* name :
+             {"lang.dat", "game.dat", "Data/Library/Font/rodazuv.ttf", "Data/Library/Font/Tahoma.ttf"})
+            WriteFile(dir / name, ReadFile(kRunFolder / name));
+        WriteFile(dir / "Data/Library/Sound/hum.ogg",
+                  ReadFile(std::filesystem::path(MORVESSA_TEST_INPUTS) / "ogg_loader/sine_mono_44100.ogg"));
+        WriteFile(dir / "Data/Library/Music/tune.it",
+                  ReadFile(std::filesystem::path(MORVESSA_TEST_INPUTS) / "module_loader/square_8rows.it"));
+        host::ForgetCachedListings();
+        Files::ResetForTest();
         Log::ResetForTest();
         Engine::ResetForTest();
         Entry::ResetForTest();
         host::ResetWindowSystemForTest();
         host::SetWindowBackend(&window);
+        host::SetInputDevice(&input);
+        host::audio::SetDeviceFactory(&MakeAudio);
+        MainWindow::SetDisplayWindowFactory(&MakeWindow);
         s_calls.clear();
         s_elapsed.clear();
+        s_acquires.clear();
         s_frames = 0;
+        s_keepHumming = true;
+        s_refuseDisplay = false;
+        s_failNextPresentation = false;
+        s_windowsMade = 0;
+        s_loopAfterActivation = host::audio::ChannelState::Stopped;
+        s_musicRestarted = false;
     }
     void TearDown() override {
-        Pending::Episodes::DeleteAll();
-        Pending::Graphics::Shutdown();
+        // What a test that ends before the exit steps leaves running.
+        Input::ResetForTest();
+        Input::Instance = nullptr;
+        Episodes::DeleteAll();
+        Graphics::Shutdown();
+        Libraries::Shutdown();
+        SoundServer::EndLoop(&s_keepHumming);
+        SoundServer::Shutdown();
+        MainWindow::Destroy();
+        MainWindow::SetDisplayWindowFactory(nullptr);
+        host::audio::SetDeviceFactory(nullptr);
+        host::SetInputDevice(nullptr);
         host::ResetWindowSystemForTest();
         host::SetWindowBackend(nullptr);
         Engine::ResetForTest();
+        Files::ResetForTest();
         Log::ResetForTest();
     }
     const host::SettingsKey::Value* Stored(const char* name) {
@@ -94,51 +255,67 @@ protected:
         if (value && value->bytes.size() == 4) std::memcpy(&out, value->bytes.data(), 4);
         return out;
     }
+    static TracedWindow* Display() { return static_cast<TracedWindow*>(MainWindow::Display()); }
 
     TempDir dir;
-    testing_support::ScopedWorkingDirectory cwd {dir.path()};
-    testing_support::ScopedEnv config {"XDG_CONFIG_HOME", (dir / "config").string()};
-    host::ScopedManualClock clock {5000};
+    testing_support::ScopedWorkingDirectory cwd{dir.path()};
+    testing_support::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
+    host::ScopedManualClock clock{5000};
     host::NullWindowEvents window;
+    TracedInput input;
     host::SettingsKey store;
 };
 
 TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     int exitCode = 99;
-    ASSERT_TRUE(Entry::StartUp(nullptr, 1, &exitCode));
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
     EXPECT_EQ(window.Title(), "Morvessa");
     EXPECT_TRUE(window.Fullscreen()) << "no stored mode: full screen";
     EXPECT_FALSE(window.CursorVisible());
+    ASSERT_NE(Display(), nullptr);
+    EXPECT_TRUE(Display()->IsFullscreen());
+    EXPECT_TRUE(input.keyboardOpen());
+    EXPECT_TRUE(input.mouseExclusive()) << "full screen captures the mouse";
     ASSERT_NE(Engine::GetCurrentLevel(), nullptr);
-    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(), "Level_00_00");
+    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), "Level_00_00");
+    EXPECT_FALSE(BackgroundLibrary.Objects().empty()) << "the libraries were read from game.dat";
+    EXPECT_TRUE(MenuFont.IsLoaded());
+    EXPECT_TRUE(TextFont.IsLoaded());
+    EXPECT_FALSE(TextTable::Entries().empty());
+    EXPECT_EQ(SoundServer::Playlist.size(), 1u);
 
     const std::string startLog = ReadFile(dir / "Log000.txt");
     EXPECT_TRUE(Ascending(Positions(
-        startLog, {"(pending) Graphics::Init", "(pending) Input::Init", "(pending) Renderer::Init",
-                   "(pending) Libraries::Init", "(pending) Animations::LoadAll", "(pending) SoundServer::Init",
-                   "(pending) HighScores::Init", "(pending) FontRenderer::Load MenuFont",
-                   "(pending) FontRenderer::Load TextFont", "(pending) Episodes::Load", "(pending) Menu page main",
-                   "(pending) Menu page game", "(pending) Menu page reversiGame", "(pending) Menu::Layout",
-                   "Change level to 'Level_00_00'"})))
+        startLog,
+        {"Graphics::Init( 800,600,32 )", "Fullscreen = 1", "Input::Init", "(pending) Renderer::Init",
+         "(pending) Animations::LoadAll", "[audio] device opened", "(pending) HighScores::Init",
+         "Loading scene 0,0", "Loading scene 2,5", "(pending) Menu page main", "(pending) Menu page game",
+         "(pending) Menu page reversiGame", "(pending) Menu::Layout", "Change level to 'Level_00_00'"})))
         << startLog;
 
-    Pending::Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", MenuUpdate);
-    Pending::Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_00_00", MenuBefore);
-    Pending::Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_00", MenuAfter);
-    Pending::Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_01", ChoiceUpdate);
-    Pending::Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_01", ChoiceAfter);
+    Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", MenuUpdate);
+    Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_00_00", MenuBefore);
+    Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_00", MenuAfter);
+    Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_01", ChoiceUpdate);
+    Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_01", ChoiceAfter);
+    // Print Screen goes down for the second frame, and again 100 ms later.
+    input.Add(5005, Key::KeyDown, Engine::kKeyPrintScreen);
+    input.Add(5015, Key::KeyUp, Engine::kKeyPrintScreen);
+    input.Add(5105, Key::KeyDown, Engine::kKeyPrintScreen);
+    input.Add(5115, Key::KeyUp, Engine::kKeyPrintScreen);
     window.Schedule(5300, Event::FocusLost);
     window.Schedule(5600, Event::FocusGained);
     window.Schedule(5800, Event::Close);
 
     ASSERT_TRUE(Entry::RunMainLoop(&exitCode));
     EXPECT_EQ(exitCode, 0);
+    const int framesShown = Display()->m_window.FrameCount();
     Entry::ExitSteps();
 
-    ASSERT_GE(s_calls.size(), 6u);
+    ASSERT_GE(s_calls.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(s_calls.begin(), s_calls.begin() + 6),
-              (std::vector<std::string> {"menu.update", "menu.before", "menu.after", "menu.update", "menu.before",
-                                         "menu.after"}));
+              (std::vector<std::string>{"menu.update", "menu.before", "menu.after", "menu.update",
+                                        "menu.before", "menu.after"}));
     EXPECT_EQ(s_elapsed.front(), 0u);
     EXPECT_EQ(s_elapsed[1], 10u) << "frames start 10 ms apart";
     // The third frame changed the page inside its update: the new page drew in that frame.
@@ -148,22 +325,36 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
 
     // No frame runs while the application is inactive: 30 frames before, 20 after.
     EXPECT_EQ(s_frames, 30 + 20);
+    EXPECT_EQ(framesShown, 30 + 20) << "every frame was presented";
     EXPECT_EQ(window.MinimiseCount(), 1);
 
     const auto screenshot = ReadFile(dir / "screen0000.jpg");
     EXPECT_GT(screenshot.size(), 100u);
     EXPECT_FALSE(std::filesystem::exists(dir / "screen0001.jpg")) << "the second press came within 500 ms";
 
+    // Deactivation releases the mouse before the sounds pause; activation acquires it again while
+    // they are still paused and stopped, then resumes the loop and restarts the playlist.
+    ASSERT_GE(s_acquires.size(), 2u);
+    EXPECT_FALSE(s_acquires[0].on);
+    EXPECT_EQ(s_acquires[0].loop, host::audio::ChannelState::Playing);
+    EXPECT_EQ(s_acquires[0].music, host::audio::ChannelState::Playing);
+    EXPECT_TRUE(s_acquires[1].on);
+    EXPECT_EQ(s_acquires[1].loop, host::audio::ChannelState::Paused);
+    EXPECT_EQ(s_acquires[1].music, host::audio::ChannelState::Stopped);
+    EXPECT_EQ(s_loopAfterActivation, host::audio::ChannelState::Playing);
+    EXPECT_TRUE(s_musicRestarted);
+
     const std::string log = ReadFile(dir / "Log000.txt");
     EXPECT_TRUE(Ascending(Positions(
-        log, {"(pending) Input::SetAcquired(false)", "(pending) SoundServer::PauseAllSounds",
-              "(pending) SoundServer::StopMusic", "(pending) Renderer::ReleaseAllSurfaces",
-              "(pending) Input::SetAcquired(true)", "Change level to 'Level_00_01'",
-              "(pending) SoundServer::ResumeAllSounds", "(pending) SoundServer::RestartMusic",
-              "(pending) HighScores::Save", "(pending) Input::Shutdown", "(pending) Animations::Shutdown",
-              "(pending) Renderer::Shutdown", "(pending) Episodes::DeleteAll", "(pending) Graphics::Shutdown",
-              "(pending) Libraries::Shutdown", "(pending) SoundServer::Shutdown"})))
+        log, {"[input] mouse acquired 0", "(pending) Renderer::ReleaseAllSurfaces",
+              "(pending) Animations::Shutdown", "(pending) Renderer::Init", "(pending) Animations::LoadAll",
+              "[input] mouse acquired 1", "Change level to 'Level_00_01'", "(pending) HighScores::Save",
+              "[input] closed", "(pending) Animations::Shutdown", "(pending) Renderer::Shutdown",
+              "[display] presentation ended", "[audio] device released"})))
         << log;
+    EXPECT_TRUE(Episodes::List.empty());
+    EXPECT_TRUE(BackgroundLibrary.Objects().empty());
+    EXPECT_EQ(Graphics::BackBuffer, nullptr);
 
     EXPECT_EQ(Dword(Stored("SoundVolume")), 100u);
     EXPECT_EQ(Dword(Stored("MusicVolume")), 100u);
@@ -174,22 +365,24 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
 
 TEST_F(EntryRun, AFailedModeSwitchKeepsTheModeThatWorked) {
     int exitCode = 0;
-    ASSERT_TRUE(Entry::StartUp(nullptr, 1, &exitCode));
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
     // The options page stores the wanted mode, then asks for the switch.
     Settings.WriteRegistryDword(0, "fullscreen");
     g_videoRestart = true;
-    Pending::Graphics::FailNextInitForTest();
+    s_failNextPresentation = true;
     ASSERT_TRUE(Entry::RunMainLoop(&exitCode));
     EXPECT_FALSE(g_videoRestart);
     EXPECT_EQ(window.CreateCount(), 2);
+    EXPECT_EQ(s_windowsMade, 2);
     EXPECT_FALSE(window.Fullscreen());
+    EXPECT_EQ(Graphics::BackBuffer, nullptr) << "the display did not come up in the new mode";
     Entry::ExitSteps();
     EXPECT_EQ(Dword(Stored("fullscreen")), 1u);
 }
 
 TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     int exitCode = 0;
-    ASSERT_TRUE(Entry::StartUp(nullptr, 1, &exitCode));
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
     Engine::ChangeLevel("Morvessa", "Level_00_03");
     Settings.WriteRegistryDword(0, "fullscreen");
     g_videoRestart = true;
@@ -197,36 +390,47 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     ASSERT_TRUE(Entry::RunMainLoop(&exitCode));
     EXPECT_EQ(window.CreateCount(), 2);
     EXPECT_FALSE(window.Fullscreen());
-    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(), "Level_00_03");
+    ASSERT_NE(Display(), nullptr);
+    EXPECT_FALSE(Display()->IsFullscreen());
+    EXPECT_GT(Display()->m_window.FrameCount(), 0) << "the new window shows the frames";
+    EXPECT_FALSE(input.mouseExclusive()) << "a window leaves the mouse free";
+    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), "Level_00_03");
     Entry::ExitSteps();
     EXPECT_EQ(Dword(Stored("fullscreen")), 0u);
 }
 
-TEST_F(EntryRun, StartUpEndsWithAReasonForMissingData) {
+TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
     struct Case {
-        const char* removed;
+        const char* removed;  // a file taken away, or null
+        bool refuseDisplay;
+        int exitCode;
         const char* reason;
     };
     const Case cases[] = {
-        {"Data/Library/Font/rodazuv.ttf", "Start-up failed: font Data\\Library\\Font\\rodazuv.ttf missing"},
-        {"Data/Library/Font/Tahoma.ttf", "Start-up failed: font Data\\Library\\Font\\Tahoma.ttf missing"},
-        {"Data/Levels/Morvessa.eed", "Start-up failed: episode Data\\Levels\\Morvessa.eed missing"},
+        {"Data/Library/Font/rodazuv.ttf", false, -1,
+         "Start-up failed: font Data\\Library\\Font\\rodazuv.ttf missing"},
+        {"Data/Library/Font/Tahoma.ttf", false, -1,
+         "Start-up failed: font Data\\Library\\Font\\Tahoma.ttf missing"},
+        {"Data/Levels/Morvessa.eed", false, -1,
+         "Start-up failed: episode Data\\Levels\\Morvessa.eed missing"},
+        {"game.dat", false, 0, "Start-up failed: the object libraries (Libraries::Init)"},
+        {nullptr, true, 0, "Start-up failed: the display did not come up (Graphics::Init)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.removed);
+        SCOPED_TRACE(c.reason);
         TearDown();
         SetUp();
-        std::filesystem::remove(dir / c.removed);
+        if (c.removed) std::filesystem::remove(dir / c.removed);
+        s_refuseDisplay = c.refuseDisplay;
         host::ForgetCachedListings();
-        int exitCode = 0;
+        int exitCode = 99;
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(Entry::StartUp(nullptr, 1, &exitCode));
+        EXPECT_FALSE(Entry::StartUp(&s_instance, 1, &exitCode));
         const std::string stderrText = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(exitCode, -1);
+        EXPECT_EQ(exitCode, c.exitCode);
         EXPECT_NE(stderrText.find(c.reason), std::string::npos);
         EXPECT_NE(ReadFile(dir / "Log000.txt").find(c.reason), std::string::npos);
         std::filesystem::remove(dir / "Log000.txt");
-        WriteFile(dir / c.removed, "back");
     }
 }
 
@@ -234,8 +438,8 @@ TEST_F(EntryRun, NoFrameRunsWhileTheWindowIsMinimised) {
     int exitCode = 0;
     Settings.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath);
     Settings.WriteRegistryDword(0, "fullscreen");
-    ASSERT_TRUE(Entry::StartUp(nullptr, 1, &exitCode));
-    Pending::Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", CountFrame);
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", CountFrame);
     window.Schedule(5100, Event::Minimise);
     window.Schedule(5500, Event::Restore);
     window.Schedule(5600, Event::Close);

@@ -1,4 +1,4 @@
-// The built program itself, started as a child with SDL's dummy drivers in a small run folder.
+// The built program itself, started as a child with SDL's dummy drivers in the built run folder.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,30 +18,26 @@ namespace {
 
 using testing_support::ReadFile;
 using testing_support::TempDir;
-using testing_support::WriteFile;
+
+const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
 
 class Program : public testing::Test {
-protected:
-    void SetUp() override {
-        WriteFile(dir / "run/Data/Levels/Morvessa.eed", "episode");
-        WriteFile(dir / "run/Data/Library/Font/rodazuv.ttf", "font");
-        WriteFile(dir / "run/Data/Library/Font/Tahoma.ttf", "font");
-        std::filesystem::create_directories(dir / "runtime");
-    }
+  protected:
+    void SetUp() override { std::filesystem::create_directories(dir / "runtime"); }
 
-    // Starts the program in the run folder; returns its process id.
+    // Starts build/run/morvessa in build/run; returns its process id.
     pid_t Start() {
-        std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (dir / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "SDL_VIDEODRIVER=dummy",
-                                        "SDL_AUDIODRIVER=dummy", "HOME=" + dir.str()};
+        std::vector<std::string> env = {
+            "XDG_CONFIG_HOME=" + (dir / "config").string(), "XDG_RUNTIME_DIR=" + (dir / "runtime").string(),
+            "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.str()};
         std::vector<char*> envp;
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        std::string program = std::string(MORVESSA_BINARY_DIR) + "/morvessa";
+        std::string program = (kRunFolder / "morvessa").string();
         char* argv[] = {program.data(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        const std::string runDir = (dir / "run").string();
+        const std::string runDir = kRunFolder.string();
         const std::string errPath = (dir / "stderr.txt").string();
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addchdir_np(&actions, runDir.c_str());
@@ -60,18 +56,27 @@ protected:
     TempDir dir;
 };
 
-TEST_F(Program, RunsUntilSigtermThenSavesTheOptionsAndExitsZero) {
+// One run of the program, as a player starts it: it reaches the main menu with every file it
+// asks for, a second copy ends at once, and SIGTERM leads through the exit steps.
+TEST_F(Program, InTheRunFolderReachesTheMainMenuAndEndsCleanlyOnSigterm) {
+    const std::filesystem::path logPath = kRunFolder / "Log000.txt";
+    const std::string kMainMenu = "Change level to 'Level_00_00'";
+    std::filesystem::remove(logPath);
     const pid_t first = Start();
     ASSERT_GT(first, 0);
-    // Wait until the first copy has started: its log appears once it holds the lock.
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir / "run/Log000.txt"); ++i) usleep(10000);
-    ASSERT_TRUE(std::filesystem::exists(dir / "run/Log000.txt")) << ReadFile(dir / "stderr.txt");
+    for (int i = 0; i < 500 && ReadFile(logPath).find(kMainMenu) == std::string::npos; ++i) usleep(10000);
+    const std::string log = ReadFile(logPath);
+    ASSERT_NE(log.find(kMainMenu), std::string::npos) << log << ReadFile(dir / "stderr.txt");
+    for (const char* fault : {"File not found", "Text not found", "failed to open", "Start-up failed"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
 
-    // A second copy ends at once with 0, before it writes a log or makes a window.
+    // A second copy ends at once with 0, before it writes a log or makes a window: the first
+    // copy's log is still whole.
     const pid_t second = Start();
     ASSERT_GT(second, 0);
     EXPECT_EQ(WaitFor(second), 0);
-    EXPECT_FALSE(std::filesystem::exists(dir / "run/Log001.txt"));
+    EXPECT_NE(ReadFile(logPath).find(kMainMenu), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(kRunFolder / "Log001.txt"));
 
     usleep(300000);
     ASSERT_EQ(kill(first, SIGTERM), 0);

@@ -1,0 +1,68 @@
+#include "game/HighScorePage.h"
+
+#include "game/EngineLink.h"
+#include "game/HighScores.h"
+#include "game/Menu.h"
+#include "game/MenuRunner.h"
+#include "game/PageNavigation.h"
+#include "game/PageTexts.h"
+#include "game/TextDrawing.h"
+#include "platform/TextTable.h"
+
+namespace HighScorePage {
+namespace {
+constexpr const char* kPage = "hiScores";
+
+int ShownTab() {
+    return g_hiScoresTab >= 0 && g_hiScoresTab < 4 ? g_hiScoresTab : 0;
+}
+}  // namespace
+
+void BuildMenu() {
+    Menu::AddTextItem(kPage, 205, 180, TextTable::Lookup(u"Menu_Game1"), 1, 0, false);
+    Menu::AddTextItem(kPage, 335, 180, TextTable::Lookup(u"Menu_Game2"), 2, 0, false);
+    Menu::AddTextItem(kPage, 465, 180, TextTable::Lookup(u"Menu_Game3"), 3, 0, false);
+    Menu::AddTextItem(kPage, 595, 180, TextTable::Lookup(u"Menu_Game4"), 4, 0, false);
+    Menu::SetPageProperty(kPage, "normal", "fontSize", 20);
+    Menu::SetPageProperty(kPage, "select", "fontSize", 21);
+    Menu::SetPageFont(kPage, &TextFont);
+    Menu::AddTextItem(kPage, 400, 520, TextTable::Lookup(u"Menu_Back"), 5, ScanCode::kEscape, false);
+}
+
+HighScoreTable& TableForTab(int tab) {
+    static constexpr int kTables[] = {0, 2, 3, 1};
+    return g_highScores.tables[kTables[tab >= 0 && tab < 4 ? tab : 0]];
+}
+
+void Update(int32_t, FrameInfo*) {
+    const int id = Menu::Poll(kPage, -1);
+    if (id < 1 || id > 5) return;
+    TableForTab(ShownTab()).ClearNewFlags();
+    Menu::Poll("", -1);
+    if (id == 5) {
+        g_hiScoresTab = 0;
+        EngineLink::ChangeLevel(g_hiScoresReturnLevel.c_str());
+    } else {
+        g_hiScoresTab = id - 1;
+        EngineLink::ChangeLevel(PageLevels::kHighScores[id - 1]);
+    }
+}
+
+void Draw(Surface* target) {
+    MenuRunner::Draw(target, -1);
+    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
+                   PageTexts::Get(u"Title_HighScores"));
+    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
+    const HighScoreTable& table = TableForTab(ShownTab());
+    for (int i = 0; i < HighScoreTable::kEntries; ++i) {
+        const HighScoreEntry& entry = table.entries[i];
+        if (entry.name[0] == 0) continue;
+        const uint32_t colour = table.newFlags[i] ? 0xFF00FF00 : 0xFFFFFFFF;
+        const int y = 220 + 40 * i;
+        DrawTextCached(target, &TextFont, 30, kAlignLeft, 180, y, colour, u"%s", entry.name);
+        DrawTextCached(target, &TextFont, 30, kAlignCentre, 580, y, colour, u"%d", entry.score);
+    }
+    Menu::Draw(target);
+}
+
+}  // namespace HighScorePage

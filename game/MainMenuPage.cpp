@@ -1,0 +1,62 @@
+#include "game/MainMenuPage.h"
+
+#include "game/EngineLink.h"
+#include "game/HelpPage.h"
+#include "game/Menu.h"
+#include "game/MenuRunner.h"
+#include "game/PageNavigation.h"
+#include "game/PageTexts.h"
+#include "game/TextDrawing.h"
+#include "game/WinMain.h"
+#include "platform/TextTable.h"
+
+namespace MainMenuPage {
+
+void BuildMenu() {
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_PlayGame"), 1, 0, false);
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_Help"), 2, 0, false);
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_Options"), 3, 0, false);
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_HiScores"), 4, 0, false);
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_Exit"), 5, 0, false);
+}
+
+void Update(int32_t, FrameInfo*) {
+    switch (Menu::Poll("main", -1)) {
+        case 1:
+            Menu::Poll("", -1);
+            EngineLink::ChangeLevel(PageLevels::kGameSelect);
+            break;
+        case 2:
+            Menu::Poll("", -1);
+            g_helpList = HelpPage::kMainList;
+            g_helpMenuPage = HelpPage::kHelpMenu;
+            g_helpReturnLevel = EngineLink::CurrentLevelName();
+            EngineLink::ChangeLevel(PageLevels::kHelp);
+            break;
+        case 3:
+            Menu::Poll("", -1);
+            g_optionsReturnLevel = EngineLink::CurrentLevelName();
+            EngineLink::ChangeLevel(PageLevels::kOptions);
+            break;
+        case 4:
+            Menu::Poll("", -1);
+            g_hiScoresReturnLevel = EngineLink::CurrentLevelName();
+            EngineLink::ChangeLevel(PageLevels::kHighScores[0]);
+            break;
+        case 5:
+            g_quit = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void Draw(Surface* target) {
+    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0, PageTexts::Get(u"Title_Main"));
+    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
+    DrawTextCached(target, &TextFont, 12, kAlignLeft, 10, 576, 0xFFFFFFFF, PageTexts::Get(u"Version"));
+    Menu::Draw(target);
+    MenuRunner::Draw(target, 0);
+}
+
+}  // namespace MainMenuPage

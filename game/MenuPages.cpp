@@ -1,0 +1,40 @@
+#include "game/MenuPages.h"
+
+#include <string_view>
+
+#include "game/GameSelectPage.h"
+#include "game/HelpPage.h"
+#include "game/HighScorePage.h"
+#include "game/MainMenuPage.h"
+#include "game/Menu.h"
+#include "game/OptionsPage.h"
+#include "game/PostScorePage.h"
+
+namespace MenuPages {
+
+bool Build(const char* page) {
+    if (!page) return false;
+    const std::string_view name(page);
+    if (name == "main")
+        MainMenuPage::BuildMenu();
+    else if (name == "game")
+        GameSelectPage::BuildMenu();
+    else if (name == "help" || name == "helpStart" || name == "try")
+        HelpPage::BuildMenu(name);
+    else if (name == "option")
+        OptionsPage::BuildMenu();
+    else if (name == "hiScores")
+        HighScorePage::BuildMenu();
+    else if (name == "postScores")
+        PostScorePage::BuildMenu();
+    else
+        return false;
+    return true;
+}
+
+void LayoutAll() {
+    Menu::Layout();
+    GameSelectPage::SetItemRects();
+}
+
+}  // namespace MenuPages

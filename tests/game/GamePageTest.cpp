@@ -1,0 +1,274 @@
+#include "game/GamePage.h"
+
+#include "PlayfieldFixture.h"
+#include "game/GameSubPages.h"
+#include "host/Input.h"
+#include "host/null/ScriptedInput.h"
+#include "platform/Input.h"
+
+// The display's mode flag (platform/Graphics.h, which cannot meet the scene's headers in one unit).
+namespace Graphics {
+extern int Fullscreen;
+}
+
+namespace {
+
+using Kind = host::ScriptedInput::Kind;
+
+// The playing page driven frame by frame: each frame is 10 ms of the manual clock, input is read
+// from a script of mouse events, then the page's update runs on the current level.
+class GamePageTest : public PlayfieldTest {
+  protected:
+    void SetUp() override {
+        PlayfieldTest::SetUp();
+        Input::ResetForTest();
+        // Full screen: the mouse position is the sum of the scripted relative motion.
+        Graphics::Fullscreen = 1;
+        host::SetInputDevice(&m_device);
+        Input::Instance = &m_device;
+        ASSERT_TRUE(Input::Init(true));
+        level()->updateCallback = &GamePage::Update;
+        level()->drawAfterCallback = &GamePage::Draw;
+    }
+    void TearDown() override {
+        Input::ResetForTest();
+        Input::Instance = nullptr;
+        host::SetInputDevice(nullptr);
+        Graphics::Fullscreen = 0;
+        PlayfieldTest::TearDown();
+    }
+    // A game whose arrivals wait far in the future.
+    void StartQuiet(GameType type) {
+        StartGame(type);
+        g_nextArrivalTime = kStart + 1000000;
+    }
+    void Frame() {
+        m_clock->Advance(10);
+        Input::Update();
+        GamePage::Update(10, frame());
+    }
+    void Frames(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) Frame();
+    }
+    // Moves the mouse to the centre of a cell and presses and releases the left button there.
+    void ClickCell(int32_t x, int32_t y, bool release = true) {
+        const int32_t px = PlayfieldCells::PixelX(x) + static_cast<int32_t>(g_cellWidth / 2);
+        const int32_t py = PlayfieldCells::PixelY(y) + static_cast<int32_t>(g_cellHeight / 2);
+        const uint32_t now = m_clock->Milliseconds();
+        m_device.Add(now + 1, Kind::MouseMove, px - m_mouseX, py - m_mouseY);
+        m_device.Add(now + 1, Kind::ButtonDown, 0);
+        m_mouseX = px;
+        m_mouseY = py;
+        Frame();
+        if (release) {
+            m_device.Add(m_clock->Milliseconds() + 1, Kind::ButtonUp, 0);
+            Frame();
+        }
+    }
+    void FillField(const std::vector<CellPos>& except = {}) {
+        for (int32_t x = 0; x < g_fieldWidth; ++x)
+            for (int32_t y = 0; y < g_fieldHeight; ++y) {
+                bool skip = false;
+                for (const CellPos& c : except) skip = skip || (c.x == x && c.y == y);
+                if (!skip) Put(1 + (x * 3 + y) % 6, x, y);
+            }
+    }
+
+    host::ScriptedInput m_device;
+    int32_t m_mouseX = 0;
+    int32_t m_mouseY = 0;
+};
+
+TEST_F(GamePageTest, SelectMoveAndArriveInTheFirstGame) {
+    StartQuiet(kGameLines);
+    Piece* a = Put(2, 0, 0);
+    Piece* b = Put(3, 5, 5);
+    ClickCell(0, 0);
+    EXPECT_EQ(a->state, PieceState::Select);
+    EXPECT_EQ(g_selectedPiece, a);
+    ClickCell(5, 5);  // another colour piece takes the selection
+    EXPECT_EQ(a->state, PieceState::Stay);
+    EXPECT_EQ(b->state, PieceState::Select);
+    ClickCell(0, 0);
+    ClickCell(3, 0, false);  // a press on an empty cell starts the move
+    EXPECT_EQ(a->state, PieceState::Move);
+    EXPECT_EQ(a->target, (CellPos{3, 0}));
+    m_device.Add(m_clock->Milliseconds() + 1, Kind::ButtonUp, 0);
+    Frame();  // the release finds no selection: nothing
+    EXPECT_EQ(g_selectedPiece, nullptr);
+    Frames(130);
+    EXPECT_EQ(a->state, PieceState::Stay);
+    EXPECT_EQ(a->cell, (CellPos{3, 0}));
+}
+
+TEST_F(GamePageTest, AnUnreachableCellKeepsTheSelection) {
+    StartQuiet(kGameLines);
+    Board({".1", "1."});
+    Piece* walker = Put(2, 5, 5);
+    ClickCell(5, 5);
+    ClickCell(0, 0);
+    EXPECT_EQ(walker->state, PieceState::Select);
+    EXPECT_EQ(g_selectedPiece, walker);
+}
+
+TEST_F(GamePageTest, ClicksOutsideTheFieldOrWithOtherButtonsDoNothing) {
+    StartQuiet(kGameLines);
+    Piece* a = Put(2, 0, 0);
+    m_device.Add(m_clock->Milliseconds() + 1, Kind::MouseMove, 10, 10);
+    m_device.Add(m_clock->Milliseconds() + 1, Kind::ButtonDown, 0);
+    Frame();
+    EXPECT_EQ(g_clickCell, (CellPos{-1, -1}));
+    m_device.Add(m_clock->Milliseconds() + 1, Kind::MouseMove, 49, 52);
+    m_device.Add(m_clock->Milliseconds() + 1, Kind::ButtonDown, 1);
+    Frame();
+    EXPECT_EQ(a->state, PieceState::Stay);
+}
+
+TEST_F(GamePageTest, ABonusIsActivatedByTheClick) {
+    StartQuiet(kGameLines);
+    Piece* coin = Put(kKindCoin, 2, 2);
+    ClickCell(2, 2, false);
+    EXPECT_EQ(coin->activationTime, g_frameTime);
+    EXPECT_EQ(coin->state, PieceState::Activate);
+    EXPECT_EQ(CountSound("money1"), 0);  // its effect runs in its next update
+    Frame();
+    EXPECT_EQ(CountSound("money1"), 1);
+}
+
+TEST_F(GamePageTest, ThirdGameSwapsNeighboursAndReselectsOtherwise) {
+    StartQuiet(kGameFalling);
+    for (int32_t x = 0; x < 10; ++x)
+        for (int32_t y = 0; y < 10; ++y) Put(1 + (x + 2 * y) % 5, x, y);
+    Piece* a = g_playfield.FindPiece(4, 4);
+    Piece* diagonal = g_playfield.FindPiece(5, 5);
+    Piece* beside = g_playfield.FindPiece(5, 4);
+    ClickCell(4, 4);
+    EXPECT_EQ(a->state, PieceState::Select);
+    ClickCell(5, 5);  // the release finds the selected piece itself: nothing
+    EXPECT_EQ(a->state, PieceState::Stay);
+    EXPECT_EQ(diagonal->state, PieceState::Select);
+    ClickCell(5, 4);
+    EXPECT_EQ(diagonal->state, PieceState::Swap);
+    EXPECT_EQ(beside->state, PieceState::Swap);
+    EXPECT_EQ(diagonal->nextCell, (CellPos{5, 4}));
+    EXPECT_EQ(beside->nextCell, (CellPos{5, 5}));
+}
+
+TEST_F(GamePageTest, FieldStuckForThirtyOneFramesEndsTheGame) {
+    StartQuiet(kGameLines);
+    FillField();
+    Frames(30);
+    EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+    g_gameEndState = 4;
+    Frame();
+    EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
+    EXPECT_EQ(level()->drawAfterCallback, &GameEndPage::Draw);
+    EXPECT_EQ(g_gameEndState, -1);
+}
+
+TEST_F(GamePageTest, AFreedCellOnTheThirtiethFrameResetsTheCount) {
+    StartQuiet(kGameLines);
+    FillField();
+    Frames(29);
+    g_pieceTable[0]->destroy = true;
+    Frame();  // Disappear keeps the cell taken...
+    g_playfield.ClearPieces();
+    FillField({{0, 0}});
+    Frame();  // ...but a free cell resets the count
+    EXPECT_EQ(g_stuckFrames, 0);
+    FillField();  // refill: count from 1 again
+    Frames(30);
+    EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+}
+
+TEST_F(GamePageTest, EscapeOpensTheInGameMenuExceptOverAGameThatJustEnded) {
+    StartQuiet(kGameLines);
+    m_device.Add(m_clock->Milliseconds() + 1, Kind::KeyDown, 1);
+    Frame();
+    EXPECT_EQ(level()->updateCallback, &InGameMenuPage::Update);
+    EXPECT_EQ(level()->drawAfterCallback, &InGameMenuPage::Draw);
+
+    level()->updateCallback = &GamePage::Update;
+    FillField();
+    Frames(30);
+    m_device.Add(m_clock->Milliseconds() + 1, Kind::KeyUp, 1);
+    m_device.Add(m_clock->Milliseconds() + 2, Kind::KeyDown, 1);
+    Frame();
+    EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
+}
+
+TEST_F(GamePageTest, AlertSoundsWhileFewerThanTenCellsLackColour) {
+    StartQuiet(kGameLines);
+    std::vector<CellPos> free;
+    for (int32_t i = 0; i < 9; ++i) free.push_back(CellPos{i, 9});
+    FillField(free);
+    Frame();
+    EXPECT_TRUE(g_alertSounding);
+    EXPECT_EQ(CountSound("ALERT"), 1);
+    Frame();
+    EXPECT_EQ(CountSound("ALERT"), 1);
+    g_playfield.ClearPieces();
+    FillField({{0, 9}, {1, 9}, {2, 9}, {3, 9}, {4, 9}, {5, 9}, {6, 9}, {7, 9}, {8, 9}, {9, 9}});
+    Frame();
+    EXPECT_FALSE(g_alertSounding);
+}
+
+TEST_F(GamePageTest, AnEmptiedFieldJumpsALevel) {
+    StartQuiet(kGameLines);
+    g_playfield.level = 1;
+    g_playfield.score = 0;
+    g_playfield.AddScore(5);
+    Frame();
+    EXPECT_EQ(g_playfield.score, 50);
+    EXPECT_EQ(g_playfield.level, 2);
+    Frame();
+    EXPECT_EQ(g_playfield.score, 50);
+}
+
+TEST_F(GamePageTest, FourthGameFillsItsFieldAndRemovesClickedGroups) {
+    g_playfield.NewGame(kGameGroups);
+    GameRandom::QueueForTest(std::vector<int32_t>(400, 0));  // every cell colour 1
+    Frame();
+    EXPECT_EQ(CountPieces(), 400);
+    for (int32_t x = 0; x < 20; ++x)
+        for (int32_t y = 0; y < 20; ++y) {
+            const Piece* piece = g_pieceTable[x * 20 + y];
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(piece->cell, (CellPos{x, y}));
+        }
+    EXPECT_EQ(g_pieceTable[0]->item->GetType(), "Item.Brick1h");
+    ClickCell(3, 3, false);
+    EXPECT_EQ(CountInState(PieceState::Disappear), 400);
+    EXPECT_EQ(g_playfield.score, (5 * 400 - 6) * 1);
+    for (Piece* piece : g_pieceTable)
+        if (piece) Post(piece, "DESTROY_END");
+    Frame();
+    EXPECT_EQ(CountPieces(), 0);
+    EXPECT_TRUE(level()->items.empty());
+    Frames(31);
+    EXPECT_EQ(level()->updateCallback, &PlayfieldClearedPage::Update);
+    EXPECT_EQ(g_clearedPageState, -1);
+}
+
+TEST_F(GamePageTest, FourthGameStuckWithPiecesLeftIsGameOver) {
+    StartQuiet(kGameGroups);
+    Put(1, 0, 19);
+    Put(2, 1, 19);
+    g_playfield.score = 10;
+    Frames(31);
+    EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
+}
+
+TEST_F(GamePageTest, ASelectedPieceDeletedInTheFrameIsDroppedFirst) {
+    StartQuiet(kGameLines);
+    Piece* a = Put(2, 0, 0);
+    ClickCell(0, 0, false);
+    ASSERT_EQ(g_selectedPiece, a);
+    a->SetState(PieceState::Disappear);
+    Post(a, "DESTROY_END");
+    Frame();
+    EXPECT_EQ(g_selectedPiece, nullptr);
+    EXPECT_EQ(CountPieces(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The sub-pages' main paths on the null display, driven by scripted input on the manual clock.
+#include "game/SubPages.h"
+
+#include <gtest/gtest.h>
+
+#include "SubPageFixture.h"
+#include "game/PageNavigation.h"
+
+namespace {
+
+constexpr int kEscape = 1;
+constexpr int kReturn = 28;
+constexpr int kKeypadEnter = 156;
+constexpr int kShift = 0x2A;
+constexpr int kBackspace = 0x0E;
+constexpr uint32_t kPanelColour = 0x3050A0;
+
+class SubPagesTest : public subpage_test::SubPageScene {
+protected:
+    void SetUp() override {
+        SubPageScene::SetUp();
+        Sprite("new menu", 380, 293, kPanelColour);
+        GoTo("Level_01_00");
+    }
+
+    // Frames until the menu shows: the panel slides for just over 500 ms.
+    void SlideIn() { PlayFrames(52); }
+    // Frames until the panel has slid out and the level is handed back, and no frame more.
+    void SlideOut() {
+        for (int i = 0; i < 60 && Current()->updateCallback != &GamePage::Update; ++i) PlayFrame();
+    }
+
+    bool PlayingPairStored() const {
+        return Current()->updateCallback == &GamePage::Update && Current()->drawAfterCallback == &GamePage::Draw;
+    }
+    void TypeKeys(std::initializer_list<int> keys) {
+        for (int key : keys) PressKey(key);
+    }
+};
+
+TEST_F(SubPagesTest, TheStartMenuSlidesInAndLetsThePreparedGameRun) {
+    g_playfield.NewGame(kGameLines);
+    Store(&StartMenuPage::Update, &StartMenuPage::Draw);
+    PlayFrames(25);
+    EXPECT_EQ(g_startMenuState, 0);
+    EXPECT_TRUE(Animations::Paused);
+    // After 250 ms half the body has come out of the right edge at 559.
+    EXPECT_EQ(Pixel(450, 200), kPanelColour);
+    EXPECT_NE(Pixel(300, 200), kPanelColour);
+    SlideIn();
+    EXPECT_EQ(g_startMenuState, 1);
+    EXPECT_EQ(Pixel(215, 145), kPanelColour);
+    ClickAt(400, 205);  // "Play", the column's first item at y 190
+    EXPECT_EQ(g_startMenuState, 2);
+    SlideOut();
+    EXPECT_TRUE(PlayingPairStored());
+    EXPECT_FALSE(Animations::Paused);
+    EXPECT_EQ(g_startMenuState, -1);
+    EXPECT_EQ(g_startMenuPage, "startGame");
+}
+
+TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) {
+    g_playfield.NewGame(kGameLines);
+    Piece* piece = g_playfield.AddPiece(1, 2, 2, nullptr);
+    ASSERT_NE(piece, nullptr);
+    piece->stepStart = 1000;
+    piece->activationTime = 2000;
+    g_nextArrivalTime = 3000;
+    Store(&InGameMenuPage::Update, &InGameMenuPage::Draw);
+    PlayFrame();
+    const uint32_t pauseStart = g_pauseStart;
+    SlideIn();
+    // Five minutes under the menu, then Escape resumes.
+    m_clock->Advance(5 * 60 * 1000);
+    PressKey(kEscape);
+    EXPECT_EQ(g_inGameMenuState, 2);
+    SlideOut();
+    ASSERT_TRUE(PlayingPairStored());
+    const uint32_t pause = GameLinks::Now() - pauseStart;
+    EXPECT_GT(pause, 5u * 60 * 1000);
+    EXPECT_EQ(piece->stepStart, 1000 + pause);
+    EXPECT_EQ(piece->activationTime, 2000 + pause);
+    EXPECT_EQ(g_nextArrivalTime, 3000 + pause);
+    EXPECT_EQ(g_inGameMenuState, -1);
+    EXPECT_FALSE(Animations::Paused);
+}
+
+TEST_F(SubPagesTest, QuittingWithoutAQualifyingScoreGoesToTheMainMenu) {
+    g_playfield.NewGame(kGameLines);
+    g_playfield.AddPiece(1, 2, 2, nullptr);
+    Store(&InGameMenuPage::Update, &InGameMenuPage::Draw);
+    SlideIn();
+    ClickAt(400, 365);  // "Main menu", the fifth item at y 350
+    EXPECT_EQ(CurrentName(), "Level_00_00");
+    EXPECT_EQ(g_pieceTable[0], nullptr);
+    EXPECT_FALSE(Animations::Paused);
+    EXPECT_EQ(g_inGameMenuState, -1);
+    GoTo("Level_01_00");
+    EXPECT_TRUE(PlayingPairStored());
+}
+
+TEST_F(SubPagesTest, QuittingWithAQualifyingScoreTakesTheNameAtOnceThenGoesToTheMainMenu) {
+    g_playfield.NewGame(kGameFalling);
+    g_playfield.score = 500;
+    Store(&InGameMenuPage::Update, &InGameMenuPage::Draw);
+    SlideIn();
+    ClickAt(400, 365);
+    EXPECT_EQ(g_gameEndState, 3);
+    EXPECT_EQ(Current()->updateCallback, &GameEndPage::Update);
+    // An empty name: neither Return nor keypad Enter confirms.
+    PressKey(kReturn);
+    PressKey(kKeypadEnter);
+    EXPECT_EQ(g_gameEndState, 3);
+    TypeKeys({0x1E, 0x31, 0x31});  // a n n
+    PressKey(kReturn);
+    EXPECT_EQ(CurrentName(), "Level_00_00");
+    EXPECT_EQ(g_gameEndState, -1);
+    EXPECT_EQ(g_inGameMenuState, -1);
+    const HighScoreEntry& best = g_highScores.tables[kGameFalling].entries[0];
+    EXPECT_EQ(std::u16string(best.name), u"ann");
+    EXPECT_EQ(best.score, 500);
+    char stored[64] = {};
+    ASSERT_TRUE(Settings.ReadRegistryString(stored, sizeof stored, "Player"));
+    EXPECT_STREQ(stored, "ann");
+}
+
+TEST_F(SubPagesTest, AGameThatEndsWithAQualifyingScoreGoesToItsHighScoreTableAndTheStartMenu) {
+    ASSERT_TRUE(Settings.WriteRegistryString("Bob", "Player"));
+    g_playfield.NewGame(kGameSquares);
+    g_playfield.score = 700;
+    Store(&GameEndPage::Update, &GameEndPage::Draw);
+    SlideIn();
+    PlayFrame();
+    ASSERT_EQ(g_gameEndState, 3);
+    EXPECT_EQ(std::u16string(g_playerName), u"Bob");
+    // A percent sign is refused, Backspace takes the last character back.
+    m_input.Add(m_clock->Milliseconds() + 5, menu_test::Kind::KeyDown, kShift);
+    PressKey(0x06);  // Shift+5: '%'
+    m_input.Add(m_clock->Milliseconds() + 5, menu_test::Kind::KeyUp, kShift);
+    PlayFrame();
+    EXPECT_EQ(std::u16string(g_playerName), u"Bob");
+    PressKey(kBackspace);
+    EXPECT_EQ(std::u16string(g_playerName), u"Bo");
+    PressKey(kKeypadEnter);
+    EXPECT_EQ(CurrentName(), "Level_02_03");
+    EXPECT_EQ(g_hiScoresTab, 1);
+    EXPECT_EQ(g_hiScoresReturnLevel, "Level_01_00");
+    EXPECT_EQ(g_startMenuPage, "startGame2");
+    EXPECT_EQ(std::u16string(g_highScores.tables[kGameSquares].entries[0].name), u"Bo");
+    EXPECT_EQ(g_playfield.score, 0);  // the next game waits under the start menu
+    GoTo("Level_01_00");
+    EXPECT_EQ(Current()->updateCallback, &StartMenuPage::Update);
+}
+
+TEST_F(SubPagesTest, ALongStoredNameIsCutToFifteenCharactersAndASixteenthIsRefused) {
+    ASSERT_TRUE(Settings.WriteRegistryString("abcdefghijklmnopqrstuvwxyz", "Player"));
+    SubPages::LoadPlayerName();
+    EXPECT_EQ(g_playerNameLength, 15);
+    EXPECT_EQ(std::u16string(g_playerName), u"abcdefghijklmno");
+    g_playfield.NewGame(kGameLines);
+    g_playfield.score = 10;
+    g_inGameMenuState = 1;
+    g_gameEndState = 3;
+    Store(&GameEndPage::Update, &GameEndPage::Draw);
+    PressKey(0x1E);
+    EXPECT_EQ(std::u16string(g_playerName), u"abcdefghijklmno");
+    g_inGameMenuState = -1;
+}
+
+TEST_F(SubPagesTest, TheGameOverMenuRestartsTheGame) {
+    g_playfield.NewGame(kGameLines);
+    g_playfield.score = 0;
+    Store(&GameEndPage::Update, &GameEndPage::Draw);
+    SlideIn();
+    PlayFrame();
+    ASSERT_EQ(g_gameEndState, 4);
+    ClickAt(400, 240);  // "Restart", the first item at y 225
+    EXPECT_EQ(g_gameEndState, 2);
+    SlideOut();
+    EXPECT_TRUE(PlayingPairStored());
+    EXPECT_EQ(g_gameEndState, -1);
+}
+
+TEST_F(SubPagesTest, TheClearedFourthGameGoesOnWithOneColourMoreAndKeepsLevelAndScore) {
+    GoTo("Level_02_00");
+    for (auto [colours, expected] : {std::pair{4, 5}, {6, 6}}) {
+        g_playfield.NewGame(kGameGroups);
+        g_playfield.colourCount = colours;
+        g_playfield.level = 3;
+        g_playfield.score = 1234;
+        g_playfield.newFieldPending = false;
+        Store(&PlayfieldClearedPage::Update, &PlayfieldClearedPage::Draw);
+        SlideIn();
+        ASSERT_EQ(g_clearedPageState, 1);
+        PressKey(kReturn);
+        EXPECT_EQ(g_clearedPageState, 2);
+        SlideOut();
+        EXPECT_TRUE(PlayingPairStored());
+        EXPECT_EQ(g_clearedPageState, -1);
+        EXPECT_EQ(g_playfield.colourCount, expected);
+        EXPECT_EQ(g_playfield.level, 3);
+        EXPECT_EQ(g_playfield.score, 1234);
+        EXPECT_TRUE(g_playfield.newFieldPending);
+    }
+}
+
+}  // namespace
