@@ -282,7 +282,11 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     EXPECT_TRUE(MenuFont.IsLoaded());
     EXPECT_TRUE(TextFont.IsLoaded());
     EXPECT_FALSE(TextTable::Entries().empty());
-    EXPECT_EQ(SoundServer::Playlist.size(), 1u);
+    // One track per module found: the game pack's own first (packs come first), then the tune
+    // written loose here.
+    ASSERT_FALSE(SoundServer::Playlist.empty());
+    EXPECT_EQ(SoundServer::Playlist.size(), SoundServer::Music.size());
+    EXPECT_EQ(SoundServer::Playlist.back().name, "tune");
 
     const std::string startLog = ReadFile(dir / "Log000.txt");
     EXPECT_TRUE(Ascending(Positions(
