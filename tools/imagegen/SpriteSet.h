@@ -24,9 +24,9 @@ namespace ImageGen {
 struct GifSprite {
     std::string name;  // the AniGifs object, and the file's base name
     std::vector<Image> frames;
-    int delayCentiseconds = 10;  // for other viewers; the game times frames by its scripts
-    std::uint32_t keyRgb;        // frame 0's top-left pixel
-    bool loose = false;          // left loose in the run folder instead of packed
+    int delayCentiseconds = 10;       // for other viewers; the game times frames by its scripts
+    std::uint32_t keyRgb = 0xFF00FF;  // frame 0's top-left pixel
+    bool loose = false;               // left loose in the run folder instead of packed
 };
 
 struct AniAction {
