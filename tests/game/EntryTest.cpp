@@ -66,7 +66,7 @@ host::audio::ChannelState MusicState() {
                : host::audio::ChannelState::Stopped;
 }
 
-// The animation file of the test's run folder; the run folder's own data holds none yet.
+// The animation file of the test's run folder: the built run folder's data holds none.
 constexpr const char* kProbeAnimation =
     "[Animation]\n"
     "name = Probe\n"
@@ -82,7 +82,7 @@ std::string SceneState() {
     std::string names;
     for (const auto& animation : Animations::List) names += " " + animation->name;
     return std::string(TheRenderer.bMmxEnable ? "renderer set up, " : "renderer not set up, ") +
-           std::to_string(TheRenderer.surfaces.Entries().size()) + " named surfaces, " +
+           std::to_string(TheRenderer.surfaces.Entries().size()) + " surfaces, " +
            (TheRenderer.lightBuffer ? "light buffer" : "no light buffer") + ", animations" +
            (names.empty() ? " none" : names);
 }
@@ -366,18 +366,27 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
 
     // The renderer and the animations come up after the input and before the sound; the layers
     // of the main menu are built when it is entered, with the drawing flags the entry set.
+    const std::vector<std::string> startUp = {
+        "Graphics::Init( 800,600,32 )",
+        "Fullscreen = 1",
+        "[display] presentation begun: renderer not set up, 0 surfaces, no light buffer, animations none",
+        "Input::Init",
+        "[input] keyboard opened: renderer not set up, 0 surfaces, no light buffer, animations none",
+        "[audio] device opened: renderer set up, 0 surfaces, no light buffer, animations Probe",
+        "(pending) HighScores::Init",
+        "Loading scene 0,0",
+        "Loading scene 2,5",
+        "(pending) Menu page main",
+        "(pending) Menu page game",
+        "(pending) Menu page reversiGame",
+        "(pending) Menu::Layout",
+        "Change level to 'Level_00_00'",
+        "Render time: ",
+        "Layer memory size:  1875K",
+        "OnSceneChanged time ",
+    };
     const std::string startLog = ReadFile(dir / "Log000.txt");
-    EXPECT_TRUE(Ascending(Positions(
-        startLog,
-        {"Graphics::Init( 800,600,32 )", "Fullscreen = 1",
-         "[display] presentation begun: renderer not set up, 0 named surfaces, no light buffer, animations none",
-         "Input::Init",
-         "[input] keyboard opened: renderer not set up, 0 named surfaces, no light buffer, animations none",
-         "[audio] device opened: renderer set up, 0 named surfaces, no light buffer, animations Probe",
-         "(pending) HighScores::Init", "Loading scene 0,0", "Loading scene 2,5", "(pending) Menu page main",
-         "(pending) Menu page game", "(pending) Menu page reversiGame", "(pending) Menu::Layout",
-         "Change level to 'Level_00_00'", "Render time: ", "Layer memory size:  1875K", "OnSceneChanged time "})))
-        << startLog;
+    EXPECT_TRUE(Ascending(Positions(startLog, startUp))) << startLog;
     EXPECT_EQ(TheRenderer.bRenderSoftwareLightMap, 1);
     EXPECT_EQ(TheRenderer.bLogRenderTime, 1);
     EXPECT_EQ(TheRenderer.bRenderLightSources, 0);
@@ -447,16 +456,19 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     // the renderer set up again before the mouse is acquired; then the page is entered again and
     // its layers are rebuilt. Exit: input, then the animations and the renderer, then the display
     // and the sound.
+    const std::vector<std::string> activationAndExit = {
+        "[input] mouse acquired 0: renderer not set up, 1 surfaces, light buffer, animations Probe Marker",
+        "[input] mouse acquired 1: renderer set up, 0 surfaces, light buffer, animations Probe",
+        "Change level to 'Level_00_01'",
+        "Layer memory size:  1875K",
+        "OnSceneChanged time ",
+        "(pending) HighScores::Save",
+        "[input] closed: renderer not set up, 1 surfaces, light buffer, animations Probe Marker",
+        "[display] presentation ended: renderer not set up, 0 surfaces, no light buffer, animations none",
+        "[audio] device released: renderer not set up, 0 surfaces, no light buffer, animations none",
+    };
     const std::string log = ReadFile(dir / "Log000.txt");
-    EXPECT_TRUE(Ascending(Positions(
-        log, {"[input] mouse acquired 0: renderer not set up, 1 named surfaces, light buffer, animations Probe Marker",
-              "[input] mouse acquired 1: renderer set up, 0 named surfaces, light buffer, animations Probe",
-              "Change level to 'Level_00_01'", "Layer memory size:  1875K", "OnSceneChanged time ",
-              "(pending) HighScores::Save",
-              "[input] closed: renderer not set up, 1 named surfaces, light buffer, animations Probe Marker",
-              "[display] presentation ended: renderer not set up, 0 named surfaces, no light buffer, animations none",
-              "[audio] device released: renderer not set up, 0 named surfaces, no light buffer, animations none"})))
-        << log;
+    EXPECT_TRUE(Ascending(Positions(log, activationAndExit))) << log;
     EXPECT_TRUE(Episodes::List.empty());
     EXPECT_TRUE(BackgroundLibrary.Objects().empty());
     EXPECT_EQ(Graphics::BackBuffer, nullptr);
@@ -507,15 +519,18 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     // The renderer's surfaces and the animations go before the input and the display; the
     // renderer and the animations come back after the new display and before the input; then
     // the page's layers are rebuilt.
+    const std::vector<std::string> modeSwitch = {
+        "[input] closed: renderer not set up, 0 surfaces, light buffer, animations none",
+        "[display] presentation ended: renderer not set up, 0 surfaces, light buffer, animations none",
+        "[display] presentation begun: renderer not set up, 0 surfaces, light buffer, animations none",
+        "Input::Init",
+        "[input] keyboard opened: renderer set up, 0 surfaces, light buffer, animations Probe",
+        "Change level to 'Level_00_03'",
+        "Layer memory size:  1875K",
+        "OnSceneChanged time ",
+    };
     const std::string log = ReadFile(dir / "Log000.txt");
-    EXPECT_TRUE(Ascending(Positions(
-        log, {"[input] closed: renderer not set up, 0 named surfaces, light buffer, animations none",
-              "[display] presentation ended: renderer not set up, 0 named surfaces, light buffer, animations none",
-              "[display] presentation begun: renderer not set up, 0 named surfaces, light buffer, animations none",
-              "Input::Init",
-              "[input] keyboard opened: renderer set up, 0 named surfaces, light buffer, animations Probe",
-              "Change level to 'Level_00_03'", "Layer memory size:  1875K", "OnSceneChanged time "})))
-        << log;
+    EXPECT_TRUE(Ascending(Positions(log, modeSwitch))) << log;
     Entry::ExitSteps();
     EXPECT_EQ(Dword(Stored("fullscreen")), 0u);
 }
@@ -523,9 +538,9 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
 TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
     // What the renderer and the animations hold when start-up ends tells how far it came: the
     // renderer is set up before the libraries are read, the animations after.
-    constexpr const char* kNothing = "renderer not set up, 0 named surfaces, no light buffer, animations none";
-    constexpr const char* kRendererOnly = "renderer set up, 0 named surfaces, no light buffer, animations none";
-    constexpr const char* kBoth = "renderer set up, 0 named surfaces, no light buffer, animations Probe";
+    constexpr const char* kNothing = "renderer not set up, 0 surfaces, no light buffer, animations none";
+    constexpr const char* kRendererOnly = "renderer set up, 0 surfaces, no light buffer, animations none";
+    constexpr const char* kBoth = "renderer set up, 0 surfaces, no light buffer, animations Probe";
     struct Case {
         const char* removed;  // a file taken away, or null
         bool refuseDisplay;
@@ -538,8 +553,8 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
          "Start-up failed: font Data\\Library\\Font\\rodazuv.ttf missing", kBoth},
         {"Data/Library/Font/Tahoma.ttf", false, -1,
          "Start-up failed: font Data\\Library\\Font\\Tahoma.ttf missing", kBoth},
-        {"Data/Levels/Morvessa.eed", false, -1,
-         "Start-up failed: episode Data\\Levels\\Morvessa.eed missing", kBoth},
+        {"Data/Levels/Morvessa.eed", false, -1, "Start-up failed: episode Data\\Levels\\Morvessa.eed missing",
+         kBoth},
         {"game.dat", false, 0, "Start-up failed: the object libraries (Libraries::Init)", kRendererOnly},
         {nullptr, true, 0, "Start-up failed: the display did not come up (Graphics::Init)", kNothing},
     };
