@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/Animation.h"
 #include "engine/Library.h"
-#include "engine/PendingSubsystems.h"
+#include "engine/Renderer.h"
 #include "host/Clock.h"
 #include "host/Files.h"
 #include "host/Window.h"
@@ -36,7 +37,7 @@ Level* CurrentLevelOf(Episode* episode) {
 void SaveScreenshot(Surface* backBuffer) {
     Bitmap bitmap;
     const Rect rect{0, 0, 800, 600};
-    const bool copied = Pending::Renderer::CopySurfaceToImage(&bitmap, backBuffer, &rect);
+    const bool copied = TheRenderer.CopySurfaceToImage(&bitmap, backBuffer, &rect);
     char name[32];
     std::snprintf(name, sizeof name, "screen%04d.jpg", s_screenshotCounter);
     ++s_screenshotCounter;
@@ -71,9 +72,9 @@ void Shutdown() {
     Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::SoundVolume), "SoundVolume");
     Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::MusicVolume), "MusicVolume");
     Input::Shutdown();
-    Pending::Animations::Shutdown();
+    Animations::Shutdown();
     StopTimer();
-    Pending::Renderer::Shutdown();
+    TheRenderer.Shutdown();
     Episodes::DeleteAll();
     Graphics::Shutdown();
     Libraries::Shutdown();
@@ -113,7 +114,7 @@ bool ChangeLevel(const char* episodeName, const char* levelName) {
     Log::Printf("====================================\n");
     Log::Printf("Change level to '%s'...\n", levelName ? levelName : "");
     Episodes::GoToLevel(episodeName, levelName);
-    Pending::Renderer::OnSceneChanged(GetCurrentLevel());
+    TheRenderer.OnSceneChanged(GetCurrentLevel());
     return true;
 }
 
@@ -137,17 +138,17 @@ bool Frame() {
     Surface* backBuffer = Graphics::BackBuffer;
     if (!backBuffer) return false;
 
-    Pending::Renderer::DrawLayers(backBuffer);
+    TheRenderer.DrawLayers(backBuffer);
     if (Level* level = CurrentLevelOf(episode); level && level->drawBeforeCallback)
         level->drawBeforeCallback(backBuffer);
-    Pending::Renderer::DrawItems(backBuffer);
+    TheRenderer.DrawItems(backBuffer);
     if (Level* level = CurrentLevelOf(episode); level && level->drawAfterCallback)
         level->drawAfterCallback(backBuffer);
 
     if (Input::KeyPressed[kKeyPrintScreen] && GetTime() - s_lastScreenshotTime > 500)
         SaveScreenshot(backBuffer);
 
-    Pending::Renderer::DrawCursor(backBuffer);
+    TheRenderer.DrawCursor(backBuffer);
     Graphics::Flip(Settings.GetBool("bVerticalRetrace", "Renderer") != 0);
     return true;
 }

@@ -1,7 +1,8 @@
 #include "game/MainWindow.h"
 
+#include "engine/Animation.h"
 #include "engine/Engine.h"
-#include "engine/PendingSubsystems.h"
+#include "engine/Renderer.h"
 #include "game/PendingPages.h"
 #include "game/WinMain.h"
 #include "platform/Graphics.h"
@@ -17,13 +18,13 @@ DisplayWindowFactory s_factory = nullptr;
 std::unique_ptr<host::DisplayWindow> s_display;
 
 void Activate() {
-    Pending::Renderer::ReleaseAllSurfaces();
+    TheRenderer.ReleaseAllSurfaces();
     Pending::g_textCacheLast = nullptr;
-    Pending::Animations::Shutdown();
+    Animations::Shutdown();
     host::FocusWindow(g_hwnd);
     Graphics::RestoreAllSurfaces();
-    Pending::Renderer::Init(800, 600, Settings);
-    Pending::Animations::LoadAll();
+    TheRenderer.Init(800, 600, Settings);
+    Animations::LoadAll();
     Input::SetAcquired(true);
     if (Level* level = Engine::GetCurrentLevel()) {
         const std::string name = level->GetName(false);  // the level is looked up anew by this name

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
+#include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/Library.h"
-#include "engine/PendingSubsystems.h"
+#include "engine/Renderer.h"
 #include "game/MainWindow.h"
 #include "game/PendingPages.h"
 #include "host/InstanceLock.h"
@@ -111,11 +112,12 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     Settings.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath);
     if (!Engine::StartUp(nullptr)) return Fail(-1, "Engine::StartUp", exitCode);
 
-    Pending::Renderer::SetVariable("bRenderSoftwareLightMap", "1");
-    Pending::Renderer::SetVariable("bLogRenderTime", "1");
-    Pending::Renderer::SetVariable("bRenderLightSources", "0");
-    Pending::Renderer::SetVariable("bRenderInvisible", "0");
-    Pending::Renderer::SetVariable("bRenderPoly", "0");
+    // The renderer's drawing flags; its set-up leaves these five as they are.
+    TheRenderer.bRenderSoftwareLightMap = 1;
+    TheRenderer.bLogRenderTime = 1;
+    TheRenderer.bRenderLightSources = 0;
+    TheRenderer.bRenderInvisible = 0;
+    TheRenderer.bRenderPoly = 0;
 
     g_fullscreenSetting = 1;
     ReadFullscreenSetting();
@@ -132,11 +134,11 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     if (!Input::Init(g_fullscreenSetting != 0))
         return Fail(0, "the input devices did not come up (Input::Init)", exitCode);
     if (!Engine::StartTimer()) return Fail(0, "Engine::StartTimer", exitCode);
-    if (!Pending::Renderer::Init(Graphics::Width, Graphics::Height, Settings))
+    if (!TheRenderer.Init(Graphics::Width, Graphics::Height, Settings))
         return Fail(0, "Renderer::Init", exitCode);
     if (!Libraries::Init(Engine::BaseDirectory))
         return Fail(0, "the object libraries (Libraries::Init)", exitCode);
-    if (!Pending::Animations::LoadAll()) return Fail(0, "Animations::LoadAll", exitCode);
+    if (!Animations::LoadAll()) return Fail(0, "Animations::LoadAll", exitCode);
     if (!SoundServer::Init()) return Fail(0, "SoundServer::Init", exitCode);
 
     TextTable::LoadAll();
@@ -180,9 +182,9 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
 }
 
 void SwitchDisplayMode() {
-    Pending::Renderer::ReleaseAllSurfaces();
+    TheRenderer.ReleaseAllSurfaces();
     Pending::g_textCacheLast = nullptr;
-    Pending::Animations::Shutdown();
+    Animations::Shutdown();
     Input::Shutdown();
     Graphics::Shutdown();
     MainWindow::Destroy();
@@ -194,8 +196,8 @@ void SwitchDisplayMode() {
     // the one saved at exit, which would make every later start fail the same way.
     if (Graphics::Init(800, 600, 32, g_fullscreenSetting, MainWindow::Display()))
         s_workingFullscreen = g_fullscreenSetting != 0;
-    Pending::Renderer::Init(800, 600, Settings);
-    Pending::Animations::LoadAll();
+    TheRenderer.Init(800, 600, Settings);
+    Animations::LoadAll();
     Input::Init(g_fullscreenSetting != 0);
     if (Level* level = Engine::GetCurrentLevel()) {
         const std::string name = level->GetName(false);

@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "data/RunFolder.h"
+#include "engine/Engine.h"
 #include "engine/Episode.h"
 #include "engine/EpisodeFile.h"
 #include "engine/Library.h"
+#include "engine/Renderer.h"
 #include "game/DataNames.h"
+#include "host/null/NullWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/IniFile.h"
 #include "platform/TextTable.h"
 
 namespace {
@@ -237,6 +242,48 @@ TEST_F(RunFolderSceneTest, EveryBackgroundDecodesAtItsDeclaredSize) {
     for (const LibraryObject& object : library->Objects()) {
         EXPECT_FALSE(object.dataName.empty()) << object.name;
     }
+}
+
+// One frame of the main menu on the null window, drawn as the program draws it: the level's
+// background, pre-rendered into the main layer, fills the back buffer.
+TEST_F(RunFolderSceneTest, AFrameOfTheMainMenuDrawsItsBackground) {
+    host::null::NullWindow window;
+    ASSERT_TRUE(Graphics::Init(DataNames::kLevelWidth, DataNames::kLevelHeight, 32, 0, &window));
+    TheRenderer.bRenderSoftwareLightMap = 1;
+    ASSERT_TRUE(TheRenderer.Init(Graphics::Width, Graphics::Height, Settings));
+    ASSERT_TRUE(Engine::OpenEpisode(DataNames::kEpisodePath));
+    Engine::ChangeLevel(DataNames::kEpisodeName, DataNames::kMainMenuLevel);
+    ASSERT_NE(Engine::GetCurrentLevel(), nullptr);
+    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), DataNames::kMainMenuLevel);
+    EXPECT_TRUE(Engine::Frame());
+
+    ASSERT_EQ(window.FrameCount(), 1);
+    ASSERT_EQ(window.FrameWidth(), DataNames::kLevelWidth);
+    ASSERT_EQ(window.FrameHeight(), DataNames::kLevelHeight);
+    const Bitmap& layer = TheRenderer.layers[0].image;
+    ASSERT_EQ(layer.width, DataNames::kLevelWidth);
+    ASSERT_EQ(layer.height, DataNames::kLevelHeight);
+    int lit = 0, opaque = 0, mismatched = 0;
+    for (int y = 0; y < layer.height; ++y) {
+        for (int x = 0; x < layer.width; ++x) {
+            const uint32_t shown = window.FramePixel(x, y) & 0xFFFFFF;
+            const uint32_t built = layer.Pixels32()[static_cast<size_t>(y) * layer.width + x] & 0xFFFFFF;
+            lit += shown != 0;
+            if (built == (layer.colorKey & 0xFFFFFF)) {
+                continue;
+            }
+            ++opaque;
+            mismatched += shown != built;
+        }
+    }
+    const int all = layer.width * layer.height;
+    EXPECT_GT(lit, all / 2) << "the picture is mostly black";
+    EXPECT_GT(opaque, all * 9 / 10) << "the background covers the screen";
+    EXPECT_EQ(mismatched, 0) << "the back buffer shows the main layer";
+
+    TheRenderer.Shutdown();
+    Episodes::DeleteAll();
+    Graphics::Shutdown();
 }
 
 }  // namespace

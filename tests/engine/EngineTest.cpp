@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/EpisodeFile.h"
+#include "engine/Renderer.h"
 #include "host/Input.h"
 #include "host/Window.h"
 #include "host/null/ManualClock.h"
@@ -13,6 +15,7 @@
 #include "host/null/ScriptedInput.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
+#include "platform/IniFile.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 
@@ -76,6 +79,9 @@ class EngineFrame : public testing::Test {
         Log::ResetForTest();
         Engine::ResetForTest();
         Engine::StartUp(nullptr);
+        // The display and the renderer come up before the first page is entered, as in the program.
+        ASSERT_TRUE(Graphics::Init(800, 600, 32, 0, &window));
+        ASSERT_TRUE(TheRenderer.Init(800, 600, Settings));
         ASSERT_TRUE(Engine::OpenEpisode("Data\\Levels\\Morvessa.eed"));
         Engine::ChangeLevel("Morvessa", "Level_00_00");
         Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", UpdateA);
@@ -83,7 +89,6 @@ class EngineFrame : public testing::Test {
         Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_00", AfterA);
         Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_01_00", BeforeB);
         Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_01_00", AfterB);
-        ASSERT_TRUE(Graphics::Init(800, 600, 32, 0, &window));
         host::SetInputDevice(&input);
         Input::Instance = &s_instance;
         ASSERT_TRUE(Input::Init(false));
@@ -96,6 +101,8 @@ class EngineFrame : public testing::Test {
         Input::ResetForTest();
         Input::Instance = nullptr;
         host::SetInputDevice(nullptr);
+        Animations::Shutdown();
+        TheRenderer.Shutdown();
         Graphics::Shutdown();
         Episodes::DeleteAll();
         Engine::ResetForTest();
@@ -197,6 +204,24 @@ TEST_F(EngineFrame, HoldingPrintScreenSavesOneScreenshot) {
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "screen0000.jpg"));
     EXPECT_FALSE(std::filesystem::exists(dir / "screen0001.jpg"));
+}
+
+TEST_F(EngineFrame, ShutdownLetsGoOfInputAnimationsRendererEpisodesAndDisplay) {
+    ASSERT_TRUE(Engine::Frame());
+    Animations::GetOrCreate("Probe");
+    ASSERT_NE(TheRenderer.CreateSurface("probe", 8, 8), nullptr);
+    ASSERT_NE(TheRenderer.lightBuffer, nullptr) << "entering the level built its layers";
+    ASSERT_TRUE(TheRenderer.layers[0].IsBuilt());
+    Engine::Shutdown();
+    EXPECT_FALSE(input.keyboardOpen());
+    EXPECT_FALSE(input.mouseOpen());
+    EXPECT_TRUE(Animations::List.empty());
+    EXPECT_TRUE(TheRenderer.surfaces.Entries().empty());
+    EXPECT_EQ(TheRenderer.lightBuffer, nullptr);
+    EXPECT_TRUE(Episodes::List.empty());
+    EXPECT_EQ(Engine::GetCurrentLevel(), nullptr);
+    EXPECT_EQ(Graphics::BackBuffer, nullptr);
+    EXPECT_FALSE(window.IsPresenting());
 }
 
 TEST(Engine, WithoutAnEpisodeNoCallbackRunsAndTheFrameStillDraws) {

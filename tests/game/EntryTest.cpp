@@ -1,6 +1,6 @@
 // The entry on the null host: the null window for the display, scripted input, the null audio
 // device and a small run folder with a written episode, the built run folder's packs and fonts,
-// one looping sound and one music module.
+// one animation file, one looping sound and one music module.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/EpisodeFile.h"
 #include "engine/Library.h"
+#include "engine/Renderer.h"
 #include "game/MainWindow.h"
 #include "game/WinMain.h"
 #include "host/Files.h"
@@ -25,6 +27,7 @@
 #include "host/null/NullWindow.h"
 #include "host/null/NullWindowEvents.h"
 #include "host/null/ScriptedInput.h"
+#include "platform/Bitmap.h"
 #include "platform/Files.h"
 #include "platform/FontRenderer.h"
 #include "platform/Graphics.h"
@@ -63,6 +66,35 @@ host::audio::ChannelState MusicState() {
                : host::audio::ChannelState::Stopped;
 }
 
+// The animation file of the test's run folder: the built run folder's data holds none.
+constexpr const char* kProbeAnimation =
+    "[Animation]\n"
+    "name = Probe\n"
+    "[Action1]\n"
+    "name = Stay\n"
+    "srcstr 0 = frame(0);\n";
+
+// What the renderer and the animations hold at a traced step: whether the renderer is set up
+// (its set-up turns bMmxEnable on; the tests turn it off), how many named surfaces it keeps,
+// whether it holds a light buffer (made by a layer build, freed by its shutdown), and the names
+// of the animations loaded.
+std::string SceneState() {
+    std::string names;
+    for (const auto& animation : Animations::List) names += " " + animation->name;
+    return std::string(TheRenderer.bMmxEnable ? "renderer set up, " : "renderer not set up, ") +
+           std::to_string(TheRenderer.surfaces.Entries().size()) + " surfaces, " +
+           (TheRenderer.lightBuffer ? "light buffer" : "no light buffer") + ", animations" +
+           (names.empty() ? " none" : names);
+}
+
+// Marks what only a new set-up of the renderer and the animations undoes: a named surface of
+// the renderer, an animation that no file holds and the flag that the renderer's set-up turns on.
+void MarkScene() {
+    if (!TheRenderer.FindSurface("probe", nullptr)) TheRenderer.CreateSurface("probe", 8, 8);
+    Animations::GetOrCreate("Marker");
+    TheRenderer.bMmxEnable = 0;
+}
+
 // What the sounds were when the mouse was acquired or released, in call order.
 struct AcquireSnapshot {
     bool on;
@@ -71,16 +103,20 @@ struct AcquireSnapshot {
 };
 std::vector<AcquireSnapshot> s_acquires;
 
-// Scripted input that writes its set-up and release steps into the log.
+// Scripted input that writes its set-up and release steps, with the scene's state, into the log.
 class TracedInput : public host::ScriptedInput {
   public:
+    bool OpenKeyboard() override {
+        Log::Printf("[input] keyboard opened: %s\n", SceneState().c_str());
+        return ScriptedInput::OpenKeyboard();
+    }
     void SetMouseAcquired(bool on) override {
-        Log::Printf("[input] mouse acquired %d\n", on ? 1 : 0);
+        Log::Printf("[input] mouse acquired %d: %s\n", on ? 1 : 0, SceneState().c_str());
         s_acquires.push_back({on, LoopState(), MusicState()});
         ScriptedInput::SetMouseAcquired(on);
     }
     void Close() override {
-        Log::Printf("[input] closed\n");
+        Log::Printf("[input] closed: %s\n", SceneState().c_str());
         ScriptedInput::Close();
     }
 };
@@ -91,10 +127,11 @@ class TracedWindow final : public host::DisplayWindow {
     host::Rect ClientRect() const override { return m_window.ClientRect(); }
     void DesktopSize(int* width, int* height) const override { m_window.DesktopSize(width, height); }
     bool BeginPresentation(int width, int height) override {
+        Log::Printf("[display] presentation begun: %s\n", SceneState().c_str());
         return m_window.BeginPresentation(width, height);
     }
     void EndPresentation() override {
-        Log::Printf("[display] presentation ended\n");
+        Log::Printf("[display] presentation ended: %s\n", SceneState().c_str());
         m_window.EndPresentation();
     }
     bool SetFullscreen(bool fullscreen) override { return m_window.SetFullscreen(fullscreen); }
@@ -121,9 +158,9 @@ std::unique_ptr<host::DisplayWindow> MakeWindow(const char*, int, int, bool) {
 // The null audio device, with its opening and its end in the log.
 class TracedAudio : public host::NullAudioDevice {
   public:
-    ~TracedAudio() override { Log::Printf("[audio] device released\n"); }
+    ~TracedAudio() override { Log::Printf("[audio] device released: %s\n", SceneState().c_str()); }
     bool Open(int frequency, host::audio::RenderFunction render) override {
-        Log::Printf("[audio] device opened\n");
+        Log::Printf("[audio] device opened: %s\n", SceneState().c_str());
         return NullAudioDevice::Open(frequency, render);
     }
 };
@@ -151,6 +188,7 @@ bool s_musicRestarted = false;
 void ChoiceUpdate(int32_t elapsed, FrameInfo*) {
     s_calls.push_back("choice.update");
     ++s_frames;
+    MarkScene();
     if (elapsed > 100) {
         s_loopAfterActivation = LoopState();
         s_musicRestarted = SoundServer::CurrentTrack == &SoundServer::Playlist.front() &&
@@ -182,7 +220,9 @@ bool Ascending(const std::vector<long>& positions) {
     return true;
 }
 
-// The episode of the game's page levels: 3 x 6 cells, each level named after its cell.
+// The episode of the game's page levels: 3 x 6 cells, each level named after its cell; the main
+// menu, the game choice, the help and the options show backgrounds of the built run folder, in
+// full light.
 std::vector<uint8_t> PageEpisode() {
     std::vector<EpisodeFile::LevelSource> levels;
     for (int row = 0; row < 6; ++row)
@@ -190,9 +230,38 @@ std::vector<uint8_t> PageEpisode() {
             EpisodeFile::LevelSource level;
             level.column = static_cast<float>(column);
             level.row = static_cast<float>(row);
+            if (column == 0 && row < 4) {
+                const char* backgrounds[] = {"MainMenu", "GameChoice", "Help", "Options"};
+                level.background = backgrounds[row];
+                level.ambient = 0xFFFFFF;
+            }
             levels.push_back(level);
         }
     return EpisodeFile::Write(3, 6, levels);
+}
+
+// Whether the picture shown is the main layer of the renderer wherever that layer is opaque.
+bool ShowsTheMainLayer(const host::null::NullWindow& window) {
+    const Bitmap& image = TheRenderer.layers[0].image;
+    if (image.width != window.FrameWidth() || image.height != window.FrameHeight()) return false;
+    int opaque = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t pixel = image.Pixels32()[static_cast<size_t>(y) * image.width + x];
+            if ((pixel & 0xFFFFFF) == (image.colorKey & 0xFFFFFF)) continue;
+            ++opaque;
+            if ((window.FramePixel(x, y) & 0xFFFFFF) != (pixel & 0xFFFFFF)) return false;
+        }
+    return opaque > 0;
+}
+
+// The share of pixels of the picture shown that are not black.
+double LitShare(const host::null::NullWindow& window) {
+    int lit = 0;
+    for (int y = 0; y < window.FrameHeight(); ++y)
+        for (int x = 0; x < window.FrameWidth(); ++x) lit += (window.FramePixel(x, y) & 0xFFFFFF) != 0;
+    const int all = window.FrameWidth() * window.FrameHeight();
+    return all ? static_cast<double>(lit) / all : 0.0;
 }
 
 class EntryRun : public testing::Test {
@@ -206,6 +275,7 @@ class EntryRun : public testing::Test {
                   ReadFile(std::filesystem::path(MORVESSA_TEST_INPUTS) / "ogg_loader/sine_mono_44100.ogg"));
         WriteFile(dir / "Data/Library/Music/tune.it",
                   ReadFile(std::filesystem::path(MORVESSA_TEST_INPUTS) / "module_loader/square_8rows.it"));
+        WriteFile(dir / "Data/Library/Animation/probe.ani", std::string(kProbeAnimation));
         host::ForgetCachedListings();
         Files::ResetForTest();
         Log::ResetForTest();
@@ -226,9 +296,19 @@ class EntryRun : public testing::Test {
         s_windowsMade = 0;
         s_loopAfterActivation = host::audio::ChannelState::Stopped;
         s_musicRestarted = false;
+        // The renderer as constructed, with its drawing flags the other way round from what the
+        // entry sets, and no animation.
+        Animations::Shutdown();
+        TheRenderer.Shutdown();
+        TheRenderer.bMmxEnable = 0;
+        TheRenderer.bRenderSoftwareLightMap = TheRenderer.bLogRenderTime = 0;
+        TheRenderer.bRenderLightSources = TheRenderer.bRenderInvisible = TheRenderer.bRenderPoly = 1;
     }
     void TearDown() override {
         // What a test that ends before the exit steps leaves running.
+        Animations::Shutdown();
+        TheRenderer.Shutdown();
+        TheRenderer.bRenderLightSources = TheRenderer.bRenderInvisible = TheRenderer.bRenderPoly = 0;
         Input::ResetForTest();
         Input::Instance = nullptr;
         Episodes::DeleteAll();
@@ -288,14 +368,38 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     EXPECT_EQ(SoundServer::Playlist.size(), SoundServer::Music.size());
     EXPECT_EQ(SoundServer::Playlist.back().name, "tune");
 
+    // The renderer and the animations come up after the input and before the sound; the layers
+    // of the main menu are built when it is entered, with the drawing flags the entry set.
+    const std::vector<std::string> startUp = {
+        "Graphics::Init( 800,600,32 )",
+        "Fullscreen = 1",
+        "[display] presentation begun: renderer not set up, 0 surfaces, no light buffer, animations none",
+        "Input::Init",
+        "[input] keyboard opened: renderer not set up, 0 surfaces, no light buffer, animations none",
+        "[audio] device opened: renderer set up, 0 surfaces, no light buffer, animations Probe",
+        "(pending) HighScores::Init",
+        "Loading scene 0,0",
+        "Loading scene 2,5",
+        "(pending) Menu page main",
+        "(pending) Menu page game",
+        "(pending) Menu page reversiGame",
+        "(pending) Menu::Layout",
+        "Change level to 'Level_00_00'",
+        "Render time: ",
+        "Layer memory size:  1875K",
+        "OnSceneChanged time ",
+    };
     const std::string startLog = ReadFile(dir / "Log000.txt");
-    EXPECT_TRUE(Ascending(Positions(
-        startLog,
-        {"Graphics::Init( 800,600,32 )", "Fullscreen = 1", "Input::Init", "(pending) Renderer::Init",
-         "(pending) Animations::LoadAll", "[audio] device opened", "(pending) HighScores::Init",
-         "Loading scene 0,0", "Loading scene 2,5", "(pending) Menu page main", "(pending) Menu page game",
-         "(pending) Menu page reversiGame", "(pending) Menu::Layout", "Change level to 'Level_00_00'"})))
-        << startLog;
+    EXPECT_TRUE(Ascending(Positions(startLog, startUp))) << startLog;
+    EXPECT_EQ(TheRenderer.bRenderSoftwareLightMap, 1);
+    EXPECT_EQ(TheRenderer.bLogRenderTime, 1);
+    EXPECT_EQ(TheRenderer.bRenderLightSources, 0);
+    EXPECT_EQ(TheRenderer.bRenderInvisible, 0);
+    EXPECT_EQ(TheRenderer.bRenderPoly, 0);
+    EXPECT_EQ(TheRenderer.screenWidth, 800);
+    EXPECT_EQ(TheRenderer.screenHeight, 600);
+    ASSERT_TRUE(TheRenderer.layers[0].IsBuilt());
+    EXPECT_EQ(TheRenderer.layers[0].scene, Engine::GetCurrentLevel());
 
     Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", MenuUpdate);
     Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_00_00", MenuBefore);
@@ -314,6 +418,10 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     ASSERT_TRUE(Entry::RunMainLoop(&exitCode));
     EXPECT_EQ(exitCode, 0);
     const int framesShown = Display()->m_window.FrameCount();
+    // The last frame shows the game choice's background, from the layer rebuilt on activation.
+    EXPECT_EQ(TheRenderer.layers[0].scene, Engine::GetCurrentLevel());
+    EXPECT_TRUE(ShowsTheMainLayer(Display()->m_window));
+    EXPECT_GT(LitShare(Display()->m_window), 0.5);
     Entry::ExitSteps();
 
     ASSERT_GE(s_calls.size(), 9u);
@@ -348,14 +456,23 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     EXPECT_EQ(s_loopAfterActivation, host::audio::ChannelState::Playing);
     EXPECT_TRUE(s_musicRestarted);
 
+    // Activation: the renderer's surfaces are released, the animations deleted and read again and
+    // the renderer set up again before the mouse is acquired; then the page is entered again and
+    // its layers are rebuilt. Exit: input, then the animations and the renderer, then the display
+    // and the sound.
+    const std::vector<std::string> activationAndExit = {
+        "[input] mouse acquired 0: renderer not set up, 1 surfaces, light buffer, animations Probe Marker",
+        "[input] mouse acquired 1: renderer set up, 0 surfaces, light buffer, animations Probe",
+        "Change level to 'Level_00_01'",
+        "Layer memory size:  1875K",
+        "OnSceneChanged time ",
+        "(pending) HighScores::Save",
+        "[input] closed: renderer not set up, 1 surfaces, light buffer, animations Probe Marker",
+        "[display] presentation ended: renderer not set up, 0 surfaces, no light buffer, animations none",
+        "[audio] device released: renderer not set up, 0 surfaces, no light buffer, animations none",
+    };
     const std::string log = ReadFile(dir / "Log000.txt");
-    EXPECT_TRUE(Ascending(Positions(
-        log, {"[input] mouse acquired 0", "(pending) Renderer::ReleaseAllSurfaces",
-              "(pending) Animations::Shutdown", "(pending) Renderer::Init", "(pending) Animations::LoadAll",
-              "[input] mouse acquired 1", "Change level to 'Level_00_01'", "(pending) HighScores::Save",
-              "[input] closed", "(pending) Animations::Shutdown", "(pending) Renderer::Shutdown",
-              "[display] presentation ended", "[audio] device released"})))
-        << log;
+    EXPECT_TRUE(Ascending(Positions(log, activationAndExit))) << log;
     EXPECT_TRUE(Episodes::List.empty());
     EXPECT_TRUE(BackgroundLibrary.Objects().empty());
     EXPECT_EQ(Graphics::BackBuffer, nullptr);
@@ -388,6 +505,7 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     int exitCode = 0;
     ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
     Engine::ChangeLevel("Morvessa", "Level_00_03");
+    MarkScene();
     Settings.WriteRegistryDword(0, "fullscreen");
     g_videoRestart = true;
     window.Schedule(5100, Event::Close);
@@ -397,28 +515,52 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     ASSERT_NE(Display(), nullptr);
     EXPECT_FALSE(Display()->IsFullscreen());
     EXPECT_GT(Display()->m_window.FrameCount(), 0) << "the new window shows the frames";
+    EXPECT_TRUE(ShowsTheMainLayer(Display()->m_window)) << "the options page, drawn anew";
     EXPECT_FALSE(input.mouseExclusive()) << "a window leaves the mouse free";
     EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), "Level_00_03");
+    EXPECT_EQ(TheRenderer.layers[0].scene, Engine::GetCurrentLevel());
+
+    // The renderer's surfaces and the animations go before the input and the display; the
+    // renderer and the animations come back after the new display and before the input; then
+    // the page's layers are rebuilt.
+    const std::vector<std::string> modeSwitch = {
+        "[input] closed: renderer not set up, 0 surfaces, light buffer, animations none",
+        "[display] presentation ended: renderer not set up, 0 surfaces, light buffer, animations none",
+        "[display] presentation begun: renderer not set up, 0 surfaces, light buffer, animations none",
+        "Input::Init",
+        "[input] keyboard opened: renderer set up, 0 surfaces, light buffer, animations Probe",
+        "Change level to 'Level_00_03'",
+        "Layer memory size:  1875K",
+        "OnSceneChanged time ",
+    };
+    const std::string log = ReadFile(dir / "Log000.txt");
+    EXPECT_TRUE(Ascending(Positions(log, modeSwitch))) << log;
     Entry::ExitSteps();
     EXPECT_EQ(Dword(Stored("fullscreen")), 0u);
 }
 
 TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
+    // What the renderer and the animations hold when start-up ends tells how far it came: the
+    // renderer is set up before the libraries are read, the animations after.
+    constexpr const char* kNothing = "renderer not set up, 0 surfaces, no light buffer, animations none";
+    constexpr const char* kRendererOnly = "renderer set up, 0 surfaces, no light buffer, animations none";
+    constexpr const char* kBoth = "renderer set up, 0 surfaces, no light buffer, animations Probe";
     struct Case {
         const char* removed;  // a file taken away, or null
         bool refuseDisplay;
         int exitCode;
         const char* reason;
+        const char* state;  // SceneState() afterwards
     };
     const Case cases[] = {
         {"Data/Library/Font/rodazuv.ttf", false, -1,
-         "Start-up failed: font Data\\Library\\Font\\rodazuv.ttf missing"},
+         "Start-up failed: font Data\\Library\\Font\\rodazuv.ttf missing", kBoth},
         {"Data/Library/Font/Tahoma.ttf", false, -1,
-         "Start-up failed: font Data\\Library\\Font\\Tahoma.ttf missing"},
-        {"Data/Levels/Morvessa.eed", false, -1,
-         "Start-up failed: episode Data\\Levels\\Morvessa.eed missing"},
-        {"game.dat", false, 0, "Start-up failed: the object libraries (Libraries::Init)"},
-        {nullptr, true, 0, "Start-up failed: the display did not come up (Graphics::Init)"},
+         "Start-up failed: font Data\\Library\\Font\\Tahoma.ttf missing", kBoth},
+        {"Data/Levels/Morvessa.eed", false, -1, "Start-up failed: episode Data\\Levels\\Morvessa.eed missing",
+         kBoth},
+        {"game.dat", false, 0, "Start-up failed: the object libraries (Libraries::Init)", kRendererOnly},
+        {nullptr, true, 0, "Start-up failed: the display did not come up (Graphics::Init)", kNothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -432,6 +574,7 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
         EXPECT_FALSE(Entry::StartUp(&s_instance, 1, &exitCode));
         const std::string stderrText = testing::internal::GetCapturedStderr();
         EXPECT_EQ(exitCode, c.exitCode);
+        EXPECT_EQ(SceneState(), c.state);
         EXPECT_NE(stderrText.find(c.reason), std::string::npos);
         EXPECT_NE(ReadFile(dir / "Log000.txt").find(c.reason), std::string::npos);
         std::filesystem::remove(dir / "Log000.txt");
