@@ -1,6 +1,7 @@
 # Fills the run folder: FILES_LIST is a file of lines "WHERE|NAME|SOURCE", WHERE one of lang, game
 # (into that pack) or loose (into the run folder itself), NAME the file's path in the game's
-# data tree. Each pack is made from a staging folder emptied first, so it holds exactly its files.
+# data tree. WHERE game-tree or loose-tree copies the whole folder SOURCE to the folder NAME of
+# the pack or the run folder. Each pack is made from a staging folder emptied first, so it holds exactly its files.
 foreach(pack lang game)
     file(REMOVE_RECURSE ${STAGE_DIR}/${pack})
     file(MAKE_DIRECTORY ${STAGE_DIR}/${pack})
@@ -15,6 +16,18 @@ foreach(entry ${entries})
     list(GET parts 0 where)
     list(GET parts 1 name)
     list(GET parts 2 source)
+    if(where MATCHES "^(game|loose)-tree$")
+        if(where STREQUAL "loose-tree")
+            set(target ${RUN_DIR}/${name})
+        else()
+            set(target ${STAGE_DIR}/game/${name})
+        endif()
+        if(IS_DIRECTORY ${source})
+            file(MAKE_DIRECTORY ${target})
+            file(COPY ${source}/ DESTINATION ${target})
+        endif()
+        continue()
+    endif()
     if(where STREQUAL "loose")
         set(target ${RUN_DIR}/${name})
     else()

@@ -27,6 +27,126 @@ inline constexpr const char16_t* kWebAddressText = u"https://morvessa.example.or
 // The five object libraries, in the order they are read at start-up.
 inline constexpr const char* kLibraryNames[] = {"Element", "Background", "Light", "Item", "AniGifs"};
 
+// Sounds and music: every file under these folders (and every pack entry) whose extension occurs
+// in the list, addressed by its file name without the extension.
+inline constexpr const char* kSoundFolder = "Data\\Library\\Sound";
+inline constexpr const char* kSoundExtensions = "ogg";
+inline constexpr const char* kMusicFolder = "Data\\Library\\Music";
+inline constexpr const char* kMusicExtensions = "mo3 it";
+
+// Every sound the game plays by name. A looping one is started with a keep-playing flag and
+// sounds until the flag is cleared, so its end must run into its start.
+struct SoundUse {
+    const char* name;
+    bool looping;
+};
+
+inline constexpr SoundUse kSounds[] = {
+    {"line_delete2", false},  // a line or group removed
+    {"cheers", false},        // a qualifying score; the field cleared
+    {"next_level1", false},   // the level rises
+    {"bonuce", false},        // a bonus piece arrives
+    {"ALERT", true},          // few free cells left
+    {"clock2", true},         // the Clock bonus holds the next arrival
+    {"bomb1", false},         // the Bomb bonus
+    {"color_delete", false},  // the Rainbow bonus
+    {"switch", false},        // the Switch bonus
+    {"pilesos", false},       // each broom of the Metla bonus
+    {"tornado", true},        // the Fireball bonus while it flies
+    {"money1", false},        // the Coin bonus
+    {"move_menu", false},     // the mouse enters a menu item
+    {"select_menu", false},   // a menu item is chosen
+};
+
+// The music of the default data set: the sound server's playlist is every module it finds, in
+// enumeration order; the game asks for none by name.
+inline constexpr const char* kMusicTracks[] = {"calm_waters", "morning_garden", "starlit_path"};
+
+// The playing pieces. A piece's kind names its Item library object and its sprite animation:
+// kinds 1 to 6 are the colours, 7 to 13 the bonuses; index 0 is no piece. The fourth game (the
+// 20 x 20 field) uses the colour names with "h" appended.
+inline constexpr const char* kItemLibrary = "Item";
+inline constexpr const char* kAniGifLibrary = "AniGifs";
+inline constexpr const char* kPieceNames[] = {"",       "Brick1", "Brick2",   "Brick3", "Brick4",
+                                              "Brick5", "Brick6", "Clock",    "Bomb",   "Rainbow",
+                                              "Switch", "Metla",  "Fireball", "Coin"};
+inline constexpr const char* kLargeFieldPieceNames[] = {"",        "Brick1h", "Brick2h", "Brick3h",
+                                                        "Brick4h", "Brick5h", "Brick6h"};
+inline constexpr int kFirstBonusKind = 7;
+
+// The cells the pieces stand on: a piece's item is placed with its top-left corner on the cell.
+inline constexpr double kCellSize = 53.0;
+inline constexpr double kLargeFieldCellSize = 26.5;
+
+// The actions a piece's states start and the events their scripts must signal. An action that
+// ends with an event plays once and signals it after its last frame; the others loop or hold.
+struct ActionUse {
+    const char* action;
+    const char* event;  // null when the game awaits none
+    bool bonusesOnly;
+};
+
+inline constexpr const char* kAppearEndEvent = "BURN_END";
+inline constexpr const char* kDisappearEndEvent = "DESTROY_END";
+inline constexpr const char* kActivateEndEvent = "ActivateEnd";
+
+inline constexpr ActionUse kPieceActions[] = {
+    {"Stay", nullptr, false},
+    {"Move", nullptr, false},
+    {"Select", nullptr, false},
+    {"Appear", kAppearEndEvent, false},
+    {"Disappear", kDisappearEndEvent, false},
+    {"Activate", kActivateEndEvent, true},
+};
+
+// Sprites the game's pages draw from the AniGifs library by name. The frames of a sheet are
+// cells of one size; a sprite drawn whole has exactly one frame. A size of 0 is any size.
+// keyed is false for the one sprite drawn without its colour key.
+struct SpriteUse {
+    const char* name;
+    int minFrames;
+    int maxFrames;
+    int frameWidth;
+    int frameHeight;
+    bool keyed;
+};
+
+inline constexpr SpriteUse kSprites[] = {
+    {"kursor", 1, 1, 0, 0, true},        // the mouse cursor in full screen, top-left on the mouse
+    {"begunok", 1, 1, 0, 0, true},       // the menu pages' runner
+    {"b1", 1, 1, 0, 0, true},            // sways under the playing screen's panel
+    {"Red", 1, 1, 0, 0, true},           // the level-up blink
+    {"Combo", 1, 1, 0, 0, true},         // the target pattern matched
+    {"new menu", 1, 1, 380, 293, true},  // the sub-pages' panel: a body and its edge strip
+    {"Butmenu01", 1, 1, 137, 54, true},  // the in-game menu button, and hovered
+    {"Butmenu02", 1, 1, 137, 54, true},
+    {"DISAPPEAR", 1, 1, 25, 25, true},  // cell markers: a bonus, then the colours 1 to 6
+    {"DISAPPEARG", 1, 1, 25, 25, true},
+    {"DISAPPEARP", 1, 1, 25, 25, true},
+    {"DISAPPEARO", 1, 1, 25, 25, true},
+    {"DISAPPEARB", 1, 1, 25, 25, true},
+    {"DISAPPEARR", 1, 1, 25, 25, true},
+    {"DISAPPEARY", 1, 1, 25, 25, true},
+    {"quarta", 1, 1, 74, 74, false},  // the help pages' icon frame
+    {"clocks", 8, 16, 50, 50, true},  // the help pages' icons, 16 frames to a row
+    {"BOMB_app", 5, 16, 50, 50, true},
+    {"COLORCUT2", 8, 16, 50, 50, true},
+    {"sphere", 4, 16, 50, 50, true},
+    {"Switch", 5, 16, 50, 50, true},
+    {"coin", 24, 32, 50, 50, true},
+    {"metla_new", 8, 16, 50, 50, true},
+    {"s_r_app", 3, 3, 15, 15, true},  // the demonstrations: red, green and yellow pieces
+    {"s_g_app", 3, 3, 15, 15, true},  // growing in three frames, blinking in two
+    {"s_y_app", 3, 3, 15, 15, true},
+    {"s_r_sel", 2, 2, 15, 15, true},
+    {"s_g_sel", 2, 2, 15, 15, true},
+    {"s_y_sel", 2, 2, 15, 15, true},
+};
+
+// The files of sprite animations: every file of this extension under this folder or in a pack.
+inline constexpr const char* kAnimationFolder = "data";
+inline constexpr const char* kAnimationExtensions = "ani";
+
 // Page levels of the episode.
 inline constexpr const char* kMainMenuLevel = "Level_00_00";
 inline constexpr const char* kGameSelectLevel = "Level_00_01";

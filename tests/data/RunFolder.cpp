@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/Library.h"
 #include "host/Files.h"
 #include "platform/Files.h"
 
@@ -24,6 +25,11 @@ bool Open() {
 bool IsLoose(const std::string& gameName) {
     const std::optional<std::string> path = host::ResolvePath(gameName);
     return path && std::filesystem::is_regular_file(*path);
+}
+
+bool LibrariesRead() {
+    static const bool s_read = Libraries::Init("");
+    return s_read;
 }
 
 bool LoadFile(const std::string& gameName, std::string* bytes) {

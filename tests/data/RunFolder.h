@@ -20,6 +20,10 @@ bool Open();
 // Whether the game's name resolves to a loose file of the run folder (letters in any case).
 bool IsLoose(const std::string& gameName);
 
+// Reads the five object libraries once for the whole test program (after Open); false when
+// Libraries::Init fails.
+bool LibrariesRead();
+
 // Reads a file through the file layer (loose first, then the packs); false when found nowhere.
 bool LoadFile(const std::string& gameName, std::string* bytes);
 

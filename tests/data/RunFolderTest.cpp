@@ -99,7 +99,9 @@ TEST_F(RunFolderTest, TextsComeFromTheLanguagePackAndSomeFilesAreLoose) {
     // Both ways of finding a file are used: the texts and libraries only in the packs, the
     // fonts, the episode and the link file loose.
     EXPECT_FALSE(run_folder::IsLoose("Data\\Library\\text\\english.txt"));
-    EXPECT_FALSE(run_folder::IsLoose("Data\\Library\\Background\\library.ini"));
+    for (const char* library : DataNames::kLibraryNames) {
+        EXPECT_FALSE(run_folder::IsLoose(std::string("Data\\Library\\") + library + "\\library.ini")) << library;
+    }
     for (const char* loose : {DataNames::kMenuFontPath, DataNames::kTextFontPath, DataNames::kEpisodePath,
                               DataNames::kLinkFilePath}) {
         EXPECT_TRUE(run_folder::IsLoose(loose)) << loose;
@@ -149,8 +151,7 @@ class RunFolderSceneTest : public RunFolderTest {
   protected:
     void SetUp() override {
         RunFolderTest::SetUp();
-        static const bool s_librariesRead = Libraries::Init("");
-        ASSERT_TRUE(s_librariesRead);
+        ASSERT_TRUE(run_folder::LibrariesRead());
     }
 
     // The episode, loaded once and kept to the end of the program (it becomes the current

@@ -14,6 +14,7 @@
 #include "engine/EpisodeFile.h"
 #include "engine/Library.h"
 #include "engine/Renderer.h"
+#include "game/DataNames.h"
 #include "game/MainWindow.h"
 #include "game/WinMain.h"
 #include "host/Files.h"
@@ -66,7 +67,7 @@ host::audio::ChannelState MusicState() {
                : host::audio::ChannelState::Stopped;
 }
 
-// The animation file of the test's run folder: the built run folder's data holds none.
+// The animation file of the test's own: the built game pack brings the pieces' animations too.
 constexpr const char* kProbeAnimation =
     "[Animation]\n"
     "name = Probe\n"
@@ -77,10 +78,20 @@ constexpr const char* kProbeAnimation =
 // What the renderer and the animations hold at a traced step: whether the renderer is set up
 // (its set-up turns bMmxEnable on; the tests turn it off), how many named surfaces it keeps,
 // whether it holds a light buffer (made by a layer build, freed by its shutdown), and the names
-// of the animations loaded.
+// of the animations loaded other than the game pack's piece animations (which come and go with
+// the test's own).
+bool IsPieceAnimation(const std::string& name) {
+    for (const char* piece : DataNames::kPieceNames)
+        if (*piece && name == piece) return true;
+    for (const char* piece : DataNames::kLargeFieldPieceNames)
+        if (*piece && name == piece) return true;
+    return false;
+}
+
 std::string SceneState() {
     std::string names;
-    for (const auto& animation : Animations::List) names += " " + animation->name;
+    for (const auto& animation : Animations::List)
+        if (!IsPieceAnimation(animation->name)) names += " " + animation->name;
     return std::string(TheRenderer.bMmxEnable ? "renderer set up, " : "renderer not set up, ") +
            std::to_string(TheRenderer.surfaces.Entries().size()) + " surfaces, " +
            (TheRenderer.lightBuffer ? "light buffer" : "no light buffer") + ", animations" +
@@ -362,7 +373,11 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     EXPECT_TRUE(MenuFont.IsLoaded());
     EXPECT_TRUE(TextFont.IsLoaded());
     EXPECT_FALSE(TextTable::Entries().empty());
-    EXPECT_EQ(SoundServer::Playlist.size(), 1u);
+    // One track per module found: the game pack's own first (packs come first), then the tune
+    // written loose here.
+    ASSERT_FALSE(SoundServer::Playlist.empty());
+    EXPECT_EQ(SoundServer::Playlist.size(), SoundServer::Music.size());
+    EXPECT_EQ(SoundServer::Playlist.back().name, "tune");
 
     // The renderer and the animations come up after the input and before the sound; the layers
     // of the main menu are built when it is entered, with the drawing flags the entry set.

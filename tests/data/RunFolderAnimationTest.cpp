@@ -1,0 +1,106 @@
+// Loads the sprite animations of the built run folder with the game's own loader and plays every
+// action the pieces start on a manual clock: each compiles, draws its frames from the AniGifs
+// library into atlases, and signals the event the game waits for.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "data/RunFolder.h"
+#include "engine/Animation.h"
+#include "engine/AnimationSurfaces.h"
+#include "engine/Engine.h"
+#include "game/DataNames.h"
+#include "host/Files.h"
+#include "host/Surface.h"
+#include "host/null/ManualClock.h"
+#include "platform/Graphics.h"
+#include "platform/SurfaceList.h"
+
+namespace {
+
+class RunFolderAnimationTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(run_folder::Open()) << run_folder::Path();
+        ASSERT_TRUE(run_folder::LibrariesRead());
+        m_oldWidth = Graphics::Width;
+        Graphics::Width = 800;
+        Animations::SetSurfaces(&m_surfaces);
+        Engine::BaseDirectory = host::GetWorkingDirectory();
+        ASSERT_TRUE(Animations::LoadAll());
+        Animations::Paused = false;
+    }
+    void TearDown() override {
+        Animations::Shutdown();
+        Animations::SetSurfaces(nullptr);
+        Graphics::Width = m_oldWidth;
+    }
+
+    host::ScopedManualClock m_clock{100000};
+
+  private:
+    SurfaceList m_list;
+    SurfaceListAnimationSurfaces m_surfaces{m_list, 800};
+    int m_oldWidth = 0;
+};
+
+struct PieceName {
+    const char* name;
+    bool bonus;
+};
+
+std::vector<PieceName> Pieces() {
+    std::vector<PieceName> pieces;
+    for (std::size_t kind = 1; kind < std::size(DataNames::kPieceNames); ++kind) {
+        pieces.push_back({DataNames::kPieceNames[kind], kind >= DataNames::kFirstBonusKind});
+    }
+    for (std::size_t kind = 1; kind < std::size(DataNames::kLargeFieldPieceNames); ++kind) {
+        pieces.push_back({DataNames::kLargeFieldPieceNames[kind], false});
+    }
+    return pieces;
+}
+
+TEST_F(RunFolderAnimationTest, EveryPieceActionCompilesPlaysItsFramesAndSignalsItsEvent) {
+    for (const PieceName& piece : Pieces()) {
+        SCOPED_TRACE(piece.name);
+        Animation* animation = Animations::Find(piece.name);
+        ASSERT_NE(animation, nullptr);
+        for (const DataNames::ActionUse& use : DataNames::kPieceActions) {
+            if (use.bonusesOnly && !piece.bonus) {
+                continue;
+            }
+            SCOPED_TRACE(use.action);
+            Animation::Action* action = animation->FindAction(use.action);
+            ASSERT_NE(action, nullptr);
+            EXPECT_EQ(action->compileStatus, -1);
+            ASSERT_FALSE(action->commands.empty());
+            for (const auto& reference : action->gifReferences) {
+                EXPECT_GT(reference->GetFrameCount(), 0u) << reference->sAniGifName;
+            }
+            AnimationState state;
+            Animations::Play(piece.name, use.action, state);
+            ASSERT_GE(state.action, 0);
+            EXPECT_EQ(animation->actions[static_cast<std::size_t>(state.action)].get(), action);
+            bool signalled = false;
+            for (int step = 0; step < 400 && !signalled; ++step) {
+                m_clock->Advance(5);
+                host::Surface* surface = nullptr;
+                host::Rect rect{};
+                ASSERT_TRUE(Animations::GetFrame(state, &surface, &rect));
+                ASSERT_NE(surface, nullptr) << "no atlas for frame " << state.frame;
+                EXPECT_GT(rect.right, rect.left);
+                EXPECT_GT(rect.bottom, rect.top);
+                signalled = use.event != nullptr && Animations::HasEvent(state, use.event);
+            }
+            if (use.event != nullptr) {
+                EXPECT_TRUE(signalled) << "the piece would wait for " << use.event << " for ever";
+            } else {
+                EXPECT_EQ(state.eventName[0], '\0');
+            }
+        }
+    }
+}
+
+}  // namespace
