@@ -1,5 +1,4 @@
-// The engine's clock for the playing field. Kept apart from the other links: the engine's header
-// still names its own stand-in level type, which must not meet the scene's Level in one unit.
+// The engine's clock for the playing field.
 #include "game/GameClock.h"
 
 #include "engine/Engine.h"

@@ -30,14 +30,18 @@ void PlaySound(const char* name, const bool* keepPlaying = nullptr);
 void StopAllSounds();
 // Ends at once the loop tied to this flag; called before the flag goes away.
 void EndLoop(const bool* keepPlaying);
-// The renderer's item-cache flag and its dirty flag.
+// The renderer's item-cache flag and its dirty flag (Renderer::useItemCache, itemCacheDirty).
 bool ItemCache();
 void SetItemCache(bool on);
 bool ItemCacheDirty();
 void MarkItemCacheDirty();
 void ClearItemCacheDirty();
-// Polls the playing page's button page "morvessa" with the frame's mouse event; 1 when its menu
-// button (or Escape) was chosen, else 0.
+// The playing page's button page: one image button "Butmenu" at (620, 405), id 1, hotkey Escape.
+inline constexpr const char* kGameButtonPage = "morvessa";
+// Builds that page; called once at start-up.
+void BuildGameButtonPage();
+// Menu::Poll of that page with the frame's mouse event; 1 when its menu button (or Escape) was
+// chosen, else 0.
 int32_t PollGameButton(int32_t event);
 
 class Observer {

@@ -3,7 +3,7 @@
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
-#include "game/PendingPages.h"
+#include "game/TextDrawing.h"
 #include "game/WinMain.h"
 #include "platform/Graphics.h"
 #include "platform/IniFile.h"
@@ -19,7 +19,7 @@ std::unique_ptr<host::DisplayWindow> s_display;
 
 void Activate() {
     TheRenderer.ReleaseAllSurfaces();
-    Pending::g_textCacheLast = nullptr;
+    TextDrawing::ForgetCachedSurface();
     Animations::Shutdown();
     host::FocusWindow(g_hwnd);
     Graphics::RestoreAllSurfaces();

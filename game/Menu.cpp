@@ -78,21 +78,15 @@ void Measure(MenuItem& item, MenuStyle& style, int* t) {
     *t += 2 * s;
 }
 
-void HitBox(const MenuItem& item, int* left, int* top, int* right, int* bottom) {
+}  // namespace
+
+Rect HitRect(const MenuItem& item) {
     const int w = item.normal.rect.right - item.normal.rect.left;
     const int h = item.normal.rect.bottom - item.normal.rect.top;
-    if (item.type == MenuItem::kText) {
-        *left = item.drawX - w / 2;
-        *right = item.drawX + w / 2;
-    } else {
-        *left = item.drawX;
-        *right = item.drawX + w;
-    }
-    *top = item.drawY;
-    *bottom = item.drawY + h;
+    const int left = item.type == MenuItem::kText ? item.drawX - w / 2 : item.drawX;
+    const int right = item.type == MenuItem::kText ? item.drawX + w / 2 : item.drawX + w;
+    return Rect{left, item.drawY, right, item.drawY + h};
 }
-
-}  // namespace
 
 MenuItem* AddTextItem(const char* page, int x, int y, const char16_t* text, int id, uint8_t hotkey,
                       bool hasDisabledStyle) {
@@ -184,9 +178,8 @@ int Poll(const char* page, int event) {
             if (SamePage(item.page, s_currentPage)) s_current.push_back(item);
     } else {
         for (MenuItem& item : s_current) {
-            int left, top, right, bottom;
-            HitBox(item, &left, &top, &right, &bottom);
-            const bool hover = item.enabled && left < mx && mx < right && top < my && my < bottom;
+            const Rect box = HitRect(item);
+            const bool hover = item.enabled && box.left < mx && mx < box.right && box.top < my && my < box.bottom;
             if (hover && !item.hover) SoundServer::PlaySound("move_menu", nullptr);
             item.hover = hover;
         }

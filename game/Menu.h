@@ -46,6 +46,8 @@ void SetItemRect(const char* page, int n, int left, int top, int right, int bott
 // clicked or hotkey-triggered item, else 0. The empty page name empties the current page.
 int Poll(const char* page, int event);
 void Draw(Surface* target);
+// The item's hit box at its last draw position; the mouse hovers it strictly inside.
+Rect HitRect(const MenuItem& item);
 // The first current item whose text equals text; null when none (or for a null text).
 MenuItem* FindItemByText(const char16_t* text);
 

@@ -2,10 +2,7 @@
 // The renderer's services that the game's pages and text drawing use: the renderer's list of
 // named surfaces, the clipped blit, the copies between software images and surfaces, the
 // "AniGifs" sprite sheets and the item cache's dirty flag. Every page reaches the renderer through
-// these functions only.
-//
-// Until the renderer's own list exists the named surfaces live in a list kept here; the sheets
-// and the dirty flag do nothing yet (no sheet is found, so sprites are not drawn).
+// these functions only; each forwards to TheRenderer (engine/Renderer.h).
 
 #include <cstdint>
 
@@ -21,10 +18,9 @@ Surface* FindSurface(const char* name);
 Surface* CreateSurface(const char* name, int width, int height);
 // Renderer::ReleaseSurface.
 void ReleaseSurface(Surface* surface);
-// Renderer::ReleaseAllSurfaces.
+// Renderer::ReleaseAllSurfaces. Whoever calls it also makes the text drawing forget its last
+// cached surface (TextDrawing::ForgetCachedSurface).
 void ReleaseAllSurfaces();
-// The number of named surfaces held.
-int SurfaceCount();
 
 // Renderer::DrawSurface: the rectangle of source (all of it when null) to (x, y) of target,
 // clipped to the target; flags 1 uses the source's colour key.

@@ -1,6 +1,7 @@
 #include "game/SubPageLinks.h"
 
 #include "engine/Animation.h"
+#include "engine/Engine.h"
 #include "engine/Episode.h"
 #include "engine/Renderer.h"
 #include "game/DataNames.h"
@@ -28,7 +29,8 @@ void StorePairOnCurrentLevel(LevelUpdateCallback update, LevelDrawCallback draw)
     if (!name.empty()) StorePair(name, update, draw);
 }
 
-void ChangeLevel(const char* levelName) { Episodes::GoToLevel(DataNames::kEpisodeName, levelName); }
+// Through the engine, so that the renderer rebuilds its layers for the new page.
+void ChangeLevel(const char* levelName) { Engine::ChangeLevel(DataNames::kEpisodeName, levelName); }
 
 Surface* Sprite(const char* name) { return GetAniGifSurface(name); }
 

@@ -20,7 +20,7 @@ LevelDrawCallback CurrentDrawAfter();
 void StorePair(const std::string& levelName, LevelUpdateCallback update, LevelDrawCallback draw);
 // The same on the current level.
 void StorePairOnCurrentLevel(LevelUpdateCallback update, LevelDrawCallback draw);
-// Changes the current level of "Morvessa" by name.
+// Engine::ChangeLevel of "Morvessa" by name: the renderer rebuilds its layers for the new page.
 void ChangeLevel(const char* levelName);
 
 // The keyed sprite sheet of the "AniGifs" object of that name; null when there is none.

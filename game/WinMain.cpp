@@ -6,8 +6,19 @@
 #include "engine/Engine.h"
 #include "engine/Library.h"
 #include "engine/Renderer.h"
+#include "game/GameLinks.h"
+#include "game/GameSelectPage.h"
+#include "game/GameSubPages.h"
+#include "game/HelpPage.h"
+#include "game/HighScorePage.h"
+#include "game/HighScores.h"
+#include "game/MainMenuPage.h"
 #include "game/MainWindow.h"
-#include "game/PendingPages.h"
+#include "game/MenuPages.h"
+#include "game/OptionsPage.h"
+#include "game/PostScorePage.h"
+#include "game/SubPages.h"
+#include "game/TextDrawing.h"
 #include "host/InstanceLock.h"
 #include "platform/FontRenderer.h"
 #include "platform/Graphics.h"
@@ -37,25 +48,33 @@ int s_showCommand = 0;
 void* s_instance = nullptr;
 bool s_workingFullscreen = false;
 
-// One entry of step 19: either the callbacks of a page level or the building of a menu page.
+// One entry of the start-up's page step: the callbacks of a page level, or the building of a menu
+// page by name, or a builder of its own.
 struct StartUpItem {
     const char* level;  // null for a menu page
     LevelUpdateCallback update;
     LevelDrawCallback drawAfter;
     LevelDrawCallback drawBefore;
     const char* page;
+    void (*build)();
 };
 
 StartUpItem Callbacks(const char* level, LevelUpdateCallback update, LevelDrawCallback drawAfter,
                       LevelDrawCallback drawBefore = nullptr) {
-    return {level, update, drawAfter, drawBefore, nullptr};
+    return {level, update, drawAfter, drawBefore, nullptr, nullptr};
 }
 StartUpItem Page(const char* page) {
-    return {nullptr, nullptr, nullptr, nullptr, page};
+    return {nullptr, nullptr, nullptr, nullptr, page, nullptr};
+}
+StartUpItem Pages(void (*build)()) {
+    return {nullptr, nullptr, nullptr, nullptr, nullptr, build};
 }
 
 const StartUpItem* StartUpItems(size_t* count) {
-    using namespace Pending;
+    // The playing screen's button page and its sub-pages' menus have builders of their own; the
+    // sub-pages' builder makes "startGame2", "startGame", "inGame", "endGame", "enterScores" and
+    // "reversiGame" in one go. Pages never share items, so where a page stands in the list
+    // changes nothing that a page shows or measures.
     static const StartUpItem items[] = {
         Callbacks("Level_01_00", StartMenuPage::Update, StartMenuPage::Draw, GamePage::DrawDestinationMarks),
         Callbacks("Level_02_00", StartMenuPage::Update, StartMenuPage::Draw),
@@ -73,16 +92,11 @@ const StartUpItem* StartUpItems(size_t* count) {
         Callbacks("Level_02_04", HighScorePage::Update, HighScorePage::Draw),
         Callbacks("Level_02_05", HighScorePage::Update, HighScorePage::Draw),
         Page("hiScores"),
-        Page("morvessa"),
-        Page("startGame"),
-        Page("startGame2"),
-        Page("inGame"),
-        Page("endGame"),
-        Page("enterScores"),
+        Pages(&GameLinks::BuildGameButtonPage),
+        Pages(&SubPages::BuildMenus),
         Callbacks("Level_00_03", OptionsPage::Update, OptionsPage::Draw),
         Page("option"),
         Page("try"),
-        Page("reversiGame"),
     };
     *count = sizeof items / sizeof items[0];
     return items;
@@ -142,7 +156,7 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     if (!SoundServer::Init()) return Fail(0, "SoundServer::Init", exitCode);
 
     TextTable::LoadAll();
-    Pending::g_highScores.Init();
+    g_highScores.Init();
     g_startupDone = 1;
 
     if (!MenuFont.Load("Data\\Library\\Font\\rodazuv.ttf"))
@@ -157,8 +171,12 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     const StartUpItem* items = StartUpItems(&count);
     for (size_t i = 0; i < count; ++i) {
         const StartUpItem& item = items[i];
+        if (item.build) {
+            item.build();
+            continue;
+        }
         if (!item.level) {
-            Pending::Menu::BuildPage(item.page);
+            MenuPages::Build(item.page);
             continue;
         }
         bool found = Episodes::SetLevelUpdateCallback(kEpisodeName, item.level, item.update) != nullptr;
@@ -171,11 +189,8 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
             return false;
         }
     }
-    Pending::Menu::Layout();
-    Pending::Menu::SetItemRect("game", 1, 0, 0, 0, 0);
-    Pending::Menu::SetItemRect("game", 2, 0, 0, 0, 0);
-    Pending::Menu::SetItemRect("game", 3, 0, 0, 0, 0);
-    Pending::Menu::SetItemRect("game", 4, 0, 0, 0, 0);
+    // Every text item measured, then the game choice's four hit boxes.
+    MenuPages::LayoutAll();
     std::srand(Engine::GetTime());
     Engine::ChangeLevel(kEpisodeName, kMainMenuLevel);
     return true;
@@ -183,7 +198,7 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
 
 void SwitchDisplayMode() {
     TheRenderer.ReleaseAllSurfaces();
-    Pending::g_textCacheLast = nullptr;
+    TextDrawing::ForgetCachedSurface();
     Animations::Shutdown();
     Input::Shutdown();
     Graphics::Shutdown();
@@ -243,8 +258,10 @@ void ExitSteps() {
     Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::SoundVolume), "SoundVolume");
     Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::MusicVolume), "MusicVolume");
     Settings.WriteRegistryDword(s_workingFullscreen ? 1u : 0u, "fullscreen");
-    Pending::g_highScores.Save();
+    g_highScores.Save();
     Engine::Shutdown();
+    // The renderer's shutdown released every surface, the last cached text among them.
+    TextDrawing::ForgetCachedSurface();
 }
 
 bool WorkingFullscreen() {

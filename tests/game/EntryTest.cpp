@@ -3,6 +3,8 @@
 // one animation file, one looping sound and one music module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,7 +17,17 @@
 #include "engine/Library.h"
 #include "engine/Renderer.h"
 #include "game/DataNames.h"
+#include "game/GameSelectPage.h"
+#include "game/GameSubPages.h"
+#include "game/HelpPage.h"
+#include "game/HighScorePage.h"
+#include "game/HighScores.h"
+#include "game/MainMenuPage.h"
 #include "game/MainWindow.h"
+#include "game/Menu.h"
+#include "game/OptionsPage.h"
+#include "game/PostScorePage.h"
+#include "game/SubPages.h"
 #include "game/WinMain.h"
 #include "host/Files.h"
 #include "host/Input.h"
@@ -251,19 +263,26 @@ std::vector<uint8_t> PageEpisode() {
     return EpisodeFile::Write(3, 6, levels);
 }
 
-// Whether the picture shown is the main layer of the renderer wherever that layer is opaque.
-bool ShowsTheMainLayer(const host::null::NullWindow& window) {
+// The share of the main layer's opaque pixels that the picture shown holds unchanged; 0 when the
+// layer is not the picture's size or has no opaque pixel.
+double MainLayerShare(const host::null::NullWindow& window) {
     const Bitmap& image = TheRenderer.layers[0].image;
-    if (image.width != window.FrameWidth() || image.height != window.FrameHeight()) return false;
+    if (image.width != window.FrameWidth() || image.height != window.FrameHeight()) return 0.0;
     int opaque = 0;
+    int same = 0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const uint32_t pixel = image.Pixels32()[static_cast<size_t>(y) * image.width + x];
             if ((pixel & 0xFFFFFF) == (image.colorKey & 0xFFFFFF)) continue;
             ++opaque;
-            if ((window.FramePixel(x, y) & 0xFFFFFF) != (pixel & 0xFFFFFF)) return false;
+            same += (window.FramePixel(x, y) & 0xFFFFFF) == (pixel & 0xFFFFFF);
         }
-    return opaque > 0;
+    return opaque ? static_cast<double>(same) / opaque : 0.0;
+}
+
+// Whether the picture shown is the main layer of the renderer wherever that layer is opaque.
+bool ShowsTheMainLayer(const host::null::NullWindow& window) {
+    return MainLayerShare(window) == 1.0;
 }
 
 // The share of pixels of the picture shown that are not black.
@@ -273,6 +292,57 @@ double LitShare(const host::null::NullWindow& window) {
         for (int x = 0; x < window.FrameWidth(); ++x) lit += (window.FramePixel(x, y) & 0xFFFFFF) != 0;
     const int all = window.FrameWidth() * window.FrameHeight();
     return all ? static_cast<double>(lit) / all : 0.0;
+}
+
+// Which page callbacks each page level of the episode holds, by name; levels without any are left
+// out.
+struct PageCallbackSet {
+    std::string level;
+    LevelUpdateCallback update;
+    LevelDrawCallback drawAfter;
+    LevelDrawCallback drawBefore;
+    bool operator==(const PageCallbackSet&) const = default;
+};
+std::vector<PageCallbackSet> PageCallbacks() {
+    std::vector<PageCallbackSet> out;
+    Episode* episode = Engine::GetCurrentEpisode();
+    if (!episode) return out;
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 3; ++column) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Level_%02d_%02d", column, row);
+            Level* level = episode->FindLevel(name);
+            if (!level || (!level->updateCallback && !level->drawAfterCallback && !level->drawBeforeCallback))
+                continue;
+            out.push_back({name, level->updateCallback, level->drawAfterCallback, level->drawBeforeCallback});
+        }
+    return out;
+}
+const std::vector<PageCallbackSet> kPageCallbacks = {
+    {"Level_00_00", &MainMenuPage::Update, &MainMenuPage::Draw, nullptr},
+    {"Level_01_00", &StartMenuPage::Update, &StartMenuPage::Draw, &GamePage::DrawDestinationMarks},
+    {"Level_02_00", &StartMenuPage::Update, &StartMenuPage::Draw, nullptr},
+    {"Level_00_01", &GameSelectPage::Update, &GameSelectPage::Draw, nullptr},
+    {"Level_00_02", &HelpPage::Update, &HelpPage::Draw, nullptr},
+    {"Level_01_02", &PostScorePage::Update, &PostScorePage::Draw, nullptr},
+    {"Level_02_02", &HighScorePage::Update, &HighScorePage::Draw, nullptr},
+    {"Level_00_03", &OptionsPage::Update, &OptionsPage::Draw, nullptr},
+    {"Level_02_03", &HighScorePage::Update, &HighScorePage::Draw, nullptr},
+    {"Level_02_04", &HighScorePage::Update, &HighScorePage::Draw, nullptr},
+    {"Level_02_05", &HighScorePage::Update, &HighScorePage::Draw, nullptr},
+};
+
+// The menu pages in the order of their first items.
+std::vector<std::string> MenuPagesInOrder() {
+    std::vector<std::string> pages;
+    for (const MenuItem& item : Menu::AllItems())
+        if (std::find(pages.begin(), pages.end(), item.page) == pages.end()) pages.emplace_back(item.page);
+    return pages;
+}
+const MenuItem* FirstItemOf(const char* page) {
+    for (const MenuItem& item : Menu::AllItems())
+        if (std::string(item.page) == page) return &item;
+    return nullptr;
 }
 
 class EntryRun : public testing::Test {
@@ -292,6 +362,7 @@ class EntryRun : public testing::Test {
         Log::ResetForTest();
         Engine::ResetForTest();
         Entry::ResetForTest();
+        Menu::ResetForTest();
         host::ResetWindowSystemForTest();
         host::SetWindowBackend(&window);
         host::SetInputDevice(&input);
@@ -334,6 +405,7 @@ class EntryRun : public testing::Test {
         host::ResetWindowSystemForTest();
         host::SetWindowBackend(nullptr);
         Engine::ResetForTest();
+        Menu::ResetForTest();
         Files::ResetForTest();
         Log::ResetForTest();
     }
@@ -388,13 +460,8 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
         "Input::Init",
         "[input] keyboard opened: renderer not set up, 0 surfaces, no light buffer, animations none",
         "[audio] device opened: renderer set up, 0 surfaces, no light buffer, animations Probe",
-        "(pending) HighScores::Init",
         "Loading scene 0,0",
         "Loading scene 2,5",
-        "(pending) Menu page main",
-        "(pending) Menu page game",
-        "(pending) Menu page reversiGame",
-        "(pending) Menu::Layout",
         "Change level to 'Level_00_00'",
         "Render time: ",
         "Layer memory size:  1875K",
@@ -411,6 +478,27 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     EXPECT_EQ(TheRenderer.screenHeight, 600);
     ASSERT_TRUE(TheRenderer.layers[0].IsBuilt());
     EXPECT_EQ(TheRenderer.layers[0].scene, Engine::GetCurrentLevel());
+
+    // The high scores were set up after the texts: their default names are the text.
+    const char16_t* defaultName = TextTable::Lookup(u"Hiscore_DefaultName");
+    ASSERT_NE(defaultName, nullptr);
+    EXPECT_EQ(std::u16string(g_highScores.tables[3].entries[4].name), std::u16string(defaultName).substr(0, 15));
+    // Every page level holds its callbacks, and every menu page was built, in the start-up's
+    // order, and measured; the game choice's first item has its own hit box.
+    EXPECT_EQ(PageCallbacks(), kPageCallbacks);
+    EXPECT_EQ(MenuPagesInOrder(),
+              (std::vector<std::string>{"main", "game", "help", "helpStart", "postScores", "hiScores", "morvessa",
+                                        "startGame2", "startGame", "inGame", "endGame", "enterScores",
+                                        "reversiGame", "option", "try"}));
+    for (const MenuItem& item : Menu::AllItems()) {
+        if (item.type == MenuItem::kText && item.text && item.text[0]) {
+            EXPECT_GT(item.normal.rect.right - item.normal.rect.left, 2) << item.page << " " << item.id;
+        }
+    }
+    const MenuItem* firstGame = FirstItemOf("game");
+    ASSERT_NE(firstGame, nullptr);
+    EXPECT_EQ(firstGame->normal.rect.left, 45);
+    EXPECT_EQ(firstGame->normal.rect.bottom, 546);
 
     Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", MenuUpdate);
     Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_00_00", MenuBefore);
@@ -477,7 +565,6 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
         "Change level to 'Level_00_01'",
         "Layer memory size:  1875K",
         "OnSceneChanged time ",
-        "(pending) HighScores::Save",
         "[input] closed: renderer not set up, 1 surfaces, light buffer, animations Probe Marker",
         "[display] presentation ended: renderer not set up, 0 surfaces, no light buffer, animations none",
         "[audio] device released: renderer not set up, 0 surfaces, no light buffer, animations none",
@@ -492,6 +579,9 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     EXPECT_EQ(Dword(Stored("MusicVolume")), 100u);
     ASSERT_NE(Stored("fullscreen"), nullptr);
     EXPECT_EQ(Dword(Stored("fullscreen")), 1u);
+    store.Open(kScoresKeyPath, nullptr);
+    ASSERT_NE(store.Find("data"), nullptr) << "the high scores are saved at exit";
+    EXPECT_EQ(store.Find("data")->bytes.size(), HighScores::kStoreBytes);
     EXPECT_TRUE(g_quit);
 }
 
@@ -526,7 +616,10 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     ASSERT_NE(Display(), nullptr);
     EXPECT_FALSE(Display()->IsFullscreen());
     EXPECT_GT(Display()->m_window.FrameCount(), 0) << "the new window shows the frames";
-    EXPECT_TRUE(ShowsTheMainLayer(Display()->m_window)) << "the options page, drawn anew";
+    // The options page, drawn anew: its layer, with the page's texts drawn over a small part.
+    const double share = MainLayerShare(Display()->m_window);
+    EXPECT_GT(share, 0.8);
+    EXPECT_LT(share, 1.0) << "the page's own drawing shows";
     EXPECT_FALSE(input.mouseExclusive()) << "a window leaves the mouse free";
     EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), "Level_00_03");
     EXPECT_EQ(TheRenderer.layers[0].scene, Engine::GetCurrentLevel());

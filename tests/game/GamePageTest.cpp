@@ -2,6 +2,7 @@
 
 #include "PlayfieldFixture.h"
 #include "game/GameSubPages.h"
+#include "game/Menu.h"
 #include "host/Input.h"
 #include "host/null/ScriptedInput.h"
 #include "platform/Input.h"
@@ -29,8 +30,11 @@ class GamePageTest : public PlayfieldTest {
         ASSERT_TRUE(Input::Init(true));
         level()->updateCallback = &GamePage::Update;
         level()->drawAfterCallback = &GamePage::Draw;
+        Menu::ResetForTest();
+        GameLinks::BuildGameButtonPage();
     }
     void TearDown() override {
+        Menu::ResetForTest();
         Input::ResetForTest();
         Input::Instance = nullptr;
         host::SetInputDevice(nullptr);

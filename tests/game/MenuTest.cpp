@@ -177,9 +177,9 @@ TEST_F(MenuTest, UnknownPagesAndMissingTextsDrawNothing) {
     Menu::Layout();
     EXPECT_EQ(PollFrame("nothing"), 0);
     EXPECT_TRUE(Menu::CurrentItems().empty());
-    EXPECT_EQ(RendererLink::SurfaceCount(), 0);
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 0);
     PollFrame("p");
-    EXPECT_EQ(RendererLink::SurfaceCount(), 1) << "only the item with a text is drawn";
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 1) << "only the item with a text is drawn";
     EXPECT_EQ(Menu::FindItemByText(nullptr), nullptr);
     EXPECT_EQ(Menu::FindItemByText(u"Shown"), &Menu::CurrentItems()[1]);
     EXPECT_EQ(Menu::FindItemByText(u"shown"), nullptr);
@@ -206,10 +206,10 @@ TEST_F(MenuTest, TextItemsAreDrawnAsCachedTextWithTheirStyle) {
     Menu::Layout();
     PollFrame("p");
     PollFrame("p");
-    EXPECT_EQ(RendererLink::SurfaceCount(), 1);
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 1);
     MoveMouseTo(400, 320);
     PollFrame("p");
-    EXPECT_EQ(RendererLink::SurfaceCount(), 2) << "the select style is its own picture";
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 2) << "the select style is its own picture";
     EXPECT_EQ(g_textShadowOffset, 1);
     EXPECT_EQ(g_textShadowColour, 0xFF202020u);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "engine/Renderer.h"
 #include "game/EngineLink.h"
 #include "game/Menu.h"
 #include "game/MenuRunner.h"
@@ -59,6 +60,11 @@ inline std::string TextFile(const std::vector<std::pair<std::u16string, std::u16
 inline std::vector<std::string>& LogLines() {
     static std::vector<std::string> lines;
     return lines;
+}
+
+// The number of named surfaces that the renderer holds.
+inline int RendererSurfaceCount() {
+    return static_cast<int>(TheRenderer.surfaces.Entries().size());
 }
 
 inline int CountLog(const std::string& text) {

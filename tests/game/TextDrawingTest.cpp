@@ -90,7 +90,7 @@ TEST_F(TextDrawingTest, NullTextsDrawNothing) {
     const Rect box{150, 190, 650, 550};
     const Rect out = DrawTextParagraph(m_backBuffer.get(), &TextFont, 18, 0xFFFFFFFF, box, nullptr);
     EXPECT_EQ(out.top, 190);
-    EXPECT_EQ(RendererLink::SurfaceCount(), 0);
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 0);
     EXPECT_EQ(DrawnColumns(*m_backBuffer, 0, 600).second, -1);
 }
 
@@ -121,18 +121,18 @@ TEST_F(TextDrawingTest, CachedTextsAreKeptByTextPlaceAndLevel) {
     Surface* target = m_backBuffer.get();
     DrawTextCached(target, &TextFont, 20, kAlignCentre, 400, 90, 0xFFFFFFFF, u"Title");
     DrawTextCached(target, &TextFont, 20, kAlignCentre, 400, 90, 0xFFFFFFFF, u"Title");
-    EXPECT_EQ(RendererLink::SurfaceCount(), 1);
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 1);
     DrawTextCached(target, &TextFont, 20, kAlignCentre, 401, 90, 0xFFFFFFFF, u"Title");
-    EXPECT_EQ(RendererLink::SurfaceCount(), 2);
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 2);
     EngineLink::ChangeLevel("Level_00_01");
     DrawTextCached(target, &TextFont, 20, kAlignCentre, 400, 90, 0xFFFFFFFF, u"Title");
-    EXPECT_EQ(RendererLink::SurfaceCount(), 3);
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 3);
     // Texts that differ only in case, or only above the low byte, are different pictures.
     DrawTextCached(target, &TextFont, 20, kAlignLeft, 180, 220, 0xFFFFFFFF, u"%s", u"bob");
     DrawTextCached(target, &TextFont, 20, kAlignLeft, 180, 220, 0xFFFFFFFF, u"%s", u"BOB");
     DrawTextCached(target, &TextFont, 20, kAlignLeft, 180, 220, 0xFFFFFFFF, u"%s", u"\u0430");
     DrawTextCached(target, &TextFont, 20, kAlignLeft, 180, 220, 0xFFFFFFFF, u"%s", u"0");
-    EXPECT_EQ(RendererLink::SurfaceCount(), 7);
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 7);
 }
 
 TEST_F(TextDrawingTest, CachedTextKeepsTheBackgroundItWasMadeOn) {
@@ -156,7 +156,7 @@ TEST_F(TextDrawingTest, ReplaceLastKeepsOneScoreSurface) {
     DrawTextCached(m_backBuffer.get(), &TextFont, 32, kAlignCentre, 690, 100, 0xFFFFFFFF, u"%d", 10);
     DrawTextCached(m_backBuffer.get(), &TextFont, 32, kAlignCentre, 690, 100, 0xFFFFFFFF, u"%d", 20);
     g_textCacheReplaceLast = 0;
-    EXPECT_EQ(RendererLink::SurfaceCount(), 1);
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 1);
     EXPECT_NE(g_textCacheLast, nullptr);
     TextDrawing::ForgetCachedSurface();
     EXPECT_EQ(g_textCacheLast, nullptr);
@@ -166,7 +166,7 @@ TEST_F(TextDrawingTest, ASurfaceThatCannotBeMadeIsNotTriedEveryFrame) {
     const std::u16string wide(200, u'W');
     for (int i = 0; i < 5; ++i)
         DrawTextCached(m_backBuffer.get(), &TextFont, 30, kAlignCentre, 400, 90, 0xFFFFFFFF, u"%s", wide);
-    EXPECT_EQ(RendererLink::SurfaceCount(), 0);
+    EXPECT_EQ(menu_test::RendererSurfaceCount(), 0);
     EXPECT_EQ(CountLog("wider than screen"), 1);
     TextDrawing::ForgetCachedSurface();
     DrawTextCached(m_backBuffer.get(), &TextFont, 30, kAlignCentre, 400, 90, 0xFFFFFFFF, u"%s", wide);

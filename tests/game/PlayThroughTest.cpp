@@ -1,0 +1,304 @@
+// The whole program on the null host, played as a player would: a copy of the built run folder,
+// the null window for the display, scripted mouse and keys on a manual clock, the null audio
+// device and a settings store in a temporary folder. Every click goes to the rectangle that the
+// menu laid the item out at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "TestSupport.h"
+#include "engine/Engine.h"
+#include "engine/Level.h"
+#include "engine/Renderer.h"
+#include "game/GamePage.h"
+#include "game/GameSubPages.h"
+#include "game/Menu.h"
+#include "game/MainWindow.h"
+#include "game/Piece.h"
+#include "game/Playfield.h"
+#include "game/WinMain.h"
+#include "host/Files.h"
+#include "host/Input.h"
+#include "host/SettingsStore.h"
+#include "host/Window.h"
+#include "host/audio/AudioDevice.h"
+#include "host/null/ManualClock.h"
+#include "host/null/NullAudioDevice.h"
+#include "host/null/NullWindow.h"
+#include "host/null/NullWindowEvents.h"
+#include "host/null/ScriptedInput.h"
+#include "game/HighScores.h"
+#include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/IniFile.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SoundServer.h"
+
+namespace {
+
+using Event = host::NullWindowEvents::Event;
+using Kind = host::ScriptedInput::Kind;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
+constexpr uint8_t kScanEscape = 1;
+char s_instance = 0;
+
+host::null::NullWindow* s_display = nullptr;
+std::unique_ptr<host::DisplayWindow> MakeWindow(const char*, int, int, bool) {
+    auto window = std::make_unique<host::null::NullWindow>();
+    s_display = window.get();
+    return window;
+}
+std::unique_ptr<host::audio::AudioDevice> MakeAudio() {
+    return std::make_unique<host::NullAudioDevice>();
+}
+
+// The pieces' animations: the run folder's data holds none yet, and a piece waits for the events
+// of its animation to arrive and to go. Each one appears and disappears at once.
+std::string BrickAnimation(int colour) {
+    return "[Animation]\nname = Brick" + std::to_string(colour) +
+           "\n[Action1]\nname = Stay\nsrcstr 0 = frame(0);\n"
+           "[Action2]\nname = Appear\nsrcstr 0 = frame(0);\nsrcstr 1 = delay(20);\nsrcstr 2 = event(BURN_END);\n"
+           "[Action3]\nname = Disappear\nsrcstr 0 = frame(0);\nsrcstr 1 = delay(20);\n"
+           "srcstr 2 = event(DESTROY_END);\n"
+           "[Action4]\nname = Select\nsrcstr 0 = frame(0);\n"
+           "[Action5]\nname = Move\nsrcstr 0 = frame(0);\n";
+}
+
+class PlayThrough : public testing::Test {
+  protected:
+    void SetUp() override {
+        // The run folder's data, packs and fonts; the program and earlier logs stay behind.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(kRunFolder)) {
+            const std::filesystem::path relative = std::filesystem::relative(entry.path(), kRunFolder);
+            const std::string name = relative.filename().string();
+            if (!entry.is_regular_file() || name == "morvessa" || name.rfind("Log", 0) == 0 ||
+                name.rfind("screen", 0) == 0)
+                continue;
+            std::filesystem::create_directories((dir.path() / relative).parent_path());
+            std::filesystem::copy_file(entry.path(), dir.path() / relative);
+        }
+        for (int colour = 1; colour <= 6; ++colour)
+            WriteFile(dir / ("Data/Library/Animation/brick" + std::to_string(colour) + ".ani"),
+                      BrickAnimation(colour));
+        host::ForgetCachedListings();
+        Files::ResetForTest();
+        Log::ResetForTest();
+        Engine::ResetForTest();
+        Entry::ResetForTest();
+        Menu::ResetForTest();
+        host::ResetWindowSystemForTest();
+        host::SetWindowBackend(&window);
+        host::SetInputDevice(&input);
+        host::audio::SetDeviceFactory(&MakeAudio);
+        MainWindow::SetDisplayWindowFactory(&MakeWindow);
+    }
+    void TearDown() override {
+        MainWindow::Destroy();
+        MainWindow::SetDisplayWindowFactory(nullptr);
+        host::audio::SetDeviceFactory(nullptr);
+        host::SetInputDevice(nullptr);
+        host::ResetWindowSystemForTest();
+        host::SetWindowBackend(nullptr);
+        Input::Instance = nullptr;
+        Menu::ResetForTest();
+        Engine::ResetForTest();
+        Files::ResetForTest();
+        Log::ResetForTest();
+    }
+
+    // One turn of the main loop's frame: 10 ms later, one engine frame.
+    void Frame() {
+        clock->Advance(10);
+        ASSERT_TRUE(Engine::Frame());
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    std::string Level() const {
+        const ::Level* level = Engine::GetCurrentLevel();
+        return level ? level->GetName(false) : std::string();
+    }
+    // The current item of that id, as the menu last drew it; null when the page shows none.
+    static const MenuItem* Item(int id) {
+        for (const MenuItem& item : Menu::CurrentItems())
+            if (item.id == id && item.enabled) return &item;
+        return nullptr;
+    }
+    // Moves the mouse to (x, y) and clicks there: press and release one frame apart.
+    void ClickAt(int x, int y) {
+        int mx = 0, my = 0;
+        Input::GetMousePosition(&mx, &my);
+        const uint32_t now = clock->Milliseconds();
+        input.Add(now + 5, Kind::MouseMove, x - mx, y - my);
+        Frame();
+        input.Add(now + 15, Kind::ButtonDown, 0);
+        input.Add(now + 25, Kind::ButtonUp, 0);
+        Frames(3);
+    }
+    // Clicks the middle of the current item of that id.
+    void ClickItem(int id) {
+        const MenuItem* item = Item(id);
+        ASSERT_NE(item, nullptr) << "page " << Menu::CurrentPage() << " shows no item " << id;
+        const Rect box = Menu::HitRect(*item);
+        ClickAt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    }
+    void PressKey(uint8_t key) {
+        const uint32_t now = clock->Milliseconds();
+        input.Add(now + 5, Kind::KeyDown, key);
+        input.Add(now + 25, Kind::KeyUp, key);
+        Frames(3);
+    }
+    // How many pixels of the item's box the picture shows changed from the page's bare layer.
+    static int ChangedPixels(const Rect& box) {
+        const Bitmap& layer = TheRenderer.layers[0].image;
+        int changed = 0;
+        for (int y = std::max(box.top, 0); y < std::min(box.bottom, layer.height); ++y)
+            for (int x = std::max(box.left, 0); x < std::min(box.right, layer.width); ++x)
+                changed += (s_display->FramePixel(x, y) & 0xFFFFFF) !=
+                           (layer.Pixels32()[static_cast<size_t>(y) * layer.width + x] & 0xFFFFFF);
+        return changed;
+    }
+    static Piece* PieceIn(PieceState state) {
+        for (Piece* piece : g_pieceTable)
+            if (piece && piece->state == state && piece->kind < kFirstBonusKind) return piece;
+        return nullptr;
+    }
+    // The nearest empty cell that a path of free cells reaches from the piece's cell.
+    static bool ReachableEmptyCell(Piece* piece, CellPos* out) {
+        int best = -1;
+        for (int y = 0; y < g_fieldHeight; ++y)
+            for (int x = 0; x < g_fieldWidth; ++x) {
+                const int distance = std::abs(x - piece->cell.x) + std::abs(y - piece->cell.y);
+                if (g_playfield.grid[x][y] != 0 || distance == 0 || (best >= 0 && distance >= best)) continue;
+                const CellPos saved = piece->nextCell;
+                const bool reachable = piece->StepToward(x, y);
+                piece->nextCell = saved;
+                if (!reachable) continue;
+                *out = CellPos{x, y};
+                best = distance;
+            }
+        return best > 0;
+    }
+    static int CellCentreX(int x) { return PlayfieldCells::PixelX(x) + static_cast<int>(g_cellWidth / 2); }
+    static int CellCentreY(int y) { return PlayfieldCells::PixelY(y) + static_cast<int>(g_cellHeight / 2); }
+
+    TempDir dir;
+    testing_support::ScopedWorkingDirectory cwd{dir.path()};
+    testing_support::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
+    host::ScopedManualClock clock{5000};
+    host::NullWindowEvents window;
+    host::ScriptedInput input;
+};
+
+TEST_F(PlayThrough, MenusAGameTheOptionsAndTheExitAsAPlayerSeesThem) {
+    int exitCode = 99;
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    ASSERT_NE(s_display, nullptr);
+    Frames(3);
+
+    // The main menu, its five texts drawn over the page's background.
+    ASSERT_EQ(Level(), "Level_00_00");
+    EXPECT_STREQ(Menu::CurrentPage(), "main");
+    for (int id = 1; id <= 5; ++id) {
+        ASSERT_NE(Item(id), nullptr) << id;
+        EXPECT_GT(ChangedPixels(Menu::HitRect(*Item(id))), 50) << "main menu item " << id << " is drawn";
+    }
+
+    // Play: the game choice, then its first game: the help page that starts it, then the game.
+    ClickItem(1);
+    ASSERT_EQ(Level(), "Level_00_01");
+    Frames(2);
+    ClickItem(1);
+    ASSERT_EQ(Level(), "Level_00_02");
+    EXPECT_EQ(g_playfield.gameType, kGameLines);
+    Frames(2);
+    EXPECT_STREQ(Menu::CurrentPage(), "helpStart");
+    ClickItem(7);
+    ASSERT_EQ(Level(), "Level_01_00");
+    EXPECT_EQ(Engine::GetCurrentLevel()->updateCallback, &GamePage::Update);
+    EXPECT_EQ(TheRenderer.layers[0].scene, Engine::GetCurrentLevel()) << "the game's layers were built";
+
+    // Pieces arrive and settle; a click selects one, a click on a free cell sends it there.
+    Piece* piece = nullptr;
+    for (int i = 0; i < 400 && !piece; ++i) {
+        Frame();
+        piece = PieceIn(PieceState::Stay);
+    }
+    ASSERT_NE(piece, nullptr) << "no piece settled on the field";
+    const CellPos from = piece->cell;
+    ClickAt(CellCentreX(from.x), CellCentreY(from.y));
+    EXPECT_EQ(g_selectedPiece, piece);
+    EXPECT_EQ(piece->state, PieceState::Select);
+    CellPos to{};
+    ASSERT_TRUE(ReachableEmptyCell(piece, &to));
+    ClickAt(CellCentreX(to.x), CellCentreY(to.y));
+    EXPECT_EQ(piece->state, PieceState::Move);
+    EXPECT_EQ(g_selectedPiece, nullptr) << "a moving piece is no longer selected";
+    for (int i = 0; i < 500 && piece->state == PieceState::Move; ++i) Frame();
+    EXPECT_EQ(piece->cell, to) << "the piece went to the cell clicked";
+    EXPECT_EQ(piece->state, PieceState::Stay);
+    EXPECT_NE(g_playfield.FindPiece(from.x, from.y), piece) << "and left its cell";
+
+    // Escape: the in-game menu slides in; its main-menu item leaves the game.
+    PressKey(kScanEscape);
+    EXPECT_EQ(Engine::GetCurrentLevel()->updateCallback, &InGameMenuPage::Update);
+    Frames(60);
+    EXPECT_STREQ(Menu::CurrentPage(), "inGame");
+    ClickItem(5);
+    ASSERT_EQ(Level(), "Level_00_00");
+    Frames(2);
+
+    // Options: the sound volume one step down, saved on the way back.
+    ClickItem(3);
+    ASSERT_EQ(Level(), "Level_00_03");
+    Frames(2);
+    EXPECT_EQ(SoundServer::SoundVolume, 100);
+    ClickItem(3);
+    EXPECT_EQ(SoundServer::SoundVolume, 90);
+    ClickItem(7);
+    ASSERT_EQ(Level(), "Level_00_00");
+    Frames(2);
+
+    // The exit item ends the main loop: a close far later would end it otherwise.
+    const MenuItem* exitItem = Item(5);
+    ASSERT_NE(exitItem, nullptr);
+    const Rect box = Menu::HitRect(*exitItem);
+    int mx = 0, my = 0;
+    Input::GetMousePosition(&mx, &my);
+    const uint32_t now = clock->Milliseconds();
+    input.Add(now + 5, Kind::MouseMove, (box.left + box.right) / 2 - mx, (box.top + box.bottom) / 2 - my);
+    input.Add(now + 25, Kind::ButtonDown, 0);
+    input.Add(now + 35, Kind::ButtonUp, 0);
+    window.Schedule(now + 60000, Event::Close);
+    ASSERT_TRUE(Entry::RunMainLoop(&exitCode));
+    EXPECT_TRUE(g_quit);
+    EXPECT_LT(clock->Milliseconds(), now + 1000) << "the exit item, not the window's close, ended the loop";
+    Entry::ExitSteps();
+
+    host::SettingsKey options;
+    options.Open(kOptionsKeyPath, nullptr);
+    auto dword = [&](const char* name) {
+        const host::SettingsKey::Value* value = options.Find(name);
+        uint32_t out = 0xFFFFFFFF;
+        if (value && value->bytes.size() == 4) std::memcpy(&out, value->bytes.data(), 4);
+        return out;
+    };
+    EXPECT_EQ(dword("SoundVolume"), 90u);
+    EXPECT_EQ(dword("MusicVolume"), 100u);
+    EXPECT_EQ(dword("fullscreen"), 1u);
+    host::SettingsKey scores;
+    scores.Open(kScoresKeyPath, nullptr);
+    ASSERT_NE(scores.Find("data"), nullptr);
+    EXPECT_EQ(scores.Find("data")->bytes.size(), 752u);
+}
+
+}  // namespace
