@@ -61,18 +61,6 @@ std::unique_ptr<host::audio::AudioDevice> MakeAudio() {
     return std::make_unique<host::NullAudioDevice>();
 }
 
-// The pieces' animations: the run folder's data holds none yet, and a piece waits for the events
-// of its animation to arrive and to go. Each one appears and disappears at once.
-std::string BrickAnimation(int colour) {
-    return "[Animation]\nname = Brick" + std::to_string(colour) +
-           "\n[Action1]\nname = Stay\nsrcstr 0 = frame(0);\n"
-           "[Action2]\nname = Appear\nsrcstr 0 = frame(0);\nsrcstr 1 = delay(20);\nsrcstr 2 = event(BURN_END);\n"
-           "[Action3]\nname = Disappear\nsrcstr 0 = frame(0);\nsrcstr 1 = delay(20);\n"
-           "srcstr 2 = event(DESTROY_END);\n"
-           "[Action4]\nname = Select\nsrcstr 0 = frame(0);\n"
-           "[Action5]\nname = Move\nsrcstr 0 = frame(0);\n";
-}
-
 class PlayThrough : public testing::Test {
   protected:
     void SetUp() override {
@@ -86,9 +74,6 @@ class PlayThrough : public testing::Test {
             std::filesystem::create_directories((dir.path() / relative).parent_path());
             std::filesystem::copy_file(entry.path(), dir.path() / relative);
         }
-        for (int colour = 1; colour <= 6; ++colour)
-            WriteFile(dir / ("Data/Library/Animation/brick" + std::to_string(colour) + ".ani"),
-                      BrickAnimation(colour));
         host::ForgetCachedListings();
         Files::ResetForTest();
         Log::ResetForTest();
