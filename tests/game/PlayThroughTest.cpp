@@ -45,7 +45,6 @@ namespace {
 using Event = host::NullWindowEvents::Event;
 using Kind = host::ScriptedInput::Kind;
 using testing_support::TempDir;
-using testing_support::WriteFile;
 
 const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
 constexpr uint8_t kScanEscape = 1;
