@@ -114,7 +114,7 @@ Bytes EncodeTga(const Image& image, bool runLength) {
     out.push_back(0);                   // identification length
     out.push_back(0);                   // no colour map
     out.push_back(runLength ? 10 : 2);  // true colour
-    out.resize(out.size() + 5, 0);      // colour-map specification
+    out.resize(out.size() + 5, 0);      // colour-map first entry, length and entry size
     Put16(out, 0);                      // x origin
     Put16(out, 0);                      // y origin
     Put16(out, static_cast<std::uint32_t>(image.Width()));
