@@ -110,8 +110,7 @@ void Piece::UpdateRest() {
         return;
     }
     if (FallingGame() && FreeBelow(cell)) {
-        SetState(PieceState::Fall);
-        nextCell = CellPos{cell.x, cell.y + 1};
+        StartFall();
     }
 }
 
@@ -131,10 +130,7 @@ void Piece::UpdateMove() {
             SetState(PieceState::Blocked);
         return;
     }
-    if (g_frameTime - stepStart >= static_cast<uint32_t>(g_stepTime))
-        cell = nextCell;
-    else
-        PutItemInStep();
+    AdvanceStep();
 }
 
 void Piece::UpdateBlocked() {
@@ -162,8 +158,7 @@ void Piece::UpdateAppear() {
     if (destroy) {
         SetState(PieceState::Disappear);
     } else if (g_playfield.gameType == kGameFalling && FreeBelow(cell)) {
-        SetState(PieceState::Fall);
-        nextCell = CellPos{cell.x, cell.y + 1};
+        StartFall();
         g_playfield.ResolveAt(cell.x, cell.y);
     } else {
         SetState(PieceState::Stay);
@@ -176,17 +171,13 @@ void Piece::UpdateFall() {
         if (destroy) {
             SetState(PieceState::Disappear);
         } else if (FreeBelow(cell)) {
-            SetState(PieceState::Fall);
-            nextCell = CellPos{cell.x, cell.y + 1};
+            StartFall();
         } else {
             Settle();
         }
         return;
     }
-    if (g_frameTime - stepStart >= static_cast<uint32_t>(g_stepTime))
-        cell = nextCell;
-    else
-        PutItemInStep();
+    AdvanceStep();
 }
 
 void Piece::UpdateSwap() {
@@ -198,10 +189,7 @@ void Piece::UpdateSwap() {
         return;
     }
     // The swap moves straight between the two cells at one cell per step time.
-    if (g_frameTime - stepStart >= static_cast<uint32_t>(g_stepTime))
-        cell = nextCell;
-    else
-        PutItemInStep();
+    AdvanceStep();
 }
 
 void Piece::UpdateDisappear() {
@@ -220,6 +208,18 @@ void Piece::Settle() {
     SetState(PieceState::Stay);
     PutItemOnCell();
     if (g_playfield.gameType != kGameGroups) g_playfield.ResolveAt(cell.x, cell.y);
+}
+
+void Piece::StartFall() {
+    SetState(PieceState::Fall);
+    nextCell = CellPos{cell.x, cell.y + 1};
+}
+
+void Piece::AdvanceStep() {
+    if (g_frameTime - stepStart >= static_cast<uint32_t>(g_stepTime))
+        cell = nextCell;
+    else
+        PutItemInStep();
 }
 
 void Piece::PutItem(int32_t x, int32_t y) {
