@@ -26,11 +26,6 @@ constexpr const char* kNamePage = "enterScores";
 constexpr char kTypedBackspace = 7;
 constexpr char kTypedTab = 8;
 
-HighScoreTable* CurrentTable() {
-    const GameType type = g_playfield.gameType;
-    return type >= 0 && type < HighScores::kTables ? &g_highScores.tables[type] : nullptr;
-}
-
 // The high-score tab and its level for each GameType.
 struct ScoresPlace {
     int32_t tab;
@@ -43,7 +38,7 @@ ScoresPlace PlaceOf(GameType type) {
 }
 
 void Confirm() {
-    if (HighScoreTable* table = CurrentTable()) table->Add(g_playerName, g_playfield.score);
+    if (HighScoreTable* table = SubPages::CurrentScoreTable()) table->Add(g_playerName, g_playfield.score);
     if (g_inGameMenuState == -1) {
         const ScoresPlace place = PlaceOf(g_playfield.gameType);
         g_hiScoresTab = place.tab;
@@ -124,7 +119,7 @@ void Update(int32_t, FrameInfo*) {
     switch (g_gameEndState) {
         case 0: SubPages::SlideIn(now, g_gameEndTime, &g_gameEndState); break;
         case 1: {
-            const HighScoreTable* table = CurrentTable();
+            const HighScoreTable* table = SubPages::CurrentScoreTable();
             if (table && table->Qualifies(g_playfield.score)) {
                 Menu::Poll(kNamePage, -1);
                 g_gameEndState = 3;

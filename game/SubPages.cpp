@@ -6,6 +6,7 @@
 #include "game/GameLinks.h"
 #include "game/GamePage.h"
 #include "game/GameSubPages.h"
+#include "game/HighScores.h"
 #include "game/Menu.h"
 #include "game/Playfield.h"
 #include "game/SubPageLinks.h"
@@ -115,6 +116,11 @@ void LeaveFor(const char* levelName, std::string* returnLevel) {
     GameLinks::SetItemCache(false);
     if (returnLevel) *returnLevel = SubPageLinks::CurrentLevelName();
     SubPageLinks::ChangeLevel(levelName);
+}
+
+HighScoreTable* CurrentScoreTable() {
+    const GameType type = g_playfield.gameType;
+    return type >= 0 && type < HighScores::kTables ? &g_highScores.tables[type] : nullptr;
 }
 
 void QuitToMainMenu() {
