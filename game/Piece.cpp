@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Item.h"
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameRandom.h"
 #include "platform/Vector2.h"
@@ -13,22 +14,22 @@ namespace {
 const char* ActionOf(PieceState state) {
     switch (state) {
         case PieceState::Stay:
-            return "Stay";
+            return DataNames::Action::kStay;
         case PieceState::Move:
         case PieceState::Blocked:
         case PieceState::Fall:
         case PieceState::Swap:
-            return "Move";
+            return DataNames::Action::kMove;
         case PieceState::Disappear:
-            return "Disappear";
+            return DataNames::Action::kDisappear;
         case PieceState::Appear:
-            return "Appear";
+            return DataNames::Action::kAppear;
         case PieceState::Select:
-            return "Select";
+            return DataNames::Action::kSelect;
         case PieceState::Activate:
-            return "Activate";
+            return DataNames::Action::kActivate;
     }
-    return "Stay";
+    return DataNames::Action::kStay;
 }
 
 bool FallingGame() {
@@ -141,7 +142,9 @@ void Piece::UpdateBlocked() {
     if (StepToward(target.x, target.y)) {
         state = PieceState::Move;
         stepStart = g_frameTime;
-        if (item) GameLinks::PlayAnimation(PlayfieldCells::KindName(kind), "Move", item->animState);
+        if (item)
+            GameLinks::PlayAnimation(PlayfieldCells::KindName(kind), DataNames::Action::kMove,
+                                     item->animState);
         return;
     }
     if (g_frameTime - stepStart > 2000) {
@@ -154,7 +157,7 @@ void Piece::UpdateBlocked() {
 }
 
 void Piece::UpdateAppear() {
-    if (!TakeEvent("BURN_END")) return;
+    if (!TakeEvent(DataNames::kAppearEndEvent)) return;
     if (destroy) {
         SetState(PieceState::Disappear);
     } else if (g_playfield.gameType == kGameFalling && FreeBelow(cell)) {
@@ -201,7 +204,7 @@ void Piece::UpdateDisappear() {
             Tremble();
     }
     SetState(PieceState::Disappear);
-    if (TakeEvent("DESTROY_END")) finished = true;
+    if (TakeEvent(DataNames::kDisappearEndEvent)) finished = true;
 }
 
 void Piece::Settle() {
