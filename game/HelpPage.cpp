@@ -53,6 +53,18 @@ void Body(Surface* target, Rect* box, const char16_t* key) {
     *box = DrawTextParagraph(target, &TextFont, 18, kBodyColour, *box, PageTexts::Get(key));
 }
 
+// A bonus: its title, then its description.
+void Bonus(Surface* target, Rect* box, const char16_t* titleKey, const char16_t* descriptionKey) {
+    Title(target, box, titleKey);
+    Body(target, box, descriptionKey);
+}
+// A bonus whose title starts at that row.
+void BonusAt(Surface* target, Rect* box, int32_t top, const char16_t* titleKey,
+             const char16_t* descriptionKey) {
+    box->top = top;
+    Bonus(target, box, titleKey, descriptionKey);
+}
+
 void DrawPageText(Surface* target, int page) {
     Rect box = kTextBox;
     switch (page) {
@@ -88,32 +100,25 @@ void DrawPageText(Surface* target, int page) {
             Body(target, &box, DataNames::TextKey::kHelpBonusDescr);
             box.left += 80;
             s_iconRow = box.top;
-            Title(target, &box, DataNames::TextKey::kHelpBonus1Title);
-            Body(target, &box, DataNames::TextKey::kHelpBonus1Descr);
+            Bonus(target, &box, DataNames::TextKey::kHelpBonus1Title, DataNames::TextKey::kHelpBonus1Descr);
             box.top += 30;
-            Title(target, &box, DataNames::TextKey::kHelpBonus2Title);
-            Body(target, &box, DataNames::TextKey::kHelpBonus2Descr);
+            Bonus(target, &box, DataNames::TextKey::kHelpBonus2Title, DataNames::TextKey::kHelpBonus2Descr);
             break;
         case 7:
             box.left = 230;
-            box.top = 190;
-            Title(target, &box, DataNames::TextKey::kHelpBonus3Title);
-            Body(target, &box, DataNames::TextKey::kHelpBonus3Descr);
-            box.top = 280;
-            Title(target, &box, DataNames::TextKey::kHelpBonus4Title);
-            Body(target, &box, DataNames::TextKey::kHelpBonus4Descr);
-            box.top = 370;
-            Title(target, &box, DataNames::TextKey::kHelpBonus5Title);
-            Body(target, &box, DataNames::TextKey::kHelpBonus5Descr);
+            BonusAt(target, &box, 190, DataNames::TextKey::kHelpBonus3Title,
+                    DataNames::TextKey::kHelpBonus3Descr);
+            BonusAt(target, &box, 280, DataNames::TextKey::kHelpBonus4Title,
+                    DataNames::TextKey::kHelpBonus4Descr);
+            BonusAt(target, &box, 370, DataNames::TextKey::kHelpBonus5Title,
+                    DataNames::TextKey::kHelpBonus5Descr);
             break;
         case 8:
             box.left = 230;
-            box.top = 190;
-            Title(target, &box, DataNames::TextKey::kHelpBonus6Title);
-            Body(target, &box, DataNames::TextKey::kHelpBonus6Descr);
-            box.top = 280;
-            Title(target, &box, DataNames::TextKey::kHelpBonus7Title);
-            Body(target, &box, DataNames::TextKey::kHelpBonus7Descr);
+            BonusAt(target, &box, 190, DataNames::TextKey::kHelpBonus6Title,
+                    DataNames::TextKey::kHelpBonus6Descr);
+            BonusAt(target, &box, 280, DataNames::TextKey::kHelpBonus7Title,
+                    DataNames::TextKey::kHelpBonus7Descr);
             DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 415, 0xFFFFFF00,
                            PageTexts::Get(DataNames::TextKey::kHelpGoodLuck));
             break;
