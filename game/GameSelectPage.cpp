@@ -5,11 +5,11 @@
 #include "game/GameLinks.h"
 #include "game/HelpPage.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
-#include "game/PageTexts.h"
 #include "game/RendererLink.h"
-#include "game/TextDrawing.h"
+#include "platform/FontRenderer.h"
 #include "platform/TextTable.h"
 
 namespace GameSelectPage {
@@ -58,10 +58,8 @@ void Update(int32_t, FrameInfo*) {
 }
 
 void Draw(Surface* target) {
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
-                   PageTexts::Get(DataNames::TextKey::kTitleMain));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF,
-                   PageTexts::Get(DataNames::TextKey::kMenuTitle));
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleMain);
+    MenuPages::DrawFooter(target);
     Menu::Draw(target);
     GameLinks::DrawDemo(0, target, 46, 393);
     GameLinks::DrawDemo(1, target, 437, 188);

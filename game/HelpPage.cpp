@@ -7,6 +7,7 @@
 #include "game/EngineLink.h"
 #include "game/GameLinks.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
 #include "game/PageTexts.h"
@@ -287,10 +288,8 @@ void Update(int32_t, FrameInfo*) {
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
     const uint32_t now = EngineLink::Now();
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
-                   PageTexts::Get(DataNames::TextKey::kTitleHowToPlay));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF,
-                   PageTexts::Get(DataNames::TextKey::kMenuTitle));
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleHowToPlay);
+    MenuPages::DrawFooter(target);
     if (MenuItem* play = Menu::FindItemByText(PageTexts::Get(DataNames::TextKey::kMenuPlayGame)))
         play->normal.colour = now % 500 <= 250 ? Menu::DefaultNormal.colour : play->select.colour;
 

@@ -4,9 +4,9 @@
 #include "game/EngineLink.h"
 #include "game/HighScores.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
-#include "game/PageTexts.h"
 #include "game/TextDrawing.h"
 #include "platform/TextTable.h"
 
@@ -52,10 +52,8 @@ void Update(int32_t, FrameInfo*) {
 
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
-                   PageTexts::Get(DataNames::TextKey::kTitleHighScores));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF,
-                   PageTexts::Get(DataNames::TextKey::kMenuTitle));
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleHighScores);
+    MenuPages::DrawFooter(target);
     const HighScoreTable& table = TableForTab(ShownTab());
     for (int i = 0; i < HighScoreTable::kEntries; ++i) {
         const HighScoreEntry& entry = table.entries[i];

@@ -4,6 +4,7 @@
 #include "game/EngineLink.h"
 #include "game/HelpPage.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
 #include "game/PageTexts.h"
@@ -53,10 +54,8 @@ void Update(int32_t, FrameInfo*) {
 }
 
 void Draw(Surface* target) {
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
-                   PageTexts::Get(DataNames::TextKey::kTitleMain));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF,
-                   PageTexts::Get(DataNames::TextKey::kMenuTitle));
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleMain);
+    MenuPages::DrawFooter(target);
     DrawTextCached(target, &TextFont, 12, kAlignLeft, 10, 576, 0xFFFFFFFF,
                    PageTexts::Get(DataNames::TextKey::kVersion));
     Menu::Draw(target);

@@ -6,6 +6,7 @@
 #include "game/DataNames.h"
 #include "game/EngineLink.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
 #include "game/PageTexts.h"
@@ -115,10 +116,8 @@ void Update(int32_t, FrameInfo*) {
 
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
-                   PageTexts::Get(DataNames::TextKey::kTitleOptions));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF,
-                   PageTexts::Get(DataNames::TextKey::kMenuTitle));
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleOptions);
+    MenuPages::DrawFooter(target);
     if (Menu::CurrentItems().empty()) return;
     const uint32_t soundColour = Hovered(0, 1) ? 0xFFFFFF00 : 0xFFFFFFFF;
     const uint32_t musicColour = Hovered(2, 3) ? 0xFFFFFF00 : 0xFFFFFFFF;

@@ -3,6 +3,7 @@
 #include "game/DataNames.h"
 #include "game/EngineLink.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/PageNavigation.h"
 #include "game/PageTexts.h"
 #include "game/TextDrawing.h"
@@ -44,8 +45,7 @@ void Update(int32_t, FrameInfo*) {
 }
 
 void Draw(Surface* target) {
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF,
-                   PageTexts::Get(DataNames::TextKey::kMenuTitle));
+    MenuPages::DrawFooter(target);
     DrawTextCached(target, &TextFont, 30, kAlignCentre, 400, 100, 0xFFFF00FF,
                    PageTexts::Get(DataNames::TextKey::kPostForm));
     DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 250, 0xFFFFFFFF,
