@@ -1,7 +1,6 @@
 #include "engine/BackgroundResource.h"
 
 #include "engine/ResourceImages.h"
-#include "platform/Log.h"
 
 BackgroundResource::~BackgroundResource() {
     Load(false);
@@ -18,8 +17,7 @@ bool BackgroundResource::Load(bool load) {
     const std::string path = FilePath();
     Bitmap image;
     Bitmap::ReportMissing = 0;
-    if (!LoadImage(&image, path)) {
-        Log::Printf("Image '%s' failed to load\n", path.c_str());
+    if (!LoadImageOrReport(&image, path)) {
         m_failed = true;
         return false;
     }

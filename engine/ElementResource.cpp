@@ -24,8 +24,7 @@ bool ElementResource::Load(bool load) {
     }
 
     const std::string jpeg = PathWith(".jpg");
-    if (!LoadImage(&image, jpeg)) {
-        Log::Printf("Image '%s' failed to load\n", jpeg.c_str());
+    if (!LoadImageOrReport(&image, jpeg)) {
         m_failed = true;
         return false;
     }

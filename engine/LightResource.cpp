@@ -1,7 +1,6 @@
 #include "engine/LightResource.h"
 
 #include "engine/ResourceImages.h"
-#include "platform/Log.h"
 
 LightResource::~LightResource() {
     Load(false);
@@ -25,8 +24,7 @@ bool LightResource::Load(bool load) {
     const std::string path = m_directory + "light.tga";
     Bitmap image;
     Bitmap::ReportMissing = 0;
-    if (!LoadImage(&image, path)) {
-        Log::Printf("Image '%s' failed to load\n", path.c_str());
+    if (!LoadImageOrReport(&image, path)) {
         m_failed = true;
         return false;
     }

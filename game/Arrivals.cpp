@@ -8,6 +8,7 @@
 
 #include "engine/Item.h"
 #include "engine/Level.h"
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameRandom.h"
 #include "game/Piece.h"
@@ -29,7 +30,7 @@ int32_t DrawArrivalColour() {
 Item* CreatePieceItem(Level* level, const std::string& name, int32_t x, int32_t y, int32_t drawOrder) {
     if (!level) return nullptr;
     const Vector2 position(static_cast<float>(x), static_cast<float>(y));
-    auto* item = static_cast<Item*>(level->CreateObject("Item", name, &position));
+    auto* item = static_cast<Item*>(level->CreateObject(DataNames::kItemLibrary, name, &position));
     if (item) item->drawOrder = drawOrder;
     return item;
 }
@@ -99,7 +100,7 @@ void Playfield::SpawnTick(int32_t, FrameInfo* frame) {
     g_clockSounding = false;  // the next arrival ends the Clock bonus's ticking
 
     if (bonusCountdown > 0 && gameType != kGameGroups) {
-        Item* item = CreatePieceItem(level, "Brick" + std::to_string(colour), px, py, 0);
+        Item* item = CreatePieceItem(level, DataNames::kPieceNames[colour], px, py, 0);
         if (Piece* piece = AddPieceFor(level, item, colour, at.x, at.y)) piece->SetState(PieceState::Appear);
     } else {
         const PieceKind bonus = GameRandom::Next() % 7 + kFirstBonusKind;
@@ -107,13 +108,13 @@ void Playfield::SpawnTick(int32_t, FrameInfo* frame) {
             Item* item = CreatePieceItem(level, PlayfieldCells::KindName(bonus), px, py, 2);
             if (Piece* piece = AddPieceFor(level, item, bonus, at.x, at.y))
                 piece->SetState(PieceState::Appear);
-            GameLinks::PlaySound("bonuce");
+            GameLinks::PlaySound(DataNames::Sound::kBonuce);
         } else if (gameType == kGameFalling) {
             for (int32_t x = 0; x < g_fieldWidth; ++x) {
                 if (grid[x][0] != 0) continue;
                 const int32_t refill = DrawArrivalColour();
-                Item* item = CreatePieceItem(level, "Brick" + std::to_string(refill),
-                                             PlayfieldCells::PixelX(x), static_cast<int32_t>(kFieldTop), 0);
+                Item* item = CreatePieceItem(level, DataNames::kPieceNames[refill], PlayfieldCells::PixelX(x),
+                                             static_cast<int32_t>(kFieldTop), 0);
                 if (Piece* piece = AddPieceFor(level, item, refill, x, 0)) piece->SetState(PieceState::Stay);
             }
         }

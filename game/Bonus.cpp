@@ -9,6 +9,7 @@
 
 #include "engine/Item.h"
 #include "engine/Level.h"
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameRandom.h"
 #include "game/Piece.h"
@@ -49,7 +50,7 @@ void Piece::UpdateActivate() {
         destroy = true;
         RunEffect();
     }
-    if (TakeEvent("ActivateEnd")) {
+    if (TakeEvent(DataNames::kActivateEndEvent)) {
         if (kind == kKindBomb)
             finished = true;
         else
@@ -61,7 +62,7 @@ void Piece::RunEffect() {
     switch (kind) {
         case kKindClock:
             g_nextArrivalTime += 10000;
-            if (!g_clockSounding) GameLinks::PlaySound("clock2", &g_clockSounding);
+            if (!g_clockSounding) GameLinks::PlaySound(DataNames::Sound::kClock2, &g_clockSounding);
             g_clockSounding = true;
             break;
         case kKindBomb:
@@ -72,7 +73,7 @@ void Piece::RunEffect() {
                     if (std::sqrt(di * di + dj * dj) > 2.8) continue;
                     if (Piece* piece = g_playfield.FindPiece(i, j)) piece->destroy = true;
                 }
-            GameLinks::PlaySound("bomb1");
+            GameLinks::PlaySound(DataNames::Sound::kBomb1);
             break;
         case kKindRainbow: {
             int32_t counts[7] = {};
@@ -84,7 +85,7 @@ void Piece::RunEffect() {
             for (int32_t colour = 2; colour <= 6; ++colour)
                 if (counts[colour] > counts[chosen]) chosen = colour;
             if (counts[chosen] > 0) DestroyColourPieces(chosen);
-            GameLinks::PlaySound("color_delete");
+            GameLinks::PlaySound(DataNames::Sound::kColorDelete);
             break;
         }
         case kKindSwitch: {
@@ -96,7 +97,7 @@ void Piece::RunEffect() {
                 piece->destroy = true;
                 --left;
             }
-            GameLinks::PlaySound("switch");
+            GameLinks::PlaySound(DataNames::Sound::kSwitch);
             break;
         }
         case kKindMetla:
@@ -107,7 +108,7 @@ void Piece::RunEffect() {
             break;
         case kKindCoin:
             g_playfield.AddScore(10);
-            GameLinks::PlaySound("money1");
+            GameLinks::PlaySound(DataNames::Sound::kMoney1);
             break;
         default:
             break;
@@ -116,7 +117,7 @@ void Piece::RunEffect() {
 
 void Piece::UpdateMetla() {
     if (!effectSound) {
-        GameLinks::PlaySound("pilesos");
+        GameLinks::PlaySound(DataNames::Sound::kPilesos);
         effectSound = true;
     }
     destroy = false;
@@ -130,7 +131,8 @@ void Piece::UpdateMetla() {
         const Vector2 position(static_cast<float>(PlayfieldCells::PixelX(cell.x)),
                                static_cast<float>(PlayfieldCells::PixelY(cell.y)));
         for (int32_t direction = 2; direction <= 4; ++direction) {
-            auto* broomItem = static_cast<Item*>(level->CreateObject("Item", "Metla", &position));
+            auto* broomItem = static_cast<Item*>(
+                level->CreateObject(DataNames::kItemLibrary, DataNames::kPieceNames[kKindMetla], &position));
             if (!broomItem) continue;
             broomItem->drawOrder = 1;
             Piece* broom = g_playfield.AddPiece(kKindMetla, cell.x, cell.y, broomItem);
@@ -177,7 +179,7 @@ void Piece::UpdateMetla() {
 
 void Piece::UpdateFireball() {
     if (!effectSound) {
-        GameLinks::PlaySound("tornado", &effectSound);
+        GameLinks::PlaySound(DataNames::Sound::kTornado, &effectSound);
         effectSound = true;
     }
     destroy = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/SubPageLinks.h"
 
@@ -10,8 +11,10 @@ namespace {
 
 constexpr int32_t kAppearFrames = 3;
 constexpr int32_t kSelectFrames = 2;
-constexpr const char* kAppearSheets[] = {"s_r_app", "s_g_app", "s_y_app"};
-constexpr const char* kSelectSheets[] = {"s_r_sel", "s_g_sel", "s_y_sel"};
+constexpr const char* kAppearSheets[] = {DataNames::Sprite::kSRApp, DataNames::Sprite::kSGApp,
+                                         DataNames::Sprite::kSYApp};
+constexpr const char* kSelectSheets[] = {DataNames::Sprite::kSRSel, DataNames::Sprite::kSGSel,
+                                         DataNames::Sprite::kSYSel};
 
 }  // namespace
 

@@ -26,11 +26,6 @@ constexpr const char* kNamePage = "enterScores";
 constexpr char kTypedBackspace = 7;
 constexpr char kTypedTab = 8;
 
-HighScoreTable* CurrentTable() {
-    const GameType type = g_playfield.gameType;
-    return type >= 0 && type < HighScores::kTables ? &g_highScores.tables[type] : nullptr;
-}
-
 // The high-score tab and its level for each GameType.
 struct ScoresPlace {
     int32_t tab;
@@ -43,7 +38,7 @@ ScoresPlace PlaceOf(GameType type) {
 }
 
 void Confirm() {
-    if (HighScoreTable* table = CurrentTable()) table->Add(g_playerName, g_playfield.score);
+    if (HighScoreTable* table = SubPages::CurrentScoreTable()) table->Add(g_playerName, g_playfield.score);
     if (g_inGameMenuState == -1) {
         const ScoresPlace place = PlaceOf(g_playfield.gameType);
         g_hiScoresTab = place.tab;
@@ -54,7 +49,7 @@ void Confirm() {
         // The next game waits under the start menu, which also lets the animations run again.
         g_playfield.NewGame(g_playfield.gameType);
         GameLinks::SetItemCache(false);
-        GameLinks::PlaySound("cheers");
+        GameLinks::PlaySound(DataNames::Sound::kCheers);
     } else {
         g_gameEndState = -1;
         g_inGameMenuState = -1;
@@ -124,7 +119,7 @@ void Update(int32_t, FrameInfo*) {
     switch (g_gameEndState) {
         case 0: SubPages::SlideIn(now, g_gameEndTime, &g_gameEndState); break;
         case 1: {
-            const HighScoreTable* table = CurrentTable();
+            const HighScoreTable* table = SubPages::CurrentScoreTable();
             if (table && table->Qualifies(g_playfield.score)) {
                 Menu::Poll(kNamePage, -1);
                 g_gameEndState = 3;
@@ -148,13 +143,17 @@ void Draw(Surface* target) {
     constexpr uint32_t kRed = 0xFFFF0000;
     constexpr uint32_t kWhite = 0xFFFFFFFF;
     if (state == 1 || state == 4) {
-        DrawTextCached(target, &MenuFont, 30, kAlignCentre, 400, 180, kRed, PageTexts::Get(u"Menu_GameOver"));
+        DrawTextCached(target, &MenuFont, 30, kAlignCentre, 400, 180, kRed,
+                       PageTexts::Get(DataNames::TextKey::kMenuGameOver));
     } else if (state == 3) {
-        DrawTextCached(target, &MenuFont, 30, kAlignCentre, 400, 172, kRed, PageTexts::Get(u"Menu_GameOver"));
-        DrawTextDirect(target, &MenuFont, 24, kAlignCentre, 400, 220, kWhite, PageTexts::Get(u"Menu_EnterName1"),
-                       g_playfield.score);
-        DrawTextCached(target, &MenuFont, 24, kAlignCentre, 400, 255, kWhite, PageTexts::Get(u"Menu_EnterName2"));
-        DrawTextCached(target, &MenuFont, 24, kAlignCentre, 400, 290, kWhite, PageTexts::Get(u"Menu_EnterName3"));
+        DrawTextCached(target, &MenuFont, 30, kAlignCentre, 400, 172, kRed,
+                       PageTexts::Get(DataNames::TextKey::kMenuGameOver));
+        DrawTextDirect(target, &MenuFont, 24, kAlignCentre, 400, 220, kWhite,
+                       PageTexts::Get(DataNames::TextKey::kMenuEnterName1), g_playfield.score);
+        DrawTextCached(target, &MenuFont, 24, kAlignCentre, 400, 255, kWhite,
+                       PageTexts::Get(DataNames::TextKey::kMenuEnterName2));
+        DrawTextCached(target, &MenuFont, 24, kAlignCentre, 400, 290, kWhite,
+                       PageTexts::Get(DataNames::TextKey::kMenuEnterName3));
         // Measured without the cursor, so the name stays put while the cursor blinks.
         const int32_t width = MeasureTextWidth(&TextFont, 28, 0xFF00FFFF, g_playerName);
         std::u16string shown(g_playerName, static_cast<size_t>(g_playerNameLength));

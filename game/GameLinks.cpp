@@ -4,6 +4,7 @@
 #include "engine/AnimationState.h"
 #include "engine/Episode.h"
 #include "engine/Renderer.h"
+#include "game/DataNames.h"
 #include "game/Menu.h"
 #include "platform/SoundServer.h"
 
@@ -38,7 +39,7 @@ void ClearItemCacheDirty() { TheRenderer.itemCacheDirty = 0; }
 
 void BuildGameButtonPage() {
     constexpr uint8_t kScanEscape = 1;
-    Menu::AddImageItem(kGameButtonPage, 620, 405, "Butmenu", 1, kScanEscape);
+    Menu::AddImageItem(kGameButtonPage, 620, 405, DataNames::Sprite::kButmenu, 1, kScanEscape);
 }
 
 int32_t PollGameButton(int32_t event) { return Menu::Poll(kGameButtonPage, event); }

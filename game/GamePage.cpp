@@ -6,6 +6,7 @@
 #include "engine/Episode.h"
 #include "engine/Item.h"
 #include "engine/Level.h"
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameRandom.h"
 #include "game/GameSubPages.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kEpisodeName = "Morvessa";
 constexpr int32_t kStuckFramesToEnd = 30;
 
 // Stores the pair of page callbacks on the current level.
@@ -24,8 +24,8 @@ void StorePair(LevelUpdateCallback update, LevelDrawCallback draw) {
     Level* level = GameLinks::CurrentLevel();
     if (!level) return;
     const std::string name = level->GetName(false);
-    Episodes::SetLevelUpdateCallback(kEpisodeName, name, update);
-    Episodes::SetLevelDrawAfterCallback(kEpisodeName, name, draw);
+    Episodes::SetLevelUpdateCallback(DataNames::kEpisodeName, name, update);
+    Episodes::SetLevelDrawAfterCallback(DataNames::kEpisodeName, name, draw);
 }
 
 // The fourth game's field, filled once, column by column.
@@ -36,8 +36,8 @@ void FillGroupsField(Level* level) {
             const int32_t colour = GameRandom::Next() % g_playfield.colourCount + 1;
             const Vector2 position(static_cast<float>(PlayfieldCells::PixelX(x)),
                                    static_cast<float>(PlayfieldCells::PixelY(y)));
-            auto* item = static_cast<Item*>(
-                level->CreateObject("Item", "Brick" + std::to_string(colour) + "h", &position));
+            auto* item = static_cast<Item*>(level->CreateObject(
+                DataNames::kItemLibrary, DataNames::kLargeFieldPieceNames[colour], &position));
             if (!item) continue;
             item->drawOrder = 0;
             const int32_t slot = x * g_fieldHeight + y;
@@ -87,7 +87,7 @@ void SoundAlertAndJump() {
     if (g_cellsWithoutColour < 10) {
         if (!g_alertSounding) {
             g_alertSounding = true;
-            GameLinks::PlaySound("ALERT", &g_alertSounding);
+            GameLinks::PlaySound(DataNames::Sound::kAlert, &g_alertSounding);
         }
     } else {
         g_alertSounding = false;

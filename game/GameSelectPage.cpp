@@ -1,27 +1,29 @@
 #include "game/GameSelectPage.h"
 
+#include "game/DataNames.h"
 #include "game/EngineLink.h"
 #include "game/GameLinks.h"
 #include "game/HelpPage.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
-#include "game/PageTexts.h"
 #include "game/RendererLink.h"
-#include "game/TextDrawing.h"
+#include "platform/FontRenderer.h"
 #include "platform/TextTable.h"
 
 namespace GameSelectPage {
 
 void BuildMenu() {
-    Menu::AddTextItem("game", 130, 390, TextTable::Lookup(u"Menu_Game1"), 1, 0, false);
-    Menu::AddTextItem("game", 290, 190, TextTable::Lookup(u"Menu_Game2"), 2, 0, false);
-    Menu::AddTextItem("game", 520, 190, TextTable::Lookup(u"Menu_Game3"), 3, 0, false);
-    Menu::AddTextItem("game", 670, 390, TextTable::Lookup(u"Menu_Game4"), 4, 0, false);
+    Menu::AddTextItem("game", 130, 390, TextTable::Lookup(DataNames::TextKey::kMenuGame1), 1, 0, false);
+    Menu::AddTextItem("game", 290, 190, TextTable::Lookup(DataNames::TextKey::kMenuGame2), 2, 0, false);
+    Menu::AddTextItem("game", 520, 190, TextTable::Lookup(DataNames::TextKey::kMenuGame3), 3, 0, false);
+    Menu::AddTextItem("game", 670, 390, TextTable::Lookup(DataNames::TextKey::kMenuGame4), 4, 0, false);
     Menu::SetPageFont("game", &TextFont);
     Menu::SetPageProperty("game", "normal", "fontSize", 26);
     Menu::SetPageProperty("game", "select", "fontSize", 26);
-    Menu::AddTextItem("game", 400, 520, TextTable::Lookup(u"Menu_Back"), 5, ScanCode::kEscape, false);
+    Menu::AddTextItem("game", 400, 520, TextTable::Lookup(DataNames::TextKey::kMenuBack), 5,
+                      ScanCode::kEscape, false);
     Menu::SetPageProperty("game", "normal", "color", static_cast<int>(0xFF00FF00u));
     Menu::SetPageProperty("game", "select", "color", static_cast<int>(0xFFFFFF00u));
 }
@@ -48,16 +50,16 @@ void Update(int32_t, FrameInfo*) {
         GameLinks::NewGame(type);
         g_helpList = HelpPage::ListForGameType(type);
         g_helpMenuPage = HelpPage::kHelpStartMenu;
-        EngineLink::ChangeLevel(PageLevels::kHelp);
+        EngineLink::ChangeLevel(DataNames::kHelpLevel);
     } else if (id == 5) {
         Menu::Poll("", -1);
-        EngineLink::ChangeLevel(PageLevels::kMainMenu);
+        EngineLink::ChangeLevel(DataNames::kMainMenuLevel);
     }
 }
 
 void Draw(Surface* target) {
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0, PageTexts::Get(u"Title_Main"));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleMain);
+    MenuPages::DrawFooter(target);
     Menu::Draw(target);
     GameLinks::DrawDemo(0, target, 46, 393);
     GameLinks::DrawDemo(1, target, 437, 188);

@@ -7,6 +7,7 @@
 #include "game/EngineLink.h"
 #include "game/GameLinks.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
 #include "game/PageTexts.h"
@@ -36,8 +37,10 @@ constexpr uint32_t kBodyColour = 0xFFFFFFFF;
 int s_iconRow = 190;
 
 void AddPagingItems(const char* page) {
-    Menu::AddTextItem(page, 130, 500, TextTable::Lookup(u"Menu_Prev"), 1, ScanCode::kLeft, true);
-    Menu::AddTextItem(page, 670, 500, TextTable::Lookup(u"Menu_Next"), 2, ScanCode::kRight, true);
+    Menu::AddTextItem(page, 130, 500, TextTable::Lookup(DataNames::TextKey::kMenuPrev), 1, ScanCode::kLeft,
+                      true);
+    Menu::AddTextItem(page, 670, 500, TextTable::Lookup(DataNames::TextKey::kMenuNext), 2, ScanCode::kRight,
+                      true);
     Menu::AddTextItem(page, 900, 600, u"", 1, ScanCode::kUp, false);
     Menu::AddTextItem(page, 900, 600, u"", 1, ScanCode::kPageUp, false);
     Menu::AddTextItem(page, 900, 600, u"", 2, ScanCode::kDown, false);
@@ -51,73 +54,80 @@ void Body(Surface* target, Rect* box, const char16_t* key) {
     *box = DrawTextParagraph(target, &TextFont, 18, kBodyColour, *box, PageTexts::Get(key));
 }
 
+// A bonus: its title, then its description.
+void Bonus(Surface* target, Rect* box, const char16_t* titleKey, const char16_t* descriptionKey) {
+    Title(target, box, titleKey);
+    Body(target, box, descriptionKey);
+}
+// A bonus whose title starts at that row.
+void BonusAt(Surface* target, Rect* box, int32_t top, const char16_t* titleKey,
+             const char16_t* descriptionKey) {
+    box->top = top;
+    Bonus(target, box, titleKey, descriptionKey);
+}
+
 void DrawPageText(Surface* target, int page) {
     Rect box = kTextBox;
     switch (page) {
         case 0:
-            Body(target, &box, u"Help_Descr1");
-            Body(target, &box, u"Help_Descr2");
-            Body(target, &box, u"Help_Descr3");
+            Body(target, &box, DataNames::TextKey::kHelpDescr1);
+            Body(target, &box, DataNames::TextKey::kHelpDescr2);
+            Body(target, &box, DataNames::TextKey::kHelpDescr3);
             break;
         case 1:
         case 2:
         case 3:
         case 4: {
-            static const char16_t* const kNames[] = {u"Help_Game1Name", u"Help_Game2Name", u"Help_Game3Name",
-                                                     u"Help_Game4Name"};
-            static const char16_t* const kDescriptions[] = {u"Help_Game1Descr", u"Help_Game2Descr",
-                                                            u"Help_Game3Descr", u"Help_Game4Descr"};
+            static const char16_t* const kNames[] = {
+                DataNames::TextKey::kHelpGame1Name, DataNames::TextKey::kHelpGame2Name,
+                DataNames::TextKey::kHelpGame3Name, DataNames::TextKey::kHelpGame4Name};
+            static const char16_t* const kDescriptions[] = {
+                DataNames::TextKey::kHelpGame1Descr, DataNames::TextKey::kHelpGame2Descr,
+                DataNames::TextKey::kHelpGame3Descr, DataNames::TextKey::kHelpGame4Descr};
             Title(target, &box, kNames[page - 1]);
             Body(target, &box, kDescriptions[page - 1]);
             break;
         }
         case 5:
-            Title(target, &box, u"Help_ScoresTitle");
-            Body(target, &box, u"Help_Scores");
-            Title(target, &box, u"Help_Level");
-            Body(target, &box, u"Help_Level1");
-            Body(target, &box, u"Help_Level2");
-            Body(target, &box, u"Help_Level3");
+            Title(target, &box, DataNames::TextKey::kHelpScoresTitle);
+            Body(target, &box, DataNames::TextKey::kHelpScores);
+            Title(target, &box, DataNames::TextKey::kHelpLevel);
+            Body(target, &box, DataNames::TextKey::kHelpLevel1);
+            Body(target, &box, DataNames::TextKey::kHelpLevel2);
+            Body(target, &box, DataNames::TextKey::kHelpLevel3);
             break;
         case 6:
-            Title(target, &box, u"Help_BonusTitle");
-            Body(target, &box, u"Help_BonusDescr");
+            Title(target, &box, DataNames::TextKey::kHelpBonusTitle);
+            Body(target, &box, DataNames::TextKey::kHelpBonusDescr);
             box.left += 80;
             s_iconRow = box.top;
-            Title(target, &box, u"Help_Bonus1Title");
-            Body(target, &box, u"Help_Bonus1Descr");
+            Bonus(target, &box, DataNames::TextKey::kHelpBonus1Title, DataNames::TextKey::kHelpBonus1Descr);
             box.top += 30;
-            Title(target, &box, u"Help_Bonus2Title");
-            Body(target, &box, u"Help_Bonus2Descr");
+            Bonus(target, &box, DataNames::TextKey::kHelpBonus2Title, DataNames::TextKey::kHelpBonus2Descr);
             break;
         case 7:
             box.left = 230;
-            box.top = 190;
-            Title(target, &box, u"Help_Bonus3Title");
-            Body(target, &box, u"Help_Bonus3Descr");
-            box.top = 280;
-            Title(target, &box, u"Help_Bonus4Title");
-            Body(target, &box, u"Help_Bonus4Descr");
-            box.top = 370;
-            Title(target, &box, u"Help_Bonus5Title");
-            Body(target, &box, u"Help_Bonus5Descr");
+            BonusAt(target, &box, 190, DataNames::TextKey::kHelpBonus3Title,
+                    DataNames::TextKey::kHelpBonus3Descr);
+            BonusAt(target, &box, 280, DataNames::TextKey::kHelpBonus4Title,
+                    DataNames::TextKey::kHelpBonus4Descr);
+            BonusAt(target, &box, 370, DataNames::TextKey::kHelpBonus5Title,
+                    DataNames::TextKey::kHelpBonus5Descr);
             break;
         case 8:
             box.left = 230;
-            box.top = 190;
-            Title(target, &box, u"Help_Bonus6Title");
-            Body(target, &box, u"Help_Bonus6Descr");
-            box.top = 280;
-            Title(target, &box, u"Help_Bonus7Title");
-            Body(target, &box, u"Help_Bonus7Descr");
+            BonusAt(target, &box, 190, DataNames::TextKey::kHelpBonus6Title,
+                    DataNames::TextKey::kHelpBonus6Descr);
+            BonusAt(target, &box, 280, DataNames::TextKey::kHelpBonus7Title,
+                    DataNames::TextKey::kHelpBonus7Descr);
             DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 415, 0xFFFFFF00,
-                           PageTexts::Get(u"Help_GoodLuck"));
+                           PageTexts::Get(DataNames::TextKey::kHelpGoodLuck));
             break;
         case 9:
             DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 250, 0xFFFFFF00,
-                           PageTexts::Get(u"Help_Visit1"));
+                           PageTexts::Get(DataNames::TextKey::kHelpVisit1));
             DrawTextDirect(target, &TextFont, 30, kAlignCentre, 400, 320, 0xFFFFFF00,
-                           PageTexts::Get(u"Help_Visit2"));
+                           PageTexts::Get(DataNames::TextKey::kHelpVisit2));
             break;
         default:
             break;
@@ -126,7 +136,7 @@ void DrawPageText(Surface* target, int page) {
 
 // One 50 x 50 frame of a sheet (16 frames to a row) in the frame sprite at (x, y).
 void DrawIcon(Surface* target, int x, int y, const char* sheetName, int frame) {
-    if (Surface* frameSprite = RendererLink::GetAniGifSurface("quarta"))
+    if (Surface* frameSprite = RendererLink::GetAniGifSurface(DataNames::Sprite::kQuarta))
         RendererLink::DrawSurface(target, x, y, frameSprite, nullptr, 0);
     Surface* sheet = RendererLink::GetAniGifSurface(sheetName);
     if (!sheet) return;
@@ -141,17 +151,17 @@ void DrawIcons(Surface* target, int page, uint32_t now) {
     const int f = static_cast<int>((now / 200) % 8);
     switch (page) {
         case 6:
-            DrawIcon(target, 150, s_iconRow, "clocks", f);
-            DrawIcon(target, 150, s_iconRow + 85, "BOMB_app", 4);
+            DrawIcon(target, 150, s_iconRow, DataNames::Sprite::kClocks, f);
+            DrawIcon(target, 150, s_iconRow + 85, DataNames::Sprite::kBombApp, 4);
             break;
         case 7:
-            DrawIcon(target, 150, 190, "COLORCUT2", f);
-            DrawIcon(target, 150, 280, "sphere", static_cast<int>((now / 200) % 4));
-            DrawIcon(target, 150, 370, "Switch", static_cast<int>((now / 200) % 5));
+            DrawIcon(target, 150, 190, DataNames::Sprite::kColorCut2, f);
+            DrawIcon(target, 150, 280, DataNames::Sprite::kSphere, static_cast<int>((now / 200) % 4));
+            DrawIcon(target, 150, 370, DataNames::Sprite::kSwitch, static_cast<int>((now / 200) % 5));
             break;
         case 8:
-            DrawIcon(target, 150, 190, "coin", static_cast<int>((now / 100) % 24));
-            DrawIcon(target, 150, 280, "metla_new", f);
+            DrawIcon(target, 150, 190, DataNames::Sprite::kCoin, static_cast<int>((now / 100) % 24));
+            DrawIcon(target, 150, 280, DataNames::Sprite::kMetlaNew, f);
             break;
         default:
             break;
@@ -190,12 +200,14 @@ const int* ListForGameType(int gameType) {
 void BuildMenu(std::string_view page) {
     if (page == kHelpMenu) {
         AddPagingItems(kHelpMenu);
-        Menu::AddTextItem(kHelpMenu, 400, 520, TextTable::Lookup(u"Menu_Back"), 5, ScanCode::kEscape, false);
+        Menu::AddTextItem(kHelpMenu, 400, 520, TextTable::Lookup(DataNames::TextKey::kMenuBack), 5,
+                          ScanCode::kEscape, false);
     } else if (page == kHelpStartMenu) {
         AddPagingItems(kHelpStartMenu);
-        Menu::AddTextItem(kHelpStartMenu, 300, 520, TextTable::Lookup(u"Menu_MainMenu"), 6, ScanCode::kEscape,
-                          false);
-        Menu::AddTextItem(kHelpStartMenu, 500, 520, TextTable::Lookup(u"Menu_PlayGame"), 7, 0, false);
+        Menu::AddTextItem(kHelpStartMenu, 300, 520, TextTable::Lookup(DataNames::TextKey::kMenuMainMenu), 6,
+                          ScanCode::kEscape, false);
+        Menu::AddTextItem(kHelpStartMenu, 500, 520, TextTable::Lookup(DataNames::TextKey::kMenuPlayGame), 7,
+                          0, false);
     } else if (page == kLinkMenu) {
         Menu::AddTextItem(kLinkMenu, 400, 400, DataNames::kWebAddressText, kLinkItemId, 0, false);
         return;
@@ -257,13 +269,13 @@ void Update(int32_t, FrameInfo*) {
         case 6:
             g_helpPos = 0;
             Menu::Poll("", -1);
-            EngineLink::ChangeLevel(PageLevels::kMainMenu);
+            EngineLink::ChangeLevel(DataNames::kMainMenuLevel);
             break;
         case 7:
             g_helpPos = 0;
             Menu::Poll("", -1);
-            EngineLink::ChangeLevel(GameLinks::CurrentGameType() == 1 ? PageLevels::kPlayGame4
-                                                                      : PageLevels::kPlay);
+            EngineLink::ChangeLevel(GameLinks::CurrentGameType() == 1 ? DataNames::kPlayLevelGame4
+                                                                      : DataNames::kPlayLevel);
             break;
         case kLinkItemId:
             OpenLink();
@@ -276,10 +288,9 @@ void Update(int32_t, FrameInfo*) {
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
     const uint32_t now = EngineLink::Now();
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
-                   PageTexts::Get(u"Title_HowToPlay"));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
-    if (MenuItem* play = Menu::FindItemByText(PageTexts::Get(u"Menu_PlayGame")))
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleHowToPlay);
+    MenuPages::DrawFooter(target);
+    if (MenuItem* play = Menu::FindItemByText(PageTexts::Get(DataNames::TextKey::kMenuPlayGame)))
         play->normal.colour = now % 500 <= 250 ? Menu::DefaultNormal.colour : play->select.colour;
 
     if (!g_helpList) g_helpList = kMainList;

@@ -1,11 +1,12 @@
 #include "game/HighScorePage.h"
 
+#include "game/DataNames.h"
 #include "game/EngineLink.h"
 #include "game/HighScores.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
-#include "game/PageTexts.h"
 #include "game/TextDrawing.h"
 #include "platform/TextTable.h"
 
@@ -19,14 +20,15 @@ int ShownTab() {
 }  // namespace
 
 void BuildMenu() {
-    Menu::AddTextItem(kPage, 205, 180, TextTable::Lookup(u"Menu_Game1"), 1, 0, false);
-    Menu::AddTextItem(kPage, 335, 180, TextTable::Lookup(u"Menu_Game2"), 2, 0, false);
-    Menu::AddTextItem(kPage, 465, 180, TextTable::Lookup(u"Menu_Game3"), 3, 0, false);
-    Menu::AddTextItem(kPage, 595, 180, TextTable::Lookup(u"Menu_Game4"), 4, 0, false);
+    Menu::AddTextItem(kPage, 205, 180, TextTable::Lookup(DataNames::TextKey::kMenuGame1), 1, 0, false);
+    Menu::AddTextItem(kPage, 335, 180, TextTable::Lookup(DataNames::TextKey::kMenuGame2), 2, 0, false);
+    Menu::AddTextItem(kPage, 465, 180, TextTable::Lookup(DataNames::TextKey::kMenuGame3), 3, 0, false);
+    Menu::AddTextItem(kPage, 595, 180, TextTable::Lookup(DataNames::TextKey::kMenuGame4), 4, 0, false);
     Menu::SetPageProperty(kPage, "normal", "fontSize", 20);
     Menu::SetPageProperty(kPage, "select", "fontSize", 21);
     Menu::SetPageFont(kPage, &TextFont);
-    Menu::AddTextItem(kPage, 400, 520, TextTable::Lookup(u"Menu_Back"), 5, ScanCode::kEscape, false);
+    Menu::AddTextItem(kPage, 400, 520, TextTable::Lookup(DataNames::TextKey::kMenuBack), 5, ScanCode::kEscape,
+                      false);
 }
 
 HighScoreTable& TableForTab(int tab) {
@@ -44,15 +46,14 @@ void Update(int32_t, FrameInfo*) {
         EngineLink::ChangeLevel(g_hiScoresReturnLevel.c_str());
     } else {
         g_hiScoresTab = id - 1;
-        EngineLink::ChangeLevel(PageLevels::kHighScores[id - 1]);
+        EngineLink::ChangeLevel(DataNames::kHighScoreLevels[id - 1]);
     }
 }
 
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
-                   PageTexts::Get(u"Title_HighScores"));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleHighScores);
+    MenuPages::DrawFooter(target);
     const HighScoreTable& table = TableForTab(ShownTab());
     for (int i = 0; i < HighScoreTable::kEntries; ++i) {
         const HighScoreEntry& entry = table.entries[i];

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "game/DataNames.h"
 #include "host/SettingsStore.h"
 #include "platform/IniFile.h"
 #include "platform/Log.h"
@@ -88,7 +89,7 @@ void HighScores::Init() {
 }
 
 void HighScores::SetDefaults() {
-    const char16_t* name = TextTable::Lookup(u"Hiscore_DefaultName");
+    const char16_t* name = TextTable::Lookup(DataNames::TextKey::kHiscoreDefaultName);
     for (HighScoreTable& table : tables)
         for (HighScoreEntry& entry : table.entries) {
             CopyName(entry.name, name);

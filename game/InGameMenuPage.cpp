@@ -18,9 +18,8 @@ namespace InGameMenuPage {
 namespace {
 
 bool ScoreQualifies() {
-    const GameType type = g_playfield.gameType;
-    if (type < 0 || type >= HighScores::kTables) return false;
-    return g_highScores.tables[type].Qualifies(g_playfield.score);
+    const HighScoreTable* table = SubPages::CurrentScoreTable();
+    return table && table->Qualifies(g_playfield.score);
 }
 
 // Moves the game's clock past the pause that began at g_pauseStart.

@@ -1,8 +1,10 @@
 #include "game/MainMenuPage.h"
 
+#include "game/DataNames.h"
 #include "game/EngineLink.h"
 #include "game/HelpPage.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
 #include "game/PageTexts.h"
@@ -13,35 +15,35 @@
 namespace MainMenuPage {
 
 void BuildMenu() {
-    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_PlayGame"), 1, 0, false);
-    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_Help"), 2, 0, false);
-    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_Options"), 3, 0, false);
-    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_HiScores"), 4, 0, false);
-    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(u"Menu_Exit"), 5, 0, false);
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(DataNames::TextKey::kMenuPlayGame), 1, 0, false);
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(DataNames::TextKey::kMenuHelp), 2, 0, false);
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(DataNames::TextKey::kMenuOptions), 3, 0, false);
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(DataNames::TextKey::kMenuHiScores), 4, 0, false);
+    Menu::AddTextItem("main", 0, 10, TextTable::Lookup(DataNames::TextKey::kMenuExit), 5, 0, false);
 }
 
 void Update(int32_t, FrameInfo*) {
     switch (Menu::Poll("main", -1)) {
         case 1:
             Menu::Poll("", -1);
-            EngineLink::ChangeLevel(PageLevels::kGameSelect);
+            EngineLink::ChangeLevel(DataNames::kGameSelectLevel);
             break;
         case 2:
             Menu::Poll("", -1);
             g_helpList = HelpPage::kMainList;
             g_helpMenuPage = HelpPage::kHelpMenu;
             g_helpReturnLevel = EngineLink::CurrentLevelName();
-            EngineLink::ChangeLevel(PageLevels::kHelp);
+            EngineLink::ChangeLevel(DataNames::kHelpLevel);
             break;
         case 3:
             Menu::Poll("", -1);
             g_optionsReturnLevel = EngineLink::CurrentLevelName();
-            EngineLink::ChangeLevel(PageLevels::kOptions);
+            EngineLink::ChangeLevel(DataNames::kOptionsLevel);
             break;
         case 4:
             Menu::Poll("", -1);
             g_hiScoresReturnLevel = EngineLink::CurrentLevelName();
-            EngineLink::ChangeLevel(PageLevels::kHighScores[0]);
+            EngineLink::ChangeLevel(DataNames::kHighScoreLevels[0]);
             break;
         case 5:
             g_quit = true;
@@ -52,9 +54,10 @@ void Update(int32_t, FrameInfo*) {
 }
 
 void Draw(Surface* target) {
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0, PageTexts::Get(u"Title_Main"));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
-    DrawTextCached(target, &TextFont, 12, kAlignLeft, 10, 576, 0xFFFFFFFF, PageTexts::Get(u"Version"));
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleMain);
+    MenuPages::DrawFooter(target);
+    DrawTextCached(target, &TextFont, 12, kAlignLeft, 10, 576, 0xFFFFFFFF,
+                   PageTexts::Get(DataNames::TextKey::kVersion));
     Menu::Draw(target);
     MenuRunner::Draw(target, 0);
 }

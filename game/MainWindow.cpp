@@ -3,6 +3,7 @@
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/Renderer.h"
+#include "game/DataNames.h"
 #include "game/TextDrawing.h"
 #include "game/WinMain.h"
 #include "platform/Graphics.h"
@@ -28,7 +29,7 @@ void Activate() {
     Input::SetAcquired(true);
     if (Level* level = Engine::GetCurrentLevel()) {
         const std::string name = level->GetName(false);  // the level is looked up anew by this name
-        Engine::ChangeLevel("Morvessa", name.c_str());
+        Engine::ChangeLevel(DataNames::kEpisodeName, name.c_str());
     }
     SoundServer::ResumeAllSounds();
     SoundServer::RestartMusic();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/DataNames.h"
 #include "game/RendererLink.h"
 #include "game/TextDrawing.h"
 #include "platform/Bitmap.h"
@@ -180,14 +181,14 @@ int Poll(const char* page, int event) {
         for (MenuItem& item : s_current) {
             const Rect box = HitRect(item);
             const bool hover = item.enabled && box.left < mx && mx < box.right && box.top < my && my < box.bottom;
-            if (hover && !item.hover) SoundServer::PlaySound("move_menu", nullptr);
+            if (hover && !item.hover) SoundServer::PlaySound(DataNames::Sound::kMoveMenu, nullptr);
             item.hover = hover;
         }
     }
     if (event == Input::kMouseRelease) {
         for (const MenuItem& item : s_current) {
             if (!item.hover) continue;
-            SoundServer::PlaySound("select_menu", nullptr);
+            SoundServer::PlaySound(DataNames::Sound::kSelectMenu, nullptr);
             return item.id;
         }
     }

@@ -2,13 +2,17 @@
 
 #include <string_view>
 
+#include "game/DataNames.h"
 #include "game/GameSelectPage.h"
 #include "game/HelpPage.h"
 #include "game/HighScorePage.h"
 #include "game/MainMenuPage.h"
 #include "game/Menu.h"
 #include "game/OptionsPage.h"
+#include "game/PageTexts.h"
 #include "game/PostScorePage.h"
+#include "game/TextDrawing.h"
+#include "platform/FontRenderer.h"
 
 namespace MenuPages {
 
@@ -35,6 +39,15 @@ bool Build(const char* page) {
 void LayoutAll() {
     Menu::Layout();
     GameSelectPage::SetItemRects();
+}
+
+void DrawTitle(Surface* target, const char16_t* key) {
+    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0, PageTexts::Get(key));
+}
+
+void DrawFooter(Surface* target) {
+    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF,
+                   PageTexts::Get(DataNames::TextKey::kMenuTitle));
 }
 
 }  // namespace MenuPages

@@ -1,5 +1,6 @@
 #include "game/MenuRunner.h"
 
+#include "game/DataNames.h"
 #include "game/EngineLink.h"
 #include "game/RendererLink.h"
 
@@ -18,7 +19,7 @@ int PositionX(uint32_t now) {
 
 void Draw(Surface* target, int yOffset) {
     if (!s_enabled) return;
-    Surface* sprite = RendererLink::GetAniGifSurface("begunok");
+    Surface* sprite = RendererLink::GetAniGifSurface(DataNames::Sprite::kBegunok);
     const uint32_t now = EngineLink::Now();
     const float fps = EngineLink::Fps();
     if (fps < 80.0f && fps > 1.0f) s_enabled = false;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/DataNames.h"
 #include "game/EngineLink.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/MenuRunner.h"
 #include "game/PageNavigation.h"
 #include "game/PageTexts.h"
@@ -62,8 +64,8 @@ void BuildMenu() {
     Menu::AddTextItem(kPage, 490, 260, u"-", 3, 0, true);
     Menu::AddTextItem(kPage, 590, 210, u"+", 5, 0, true);
     Menu::AddTextItem(kPage, 490, 210, u"-", 6, 0, true);
-    Menu::AddTextItem(kPage, 540, 310, TextTable::Lookup(u"Menu_Off"), 8, 0, true);
-    Menu::AddTextItem(kPage, 400, 510, TextTable::Lookup(u"Menu_SaveExit"), 7, 0, false);
+    Menu::AddTextItem(kPage, 540, 310, TextTable::Lookup(DataNames::TextKey::kMenuOff), 8, 0, true);
+    Menu::AddTextItem(kPage, 400, 510, TextTable::Lookup(DataNames::TextKey::kMenuSaveExit), 7, 0, false);
     Menu::AddTextItem(kPage, 800, 600, u"", 10, ScanCode::kEscape, false);
 }
 
@@ -75,7 +77,8 @@ void Update(int32_t, FrameInfo*) {
     const int id = Menu::Poll(kPage, -1);
     const int32_t f = StoredFullscreen();
     auto& items = Menu::CurrentItems();
-    if (items.size() >= 5) items[4].text = PageTexts::Get(f ? u"Menu_On" : u"Menu_Off");
+    if (items.size() >= 5)
+        items[4].text = PageTexts::Get(f ? DataNames::TextKey::kMenuOn : DataNames::TextKey::kMenuOff);
     switch (id) {
         case 2:
             SoundServer::SoundVolume = Step(SoundServer::SoundVolume, 10);
@@ -113,19 +116,18 @@ void Update(int32_t, FrameInfo*) {
 
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
-    DrawTextCached(target, &TextFont, 36, kAlignCentre, 400, 90, 0xFF0030A0,
-                   PageTexts::Get(u"Title_Options"));
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleOptions);
+    MenuPages::DrawFooter(target);
     if (Menu::CurrentItems().empty()) return;
     const uint32_t soundColour = Hovered(0, 1) ? 0xFFFFFF00 : 0xFFFFFFFF;
     const uint32_t musicColour = Hovered(2, 3) ? 0xFFFFFF00 : 0xFFFFFFFF;
     const uint32_t modeColour = Hovered(4, 4) ? 0xFFFFFF00 : 0xFFFFFFFF;
     DrawTextCached(target, &TextFont, 30, kAlignLeft, 175, 259, soundColour,
-                   PageTexts::Get(u"Menu_SoundVolume"));
+                   PageTexts::Get(DataNames::TextKey::kMenuSoundVolume));
     DrawTextCached(target, &TextFont, 30, kAlignLeft, 175, 209, musicColour,
-                   PageTexts::Get(u"Menu_MusicVolume"));
+                   PageTexts::Get(DataNames::TextKey::kMenuMusicVolume));
     DrawTextCached(target, &TextFont, 30, kAlignLeft, 175, 309, modeColour,
-                   PageTexts::Get(u"Menu_FullScreen"));
+                   PageTexts::Get(DataNames::TextKey::kMenuFullScreen));
     DrawTextDirect(target, &TextFont, 30, kAlignCentre, 540, 259, soundColour, u"%d",
                    SoundServer::SoundVolume);
     DrawTextDirect(target, &TextFont, 30, kAlignCentre, 540, 209, musicColour, u"%d",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Item.h"
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameRandom.h"
 #include "platform/Vector2.h"
@@ -13,22 +14,22 @@ namespace {
 const char* ActionOf(PieceState state) {
     switch (state) {
         case PieceState::Stay:
-            return "Stay";
+            return DataNames::Action::kStay;
         case PieceState::Move:
         case PieceState::Blocked:
         case PieceState::Fall:
         case PieceState::Swap:
-            return "Move";
+            return DataNames::Action::kMove;
         case PieceState::Disappear:
-            return "Disappear";
+            return DataNames::Action::kDisappear;
         case PieceState::Appear:
-            return "Appear";
+            return DataNames::Action::kAppear;
         case PieceState::Select:
-            return "Select";
+            return DataNames::Action::kSelect;
         case PieceState::Activate:
-            return "Activate";
+            return DataNames::Action::kActivate;
     }
-    return "Stay";
+    return DataNames::Action::kStay;
 }
 
 bool FallingGame() {
@@ -110,8 +111,7 @@ void Piece::UpdateRest() {
         return;
     }
     if (FallingGame() && FreeBelow(cell)) {
-        SetState(PieceState::Fall);
-        nextCell = CellPos{cell.x, cell.y + 1};
+        StartFall();
     }
 }
 
@@ -131,10 +131,7 @@ void Piece::UpdateMove() {
             SetState(PieceState::Blocked);
         return;
     }
-    if (g_frameTime - stepStart >= static_cast<uint32_t>(g_stepTime))
-        cell = nextCell;
-    else
-        PutItemInStep();
+    AdvanceStep();
 }
 
 void Piece::UpdateBlocked() {
@@ -145,7 +142,9 @@ void Piece::UpdateBlocked() {
     if (StepToward(target.x, target.y)) {
         state = PieceState::Move;
         stepStart = g_frameTime;
-        if (item) GameLinks::PlayAnimation(PlayfieldCells::KindName(kind), "Move", item->animState);
+        if (item)
+            GameLinks::PlayAnimation(PlayfieldCells::KindName(kind), DataNames::Action::kMove,
+                                     item->animState);
         return;
     }
     if (g_frameTime - stepStart > 2000) {
@@ -158,12 +157,11 @@ void Piece::UpdateBlocked() {
 }
 
 void Piece::UpdateAppear() {
-    if (!TakeEvent("BURN_END")) return;
+    if (!TakeEvent(DataNames::kAppearEndEvent)) return;
     if (destroy) {
         SetState(PieceState::Disappear);
     } else if (g_playfield.gameType == kGameFalling && FreeBelow(cell)) {
-        SetState(PieceState::Fall);
-        nextCell = CellPos{cell.x, cell.y + 1};
+        StartFall();
         g_playfield.ResolveAt(cell.x, cell.y);
     } else {
         SetState(PieceState::Stay);
@@ -176,17 +174,13 @@ void Piece::UpdateFall() {
         if (destroy) {
             SetState(PieceState::Disappear);
         } else if (FreeBelow(cell)) {
-            SetState(PieceState::Fall);
-            nextCell = CellPos{cell.x, cell.y + 1};
+            StartFall();
         } else {
             Settle();
         }
         return;
     }
-    if (g_frameTime - stepStart >= static_cast<uint32_t>(g_stepTime))
-        cell = nextCell;
-    else
-        PutItemInStep();
+    AdvanceStep();
 }
 
 void Piece::UpdateSwap() {
@@ -198,10 +192,7 @@ void Piece::UpdateSwap() {
         return;
     }
     // The swap moves straight between the two cells at one cell per step time.
-    if (g_frameTime - stepStart >= static_cast<uint32_t>(g_stepTime))
-        cell = nextCell;
-    else
-        PutItemInStep();
+    AdvanceStep();
 }
 
 void Piece::UpdateDisappear() {
@@ -213,13 +204,25 @@ void Piece::UpdateDisappear() {
             Tremble();
     }
     SetState(PieceState::Disappear);
-    if (TakeEvent("DESTROY_END")) finished = true;
+    if (TakeEvent(DataNames::kDisappearEndEvent)) finished = true;
 }
 
 void Piece::Settle() {
     SetState(PieceState::Stay);
     PutItemOnCell();
     if (g_playfield.gameType != kGameGroups) g_playfield.ResolveAt(cell.x, cell.y);
+}
+
+void Piece::StartFall() {
+    SetState(PieceState::Fall);
+    nextCell = CellPos{cell.x, cell.y + 1};
+}
+
+void Piece::AdvanceStep() {
+    if (g_frameTime - stepStart >= static_cast<uint32_t>(g_stepTime))
+        cell = nextCell;
+    else
+        PutItemInStep();
 }
 
 void Piece::PutItem(int32_t x, int32_t y) {

@@ -70,6 +70,10 @@ struct Piece {
     void RunEffect();
     // Stay, item on the cell's pixel position, then the rule (except in the fourth game).
     void Settle();
+    // Fall state, one cell down.
+    void StartFall();
+    // At the step's end the piece stands on nextCell; until then its item moves along the step.
+    void AdvanceStep();
     void PutItemOnCell();
     void PutItem(int32_t x, int32_t y);
     void Tremble();

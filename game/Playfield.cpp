@@ -6,6 +6,7 @@
 #include "engine/Episode.h"
 #include "engine/Item.h"
 #include "engine/Level.h"
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameSubPages.h"
 #include "game/Piece.h"
@@ -43,18 +44,16 @@ struct Playfield MakeResetPlayfield() {
     return field;
 }
 
-const char* const kBonusNames[] = {"Clock", "Bomb", "Rainbow", "Switch", "Metla", "Fireball", "Coin"};
-
 const char16_t* NameKeyOf(GameType type) {
     switch (type) {
         case kGameLines:
-            return u"Menu_Game1";
+            return DataNames::TextKey::kMenuGame1;
         case kGameSquares:
-            return u"Menu_Game2";
+            return DataNames::TextKey::kMenuGame2;
         case kGameFalling:
-            return u"Menu_Game3";
+            return DataNames::TextKey::kMenuGame3;
         case kGameGroups:
-            return u"Menu_Game4";
+            return DataNames::TextKey::kMenuGame4;
         default:
             return nullptr;
     }
@@ -101,12 +100,10 @@ int32_t PixelY(int32_t y) {
 }
 
 std::string KindName(PieceKind kind) {
-    if (IsColour(kind)) {
-        std::string name = "Brick" + std::to_string(kind);
-        if (g_playfield.gameType == kGameGroups) name += 'h';
-        return name;
-    }
-    if (kind >= kFirstBonusKind && kind <= kKindCoin) return kBonusNames[kind - kFirstBonusKind];
+    if (IsColour(kind))
+        return g_playfield.gameType == kGameGroups ? DataNames::kLargeFieldPieceNames[kind]
+                                                   : DataNames::kPieceNames[kind];
+    if (kind >= kFirstBonusKind && kind <= kKindCoin) return DataNames::kPieceNames[kind];
     return std::string();
 }
 

@@ -1,5 +1,6 @@
 // The field-cleared page of the fourth game: once the player goes on, a fresh field is set up as
 // for a new game, with one colour more (at most six), and the level and score carry over.
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameSubPages.h"
 #include "game/Menu.h"
@@ -53,8 +54,11 @@ void Draw(Surface* target) {
     const int32_t state = g_clearedPageState;
     SubPages::DrawPanel(target, state, g_clearedPageTime, state == 1);
     if (state == 1) {
-        DrawTextCached(target, &TextFont, 30, kAlignCentre, 400, 170, 0xFFFF0000, PageTexts::Get(u"Menu_Rev1"));
-        static constexpr const char16_t* kLines[] = {u"Menu_Rev2", u"Menu_Rev3", u"Menu_Rev4", u"Menu_Rev5"};
+        DrawTextCached(target, &TextFont, 30, kAlignCentre, 400, 170, 0xFFFF0000,
+                       PageTexts::Get(DataNames::TextKey::kMenuRev1));
+        static constexpr const char16_t* kLines[] = {
+            DataNames::TextKey::kMenuRev2, DataNames::TextKey::kMenuRev3, DataNames::TextKey::kMenuRev4,
+            DataNames::TextKey::kMenuRev5};
         for (int i = 0; i < 4; ++i)
             DrawTextCached(target, &TextFont, 20, kAlignCentre, 400, 215 + 35 * i, 0xFFFFFFFF, PageTexts::Get(kLines[i]));
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameSubPages.h"
 #include "game/Menu.h"
@@ -33,7 +34,7 @@ void DrawLevelUpBlink(Surface* target, uint32_t now) {
     // Signed: a level rise stamped after this frame's reading shows nothing.
     const int32_t since = static_cast<int32_t>(now - g_levelUpTime);
     if (since < 0 || since >= static_cast<int32_t>(kLevelBlinkMs)) return;
-    if (since % 200 > 100) DrawSpriteWhole(target, "Red", 630, 10);
+    if (since % 200 > 100) DrawSpriteWhole(target, DataNames::Sprite::kRed, 630, 10);
 }
 
 void DrawScorePopups(Surface* target, uint32_t now) {
@@ -54,11 +55,9 @@ void DrawScorePopups(Surface* target, uint32_t now) {
 namespace PlayingScreen {
 
 std::string ColourSpriteName(int32_t colour) {
-    static constexpr char kLetters[] = "GPOBRY";
     if (colour == 0) return std::string();
-    std::string name = "DISAPPEAR";
-    if (colour >= 1 && colour <= 6) name += kLetters[colour - 1];
-    return name;
+    if (colour >= 1 && colour <= 6) return DataNames::kColourMarkSprites[colour - 1];
+    return DataNames::kBonusMarkSprite;
 }
 
 void DrawColourMark(Surface* target, int32_t colour, int32_t x, int32_t y) {
@@ -91,7 +90,7 @@ void PlayfieldPattern::UpdateDraw(Surface* target, int32_t x, int32_t y) {
             break;
         }
         case 2:
-            if (now % 400 > 200) DrawSpriteWhole(target, "Combo", 602, 255);
+            if (now % 400 > 200) DrawSpriteWhole(target, DataNames::Sprite::kCombo, 602, 255);
             if (After(now, time)) {
                 state = 0;
                 time = now + 10000;
@@ -109,7 +108,7 @@ void Draw(Surface* target) {
 
     s_swayX += s_swayStep;
     if (std::abs(s_swayX - PlayingScreen::kSwayCentre) > PlayingScreen::kSwayReach) s_swayStep = -s_swayStep;
-    DrawSpriteWhole(target, "b1", s_swayX, PlayingScreen::kSwayY);
+    DrawSpriteWhole(target, DataNames::Sprite::kB1, s_swayX, PlayingScreen::kSwayY);
 
     GameLinks::SetItemCache(g_savedItemCacheFlag != 0);
     DrawLevelUpBlink(target, now);
@@ -119,8 +118,10 @@ void Draw(Surface* target) {
     // The game's name is a translated text: drawn as it is, never read as a format.
     if (g_playfield.gameName)
         DrawTextCached(target, &MenuFont, 24, kAlignCentre, x, 135, kWhite, u"%s", g_playfield.gameName);
-    DrawTextCached(target, &TextFont, 32, kAlignCentre, x, 215, kWhite, PageTexts::Get(u"Menu_Scores"));
-    DrawTextCached(target, &TextFont, 30, kAlignCentre, x, 75, 0xFFFF00FF, PageTexts::Get(u"Menu_Level"));
+    DrawTextCached(target, &TextFont, 32, kAlignCentre, x, 215, kWhite,
+                   PageTexts::Get(DataNames::TextKey::kMenuScores));
+    DrawTextCached(target, &TextFont, 30, kAlignCentre, x, 75, 0xFFFF00FF,
+                   PageTexts::Get(DataNames::TextKey::kMenuLevel));
     DrawTextDirect(target, &MenuFont, 30, kAlignCentre, x, 22, kWhite, u"%d", g_playfield.level);
     // The score changes often: its cached picture replaces the previous score's.
     g_textCacheReplaceLast = 1;

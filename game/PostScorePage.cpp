@@ -1,7 +1,9 @@
 #include "game/PostScorePage.h"
 
+#include "game/DataNames.h"
 #include "game/EngineLink.h"
 #include "game/Menu.h"
+#include "game/MenuPages.h"
 #include "game/PageNavigation.h"
 #include "game/PageTexts.h"
 #include "game/TextDrawing.h"
@@ -22,8 +24,9 @@ constexpr const char* kPage = "postScores";
 }
 
 void BuildMenu() {
-    Menu::AddTextItem(kPage, 400, 520, TextTable::Lookup(u"Menu_Back"), 5, ScanCode::kEscape, false);
-    Menu::AddTextItem(kPage, 400, 450, TextTable::Lookup(u"Menu_Submit"), 6, 0, false);
+    Menu::AddTextItem(kPage, 400, 520, TextTable::Lookup(DataNames::TextKey::kMenuBack), 5, ScanCode::kEscape,
+                      false);
+    Menu::AddTextItem(kPage, 400, 450, TextTable::Lookup(DataNames::TextKey::kMenuSubmit), 6, 0, false);
 }
 
 void Update(int32_t, FrameInfo*) {
@@ -42,12 +45,15 @@ void Update(int32_t, FrameInfo*) {
 }
 
 void Draw(Surface* target) {
-    DrawTextCached(target, &TextFont, 12, kAlignCentre, 400, 576, 0xFFFFFFFF, PageTexts::Get(u"Menu_Title"));
-    DrawTextCached(target, &TextFont, 30, kAlignCentre, 400, 100, 0xFFFF00FF, PageTexts::Get(u"Post_Form"));
-    DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 250, 0xFFFFFFFF, PageTexts::Get(u"Post_Name"));
-    DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 300, 0xFFFFFFFF, PageTexts::Get(u"Post_Age"));
+    MenuPages::DrawFooter(target);
+    DrawTextCached(target, &TextFont, 30, kAlignCentre, 400, 100, 0xFFFF00FF,
+                   PageTexts::Get(DataNames::TextKey::kPostForm));
+    DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 250, 0xFFFFFFFF,
+                   PageTexts::Get(DataNames::TextKey::kPostName));
+    DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 300, 0xFFFFFFFF,
+                   PageTexts::Get(DataNames::TextKey::kPostAge));
     DrawTextCached(target, &TextFont, 30, kAlignCentre, 250, 350, 0xFFFFFFFF,
-                   PageTexts::Get(u"Post_Country"));
+                   PageTexts::Get(DataNames::TextKey::kPostCountry));
     // The status line is always empty; it has no colour of its own, so it is drawn in white.
     if (!Status.empty())
         DrawTextCached(target, &TextFont, 30, kAlignCentre, 400, 400, 0xFFFFFFFF, u"%s", WidenBytes(Status));

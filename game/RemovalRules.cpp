@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameRandom.h"
 #include "game/Piece.h"
@@ -118,7 +119,7 @@ void Playfield::TestPattern(int32_t* count) {
             RebuildGrid();
             pattern.Generate();
             pattern.state = 2;
-            GameLinks::PlaySound("cheers");
+            GameLinks::PlaySound(DataNames::Sound::kCheers);
         }
     }
 }
@@ -195,7 +196,7 @@ void Playfield::ResolveAt(int32_t x, int32_t y) {
     if (count > 0) {
         const int32_t points = AddScore(count);
         AddScorePopup(x, y, points);
-        GameLinks::PlaySound("line_delete2");
+        GameLinks::PlaySound(DataNames::Sound::kLineDelete2);
     }
 }
 
@@ -215,7 +216,7 @@ int32_t Playfield::AddScore(int32_t n) {
     score = Saturate(static_cast<int64_t>(score) + points);
     while (score >= Threshold(level)) {
         ++level;
-        GameLinks::PlaySound("next_level1");
+        GameLinks::PlaySound(DataNames::Sound::kNextLevel1);
         g_levelUpTime = GameLinks::Now();
     }
     if (gameType == kGameGroups)

@@ -6,6 +6,7 @@
 #include "game/GameLinks.h"
 #include "game/GamePage.h"
 #include "game/GameSubPages.h"
+#include "game/HighScores.h"
 #include "game/Menu.h"
 #include "game/Playfield.h"
 #include "game/SubPageLinks.h"
@@ -35,7 +36,7 @@ constexpr uint8_t kScanReturn = 28;
 constexpr uint8_t kScanKeypadEnter = 156;
 
 // The panel sprite: a body of 350 x 293 and an edge strip of 30 to its right; at rest at (209, 140).
-constexpr const char* kPanelSprite = "new menu";
+constexpr const char* kPanelSprite = DataNames::Sprite::kNewMenu;
 constexpr int32_t kBodyWidth = 350;
 constexpr int32_t kPanelHeight = 293;
 constexpr int32_t kPanelRight = 559;
@@ -48,10 +49,10 @@ void AddItem(const char* page, int x, int y, const char16_t* key, int id, uint8_
 
 void AddStartItems(const char* page, const char16_t* firstKey) {
     AddItem(page, 0, -30, firstKey, 1, 0, false);
-    AddItem(page, 0, -30, u"Menu_Help", 2, 0, false);
-    AddItem(page, 0, -30, u"Menu_Options", 3, 0, false);
-    AddItem(page, 0, -30, u"Menu_HiScores", 4, 0, false);
-    AddItem(page, 0, -30, u"Menu_MainMenu", 5, 0, false);
+    AddItem(page, 0, -30, DataNames::TextKey::kMenuHelp, 2, 0, false);
+    AddItem(page, 0, -30, DataNames::TextKey::kMenuOptions, 3, 0, false);
+    AddItem(page, 0, -30, DataNames::TextKey::kMenuHiScores, 4, 0, false);
+    AddItem(page, 0, -30, DataNames::TextKey::kMenuMainMenu, 5, 0, false);
 }
 
 // "Menu_OK" or "Menu_Resume" in the column, and an empty item off screen that carries Return.
@@ -69,19 +70,19 @@ int32_t SlideWidth(uint32_t now, uint32_t time) {
 }  // namespace
 
 void BuildMenus() {
-    AddStartItems("startGame2", u"Menu_RestartGame");
-    AddStartItems("startGame", u"Menu_PlayGame");
-    AddItem("inGame", 0, -30, u"Menu_Resume", 1, kScanEscape, false);
-    AddItem("inGame", 0, -30, u"Menu_Restart", 2, 0, false);
-    AddItem("inGame", 0, -30, u"Menu_Help", 3, 0, false);
-    AddItem("inGame", 0, -30, u"Menu_Options", 4, 0, false);
-    AddItem("inGame", 0, -30, u"Menu_MainMenu", 5, 0, false);
-    AddItem("endGame", 0, 5, u"Menu_Restart", 1, 0, false);
-    AddItem("endGame", 0, 5, u"Menu_Help", 2, 0, false);
-    AddItem("endGame", 0, 5, u"Menu_Options", 3, 0, false);
-    AddItem("endGame", 0, 5, u"Menu_MainMenu", 5, 0, false);
-    AddConfirmItems("enterScores", u"Menu_OK");
-    AddConfirmItems("reversiGame", u"Menu_Resume");
+    AddStartItems("startGame2", DataNames::TextKey::kMenuRestartGame);
+    AddStartItems("startGame", DataNames::TextKey::kMenuPlayGame);
+    AddItem("inGame", 0, -30, DataNames::TextKey::kMenuResume, 1, kScanEscape, false);
+    AddItem("inGame", 0, -30, DataNames::TextKey::kMenuRestart, 2, 0, false);
+    AddItem("inGame", 0, -30, DataNames::TextKey::kMenuHelp, 3, 0, false);
+    AddItem("inGame", 0, -30, DataNames::TextKey::kMenuOptions, 4, 0, false);
+    AddItem("inGame", 0, -30, DataNames::TextKey::kMenuMainMenu, 5, 0, false);
+    AddItem("endGame", 0, 5, DataNames::TextKey::kMenuRestart, 1, 0, false);
+    AddItem("endGame", 0, 5, DataNames::TextKey::kMenuHelp, 2, 0, false);
+    AddItem("endGame", 0, 5, DataNames::TextKey::kMenuOptions, 3, 0, false);
+    AddItem("endGame", 0, 5, DataNames::TextKey::kMenuMainMenu, 5, 0, false);
+    AddConfirmItems("enterScores", DataNames::TextKey::kMenuOK);
+    AddConfirmItems("reversiGame", DataNames::TextKey::kMenuResume);
 }
 
 void Enter(uint32_t now, uint32_t* time, int32_t* state) {
@@ -115,6 +116,11 @@ void LeaveFor(const char* levelName, std::string* returnLevel) {
     GameLinks::SetItemCache(false);
     if (returnLevel) *returnLevel = SubPageLinks::CurrentLevelName();
     SubPageLinks::ChangeLevel(levelName);
+}
+
+HighScoreTable* CurrentScoreTable() {
+    const GameType type = g_playfield.gameType;
+    return type >= 0 && type < HighScores::kTables ? &g_highScores.tables[type] : nullptr;
 }
 
 void QuitToMainMenu() {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/Level.h"
+#include "game/HighScores.h"
 #include "platform/Graphics.h"
 
 extern int32_t g_startMenuState;
@@ -65,6 +66,9 @@ void LeaveFor(const char* levelName, std::string* returnLevel);
 // Leaving the game for the main menu: empties the menu, runs the animations again, stops every
 // sound, stores the playing pair, deletes the pieces and changes to "Level_00_00".
 void QuitToMainMenu();
+
+// The high-score table of the running game's type; null for a type without one.
+HighScoreTable* CurrentScoreTable();
 
 // GamePage::Draw, then the panel as the page's state shows it.
 void DrawPanel(Surface* target, int32_t state, uint32_t time, bool shown);

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Library.h"
 #include "engine/Renderer.h"
+#include "game/DataNames.h"
 #include "game/GameLinks.h"
 #include "game/GameSelectPage.h"
 #include "game/GameSubPages.h"
@@ -40,10 +41,6 @@ host::WindowHandle g_hwnd = 0;
 namespace Entry {
 namespace {
 
-constexpr const char* kEpisodeName = "Morvessa";
-constexpr const char* kEpisodePath = "Data\\Levels\\Morvessa.eed";
-constexpr const char* kMainMenuLevel = "Level_00_00";
-
 int s_showCommand = 0;
 void* s_instance = nullptr;
 bool s_workingFullscreen = false;
@@ -76,25 +73,26 @@ const StartUpItem* StartUpItems(size_t* count) {
     // "reversiGame" in one go. Pages never share items, so where a page stands in the list
     // changes nothing that a page shows or measures.
     static const StartUpItem items[] = {
-        Callbacks("Level_01_00", StartMenuPage::Update, StartMenuPage::Draw, GamePage::DrawDestinationMarks),
-        Callbacks("Level_02_00", StartMenuPage::Update, StartMenuPage::Draw),
-        Callbacks("Level_00_00", MainMenuPage::Update, MainMenuPage::Draw),
+        Callbacks(DataNames::kPlayLevel, StartMenuPage::Update, StartMenuPage::Draw,
+                  GamePage::DrawDestinationMarks),
+        Callbacks(DataNames::kPlayLevelGame4, StartMenuPage::Update, StartMenuPage::Draw),
+        Callbacks(DataNames::kMainMenuLevel, MainMenuPage::Update, MainMenuPage::Draw),
         Page("main"),
-        Callbacks("Level_00_01", GameSelectPage::Update, GameSelectPage::Draw),
+        Callbacks(DataNames::kGameSelectLevel, GameSelectPage::Update, GameSelectPage::Draw),
         Page("game"),
-        Callbacks("Level_00_02", HelpPage::Update, HelpPage::Draw),
+        Callbacks(DataNames::kHelpLevel, HelpPage::Update, HelpPage::Draw),
         Page("help"),
         Page("helpStart"),
-        Callbacks("Level_01_02", PostScorePage::Update, PostScorePage::Draw),
+        Callbacks(DataNames::kPostScoreLevel, PostScorePage::Update, PostScorePage::Draw),
         Page("postScores"),
-        Callbacks("Level_02_02", HighScorePage::Update, HighScorePage::Draw),
-        Callbacks("Level_02_03", HighScorePage::Update, HighScorePage::Draw),
-        Callbacks("Level_02_04", HighScorePage::Update, HighScorePage::Draw),
-        Callbacks("Level_02_05", HighScorePage::Update, HighScorePage::Draw),
+        Callbacks(DataNames::kHighScoreLevels[0], HighScorePage::Update, HighScorePage::Draw),
+        Callbacks(DataNames::kHighScoreLevels[1], HighScorePage::Update, HighScorePage::Draw),
+        Callbacks(DataNames::kHighScoreLevels[2], HighScorePage::Update, HighScorePage::Draw),
+        Callbacks(DataNames::kHighScoreLevels[3], HighScorePage::Update, HighScorePage::Draw),
         Page("hiScores"),
         Pages(&GameLinks::BuildGameButtonPage),
         Pages(&SubPages::BuildMenus),
-        Callbacks("Level_00_03", OptionsPage::Update, OptionsPage::Draw),
+        Callbacks(DataNames::kOptionsLevel, OptionsPage::Update, OptionsPage::Draw),
         Page("option"),
         Page("try"),
     };
@@ -159,13 +157,13 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     g_highScores.Init();
     g_startupDone = 1;
 
-    if (!MenuFont.Load("Data\\Library\\Font\\rodazuv.ttf"))
+    if (!MenuFont.Load(DataNames::kMenuFontPath))
         return Fail(-1, "font Data\\Library\\Font\\rodazuv.ttf missing", exitCode);
-    if (!TextFont.Load("Data\\Library\\Font\\Tahoma.ttf"))
+    if (!TextFont.Load(DataNames::kTextFontPath))
         return Fail(-1, "font Data\\Library\\Font\\Tahoma.ttf missing", exitCode);
 
     // Without the episode, or with a page level missing from it, no page could ever run.
-    if (!Engine::OpenEpisode(kEpisodePath))
+    if (!Engine::OpenEpisode(DataNames::kEpisodePath))
         return Fail(-1, "episode Data\\Levels\\Morvessa.eed missing", exitCode);
     size_t count = 0;
     const StartUpItem* items = StartUpItems(&count);
@@ -179,12 +177,16 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
             MenuPages::Build(item.page);
             continue;
         }
-        bool found = Episodes::SetLevelUpdateCallback(kEpisodeName, item.level, item.update) != nullptr;
-        found = Episodes::SetLevelDrawAfterCallback(kEpisodeName, item.level, item.drawAfter) && found;
+        bool found =
+            Episodes::SetLevelUpdateCallback(DataNames::kEpisodeName, item.level, item.update) != nullptr;
+        found =
+            Episodes::SetLevelDrawAfterCallback(DataNames::kEpisodeName, item.level, item.drawAfter) && found;
         if (item.drawBefore)
-            found = Episodes::SetLevelDrawBeforeCallback(kEpisodeName, item.level, item.drawBefore) && found;
+            found =
+                Episodes::SetLevelDrawBeforeCallback(DataNames::kEpisodeName, item.level, item.drawBefore) &&
+                found;
         if (!found) {
-            Log::Printf("Start-up failed: level %s missing from %s\n", item.level, kEpisodePath);
+            Log::Printf("Start-up failed: level %s missing from %s\n", item.level, DataNames::kEpisodePath);
             *exitCode = -1;
             return false;
         }
@@ -192,7 +194,7 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     // Every text item measured, then the game choice's four hit boxes.
     MenuPages::LayoutAll();
     std::srand(Engine::GetTime());
-    Engine::ChangeLevel(kEpisodeName, kMainMenuLevel);
+    Engine::ChangeLevel(DataNames::kEpisodeName, DataNames::kMainMenuLevel);
     return true;
 }
 
@@ -216,7 +218,7 @@ void SwitchDisplayMode() {
     Input::Init(g_fullscreenSetting != 0);
     if (Level* level = Engine::GetCurrentLevel()) {
         const std::string name = level->GetName(false);
-        Engine::ChangeLevel(kEpisodeName, name.c_str());
+        Engine::ChangeLevel(DataNames::kEpisodeName, name.c_str());
     }
     g_videoRestart = false;
 }

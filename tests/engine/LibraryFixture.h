@@ -24,16 +24,22 @@ inline void Capture(const char* line) {
     CapturedLines().push_back(line);
 }
 
-// A 32-bit uncompressed TGA (type 2), stored bottom-up; `pixels` are 0xAARRGGBB, rows top-down.
-inline std::string Tga32(int width, int height, const std::vector<uint32_t>& pixels) {
+// The 18-byte header of an uncompressed true-colour TGA (type 2).
+inline std::string TgaHeader(int width, int height, int bitsPerPixel, int descriptor) {
     std::string out(18, '\0');
     out[2] = 2;
     out[12] = static_cast<char>(width & 0xFF);
     out[13] = static_cast<char>(width >> 8);
     out[14] = static_cast<char>(height & 0xFF);
     out[15] = static_cast<char>(height >> 8);
-    out[16] = 32;
-    out[17] = 8;
+    out[16] = static_cast<char>(bitsPerPixel);
+    out[17] = static_cast<char>(descriptor);
+    return out;
+}
+
+// A 32-bit uncompressed TGA (type 2), stored bottom-up; `pixels` are 0xAARRGGBB, rows top-down.
+inline std::string Tga32(int width, int height, const std::vector<uint32_t>& pixels) {
+    std::string out = TgaHeader(width, height, 32, 8);
     for (int y = height - 1; y >= 0; --y)
         for (int x = 0; x < width; ++x) {
             const uint32_t p = pixels[static_cast<size_t>(y * width + x)];
@@ -44,13 +50,7 @@ inline std::string Tga32(int width, int height, const std::vector<uint32_t>& pix
 
 // A 24-bit uncompressed TGA of one colour (0xRRGGBB).
 inline std::string Tga24(int width, int height, uint32_t color) {
-    std::string out(18, '\0');
-    out[2] = 2;
-    out[12] = static_cast<char>(width & 0xFF);
-    out[13] = static_cast<char>(width >> 8);
-    out[14] = static_cast<char>(height & 0xFF);
-    out[15] = static_cast<char>(height >> 8);
-    out[16] = 24;
+    std::string out = TgaHeader(width, height, 24, 0);
     for (int i = 0; i < width * height; ++i)
         for (int c = 0; c < 3; ++c) out.push_back(static_cast<char>((color >> (8 * c)) & 0xFF));
     return out;

@@ -1,28 +1,17 @@
 // Animated GIF frames through the library resource: any file must give frames whose bitmaps
 // match their sizes, and requests for frames that do not exist must give nothing.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
 
 #include "engine/AniGifResource.h"
+#include "fuzz/WorkFolder.h"
 
 namespace {
 
 void EnterWorkFolder() {
-    static bool s_entered = false;
-    if (s_entered) return;
-    static std::string s_folder = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
-    if (!mkdtemp(s_folder.data()) || chdir(s_folder.c_str()) != 0) std::abort();
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(s_folder, ignored);
-    });
-    std::filesystem::create_directories("Data/Library/AniGifs");
-    s_entered = true;
+    if (EnterNewWorkFolder()) std::filesystem::create_directories("Data/Library/AniGifs");
 }
 
 void* FrameArgument(intptr_t frame) {

@@ -1,24 +1,11 @@
 // The TGA decoder on arbitrary bytes: it must never read or write out of bounds, and it either
 // fills the bitmap completely or leaves it empty.
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <vector>
 
+#include "fuzz/DecodeCheck.h"
 #include "platform/Bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 24)) return 0;
-    // A copy of exactly the input's size, so that any read past the end is seen.
-    std::vector<uint8_t> bytes(data, data + size);
-    Bitmap bitmap;
-    const int result = DecodeTga(bytes.data(), static_cast<int>(bytes.size()), &bitmap);
-    if (result == 0) {
-        if (!bitmap.IsEmpty() || bitmap.width != 0 || bitmap.height != 0) std::abort();
-        return 0;
-    }
-    if (bitmap.IsEmpty() || bitmap.size != bitmap.width * bitmap.height * (bitmap.bpp / 8)) std::abort();
-    // Touch every pixel byte so that a half-made bitmap shows up under the sanitizers.
-    volatile uint32_t sum = 0;
-    for (int i = 0; i < bitmap.size; ++i) sum = sum + bitmap.pixels[i];
-    return 0;
+    return CheckDecoder(DecodeTga, data, size);
 }

@@ -1,7 +1,5 @@
 // The library reader over any library.ini: whatever the text holds, reading it and asking the
 // library for every object's values and data must stay in bounds.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,22 +8,15 @@
 
 #include "engine/Library.h"
 #include "engine/ZktItem.h"
+#include "fuzz/WorkFolder.h"
 
 namespace {
 
 // The fuzzer works in a folder of its own, which holds the library tree.
 void EnterWorkFolder() {
-    static bool s_entered = false;
-    if (s_entered) return;
-    static std::string s_folder = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
-    if (!mkdtemp(s_folder.data()) || chdir(s_folder.c_str()) != 0) std::abort();
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(s_folder, ignored);
-    });
+    if (!EnterNewWorkFolder()) return;
     for (const char* name : {"Element", "Light", "Item", "AniGifs"})
         std::filesystem::create_directories(std::string("Data/Library/") + name);
-    s_entered = true;
 }
 
 void Exercise(Library& library) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "NullHostProgram.h"
 #include "engine/Animation.h"
 #include "engine/Engine.h"
 #include "engine/EpisodeFile.h"
@@ -357,17 +358,7 @@ class EntryRun : public testing::Test {
         WriteFile(dir / "Data/Library/Music/tune.it",
                   ReadFile(std::filesystem::path(MORVESSA_TEST_INPUTS) / "module_loader/square_8rows.it"));
         WriteFile(dir / "Data/Library/Animation/probe.ani", std::string(kProbeAnimation));
-        host::ForgetCachedListings();
-        Files::ResetForTest();
-        Log::ResetForTest();
-        Engine::ResetForTest();
-        Entry::ResetForTest();
-        Menu::ResetForTest();
-        host::ResetWindowSystemForTest();
-        host::SetWindowBackend(&window);
-        host::SetInputDevice(&input);
-        host::audio::SetDeviceFactory(&MakeAudio);
-        MainWindow::SetDisplayWindowFactory(&MakeWindow);
+        testing_support::StartProgramOnTestHost(&window, &input, &MakeAudio, &MakeWindow);
         s_calls.clear();
         s_elapsed.clear();
         s_acquires.clear();
@@ -398,12 +389,7 @@ class EntryRun : public testing::Test {
         Libraries::Shutdown();
         SoundServer::EndLoop(&s_keepHumming);
         SoundServer::Shutdown();
-        MainWindow::Destroy();
-        MainWindow::SetDisplayWindowFactory(nullptr);
-        host::audio::SetDeviceFactory(nullptr);
-        host::SetInputDevice(nullptr);
-        host::ResetWindowSystemForTest();
-        host::SetWindowBackend(nullptr);
+        testing_support::ReleaseTestHost();
         Engine::ResetForTest();
         Menu::ResetForTest();
         Files::ResetForTest();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "NullHostProgram.h"
 #include "engine/Engine.h"
 #include "engine/Level.h"
 #include "engine/Renderer.h"
@@ -73,25 +74,10 @@ class PlayThrough : public testing::Test {
             std::filesystem::create_directories((dir.path() / relative).parent_path());
             std::filesystem::copy_file(entry.path(), dir.path() / relative);
         }
-        host::ForgetCachedListings();
-        Files::ResetForTest();
-        Log::ResetForTest();
-        Engine::ResetForTest();
-        Entry::ResetForTest();
-        Menu::ResetForTest();
-        host::ResetWindowSystemForTest();
-        host::SetWindowBackend(&window);
-        host::SetInputDevice(&input);
-        host::audio::SetDeviceFactory(&MakeAudio);
-        MainWindow::SetDisplayWindowFactory(&MakeWindow);
+        testing_support::StartProgramOnTestHost(&window, &input, &MakeAudio, &MakeWindow);
     }
     void TearDown() override {
-        MainWindow::Destroy();
-        MainWindow::SetDisplayWindowFactory(nullptr);
-        host::audio::SetDeviceFactory(nullptr);
-        host::SetInputDevice(nullptr);
-        host::ResetWindowSystemForTest();
-        host::SetWindowBackend(nullptr);
+        testing_support::ReleaseTestHost();
         Input::Instance = nullptr;
         Menu::ResetForTest();
         Engine::ResetForTest();
