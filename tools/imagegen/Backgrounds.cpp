@@ -89,7 +89,6 @@ void PaintPlayfield(Image& image, int cells, std::uint32_t seed) {
     CellGrid(image, 33, 36, 530.0 / cells, cells, cells, FromHex(0x213552), FromHex(0x1B2D47),
              FromHex(0x36507A), 0.6);
     RoundedPanel(image, 584, 8, 796, 592, 16, FromHex(0x0B1A2E), 0.55, FromHex(0x8EC4DD), 0.45);
-    RoundedPanel(image, 600, 262, 780, 360, 10, FromHex(0x050D18), 0.45, FromHex(0x8EC4DD), 0.3);
 }
 
 }  // namespace
