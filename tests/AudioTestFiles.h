@@ -1,8 +1,6 @@
 #pragma once
-// Sound files made by the tests themselves: OGG Vorbis samples encoded with libvorbisenc, and a
+// Sound files made by the tests themselves: OGG Vorbis samples made with the data kit's encoder, and a
 // tiny Impulse Tracker module with one looped square-wave sample played on one channel.
-
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "tools/soundgen/OggEncoder.h"
 
 namespace testing_support {
 
@@ -24,72 +24,8 @@ inline std::vector<float> SineFrames(double seconds, int rate, int channels, dou
     return out;
 }
 
-inline std::vector<uint8_t> EncodeOgg(const std::vector<float>& interleaved, int rate, int channels) {
-    std::vector<uint8_t> file;
-    auto append = [&](const ogg_page& page) {
-        file.insert(file.end(), page.header, page.header + page.header_len);
-        file.insert(file.end(), page.body, page.body + page.body_len);
-    };
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0) std::abort();
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-    ogg_packet header, commentHeader, codeHeader;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &commentHeader);
-    ogg_stream_packetin(&stream, &codeHeader);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) append(page);
-
-    const size_t frames = interleaved.size() / channels;
-    size_t done = 0;
-    bool eos = false;
-    while (!eos) {
-        const size_t chunk = std::min<size_t>(1024, frames - done);
-        if (chunk == 0) {
-            vorbis_analysis_wrote(&dsp, 0);
-        } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(chunk));
-            for (size_t i = 0; i < chunk; ++i)
-                for (int c = 0; c < channels; ++c) buffer[c][i] = interleaved[(done + i) * channels + c];
-            vorbis_analysis_wrote(&dsp, static_cast<int>(chunk));
-            done += chunk;
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    append(page);
-                    if (ogg_page_eos(&page)) eos = true;
-                }
-            }
-        }
-        if (chunk == 0 && !eos) {
-            while (ogg_stream_flush(&stream, &page) != 0) append(page);
-            eos = true;
-        }
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return file;
-}
-
 inline std::vector<uint8_t> SineOgg(double seconds, int rate = 44100, int channels = 1) {
-    return EncodeOgg(SineFrames(seconds, rate, channels), rate, channels);
+    return SoundGen::EncodeOgg(SineFrames(seconds, rate, channels), channels, rate, 0.4f);
 }
 
 // An IT module in sample mode: one order, one pattern of `rows` rows at speed 6, tempo 125

@@ -6,7 +6,7 @@
 
 namespace SoundGen {
 
-std::vector<std::uint8_t> EncodeOgg(const Samples& samples, int rate, float quality) {
+std::vector<std::uint8_t> EncodeOgg(const Samples& interleaved, int channels, int rate, float quality) {
     std::vector<std::uint8_t> file;
     auto append = [&file](const ogg_page& page) {
         file.insert(file.end(), page.header, page.header + page.header_len);
@@ -14,7 +14,7 @@ std::vector<std::uint8_t> EncodeOgg(const Samples& samples, int rate, float qual
     };
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, rate, quality) != 0) {
+    if (channels < 1 || vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
         vorbis_info_clear(&info);
         return {};
     }
@@ -37,16 +37,18 @@ std::vector<std::uint8_t> EncodeOgg(const Samples& samples, int rate, float qual
     while (ogg_stream_flush(&stream, &page) != 0) {
         append(page);
     }
+    const std::size_t frames = interleaved.size() / static_cast<std::size_t>(channels);
     std::size_t done = 0;
     bool ended = false;
     while (!ended) {
-        const std::size_t chunk = std::min<std::size_t>(1024, samples.size() - done);
+        const std::size_t chunk = std::min<std::size_t>(1024, frames - done);
         if (chunk == 0) {
             vorbis_analysis_wrote(&dsp, 0);
         } else {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(chunk));
-            std::copy(samples.begin() + static_cast<std::ptrdiff_t>(done),
-                      samples.begin() + static_cast<std::ptrdiff_t>(done + chunk), buffer[0]);
+            for (std::size_t i = 0; i < chunk; ++i)
+                for (int c = 0; c < channels; ++c)
+                    buffer[c][i] = interleaved[(done + i) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
             vorbis_analysis_wrote(&dsp, static_cast<int>(chunk));
             done += chunk;
         }
