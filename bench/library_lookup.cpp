@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/ItemResource.h"
-#include "engine/Library.h"
-#include "engine/ZktItem.h"
+#include "engine/library/ItemResource.h"
+#include "engine/library/Library.h"
+#include "engine/library/ZktItem.h"
 
 namespace {
 

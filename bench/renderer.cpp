@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/Animation.h"
-#include "engine/AnimationSurfaces.h"
-#include "engine/Episode.h"
-#include "engine/Item.h"
-#include "engine/Level.h"
-#include "engine/Renderer.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationSurfaces.h"
+#include "engine/scene/Episode.h"
+#include "engine/scene/Item.h"
+#include "engine/scene/Level.h"
+#include "engine/render/Renderer.h"
 #include "host/null/NullWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/Library.h"
+#include "engine/library/Library.h"
 #include "host/Files.h"
 #include "platform/Files.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "data/RunFolder.h"
-#include "engine/Animation.h"
-#include "engine/AnimationSurfaces.h"
-#include "engine/Engine.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationSurfaces.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
 #include "host/Files.h"
 #include "host/Surface.h"

@@ -14,8 +14,8 @@
 
 #include "data/AniFile.h"
 #include "data/RunFolder.h"
-#include "engine/Library.h"
-#include "engine/ZktItem.h"
+#include "engine/library/Library.h"
+#include "engine/library/ZktItem.h"
 #include "game/DataNames.h"
 #include "platform/Bitmap.h"
 #include "platform/Files.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "data/RunFolder.h"
-#include "engine/Engine.h"
-#include "engine/Episode.h"
-#include "engine/EpisodeFile.h"
-#include "engine/Library.h"
-#include "engine/Renderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Episode.h"
+#include "engine/scene/EpisodeFile.h"
+#include "engine/library/Library.h"
+#include "engine/render/Renderer.h"
 #include "game/DataNames.h"
 #include "host/null/NullWindow.h"
 #include "platform/Bitmap.h"

@@ -1,10 +1,10 @@
-#include "engine/AniGifResource.h"
+#include "engine/library/AniGifResource.h"
 
 #include <gtest/gtest.h>
 
 #include "GifBuilder.h"
 #include "LibraryFixture.h"
-#include "engine/Library.h"
+#include "engine/library/Library.h"
 
 using library_fixture::LibraryTree;
 using library_fixture::PixelAt;

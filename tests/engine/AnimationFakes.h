@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "engine/Animation.h"
-#include "engine/AnimationSurfaces.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationSurfaces.h"
 #include "host/null/ManualClock.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"

@@ -5,7 +5,7 @@
 
 #include "AnimationFakes.h"
 #include "TestSupport.h"
-#include "engine/Engine.h"
+#include "engine/scene/Engine.h"
 #include "host/Files.h"
 #include "host/Surface.h"
 #include "platform/Files.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/Animation.h"
-#include "engine/Engine.h"
-#include "engine/EpisodeFile.h"
-#include "engine/Renderer.h"
+#include "engine/anim/Animation.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/EpisodeFile.h"
+#include "engine/render/Renderer.h"
 #include "host/Input.h"
 #include "host/Window.h"
 #include "host/null/ManualClock.h"

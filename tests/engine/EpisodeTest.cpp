@@ -1,4 +1,4 @@
-#include "engine/Episode.h"
+#include "engine/scene/Episode.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 
 #include "LogCapture.h"
 #include "TestSupport.h"
-#include "engine/Element.h"
-#include "engine/EpisodeFile.h"
-#include "engine/Library.h"
-#include "engine/Light.h"
-#include "engine/Polygon.h"
+#include "engine/scene/Element.h"
+#include "engine/scene/EpisodeFile.h"
+#include "engine/library/Library.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/Polygon.h"
 
 namespace {
 

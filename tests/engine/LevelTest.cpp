@@ -1,13 +1,13 @@
-#include "engine/Level.h"
+#include "engine/scene/Level.h"
 
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "engine/Element.h"
-#include "engine/Item.h"
-#include "engine/Library.h"
-#include "engine/Light.h"
-#include "engine/Polygon.h"
+#include "engine/scene/Element.h"
+#include "engine/scene/Item.h"
+#include "engine/library/Library.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/Polygon.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "engine/Library.h"
+#include "engine/library/Library.h"
 #include "host/imaging/CxImage.h"
 #include "platform/Log.h"
 

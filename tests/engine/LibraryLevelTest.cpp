@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
-#include "engine/Element.h"
-#include "engine/Level.h"
-#include "engine/Library.h"
-#include "engine/Light.h"
+#include "engine/scene/Element.h"
+#include "engine/scene/Level.h"
+#include "engine/library/Library.h"
+#include "engine/scene/Light.h"
 
 using library_fixture::LibraryTree;
 

@@ -1,9 +1,9 @@
-#include "engine/Library.h"
+#include "engine/library/Library.h"
 
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
-#include "engine/LightResource.h"
+#include "engine/library/LightResource.h"
 
 using library_fixture::LibraryTree;
 

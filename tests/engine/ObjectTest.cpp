@@ -1,13 +1,13 @@
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/Element.h"
-#include "engine/Item.h"
-#include "engine/Light.h"
+#include "engine/scene/Element.h"
+#include "engine/scene/Item.h"
+#include "engine/scene/Light.h"
 
 namespace {
 

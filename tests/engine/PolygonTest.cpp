@@ -1,4 +1,4 @@
-#include "engine/Polygon.h"
+#include "engine/scene/Polygon.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "RendererFixture.h"
-#include "engine/Polygon.h"
+#include "engine/scene/Polygon.h"
 
 using library_fixture::Tga24;
 using library_fixture::Tga32;

@@ -1,14 +1,14 @@
-#include "engine/Resource.h"
+#include "engine/library/Resource.h"
 
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
-#include "engine/BackgroundResource.h"
-#include "engine/ElementResource.h"
-#include "engine/ItemResource.h"
-#include "engine/Library.h"
-#include "engine/LightResource.h"
-#include "engine/ZktItem.h"
+#include "engine/library/BackgroundResource.h"
+#include "engine/library/ElementResource.h"
+#include "engine/library/ItemResource.h"
+#include "engine/library/Library.h"
+#include "engine/library/LightResource.h"
+#include "engine/library/ZktItem.h"
 
 using library_fixture::Jpeg;
 using library_fixture::LibraryTree;

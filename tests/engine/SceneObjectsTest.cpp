@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "engine/Element.h"
-#include "engine/Item.h"
-#include "engine/Light.h"
+#include "engine/scene/Element.h"
+#include "engine/scene/Item.h"
+#include "engine/scene/Light.h"
 #include "platform/Bitmap.h"
 
 namespace {

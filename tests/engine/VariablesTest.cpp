@@ -1,4 +1,4 @@
-#include "engine/Variables.h"
+#include "engine/scene/Variables.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "LogCapture.h"
-#include "engine/Light.h"
+#include "engine/scene/Light.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Animation.h"
-#include "engine/AnimationSurfaces.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationSurfaces.h"
 #include "host/Surface.h"
 #include "host/null/ManualClock.h"
 #include "platform/Bitmap.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/AniGifResource.h"
+#include "engine/library/AniGifResource.h"
 #include "fuzz/WorkFolder.h"
 
 namespace {

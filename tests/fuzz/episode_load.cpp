@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Episode.h"
+#include "engine/scene/Episode.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Library.h"
-#include "engine/ZktItem.h"
+#include "engine/library/Library.h"
+#include "engine/library/ZktItem.h"
 #include "fuzz/WorkFolder.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "game/DemoAnimation.h"
+#include "game/demo/DemoAnimation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 #include "host/null/ManualClock.h"
 #include "host/null/NullWindow.h"
 #include "platform/Graphics.h"

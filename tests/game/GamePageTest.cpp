@@ -1,8 +1,8 @@
-#include "game/GamePage.h"
+#include "game/playing/GamePage.h"
 
 #include "PlayfieldFixture.h"
-#include "game/GameSubPages.h"
-#include "game/Menu.h"
+#include "game/playing/GameSubPages.h"
+#include "game/menus/Menu.h"
 #include "host/Input.h"
 #include "host/null/ScriptedInput.h"
 #include "platform/Input.h"

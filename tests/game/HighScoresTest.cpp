@@ -1,4 +1,4 @@
-#include "game/HighScores.h"
+#include "game/scores/HighScores.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/Menu.h"
+#include "game/menus/Menu.h"
 
 #include <gtest/gtest.h>
 

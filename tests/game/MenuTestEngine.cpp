@@ -1,9 +1,9 @@
 // The engine's side of the menu scene, kept apart from the pages' headers, which know the frame
 // context only by name.
 #include "MenuTestSupport.h"
-#include "engine/Engine.h"
-#include "engine/Episode.h"
-#include "engine/EpisodeFile.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Episode.h"
+#include "engine/scene/EpisodeFile.h"
 
 namespace menu_test {
 

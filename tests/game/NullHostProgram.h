@@ -2,10 +2,10 @@
 // The set-up and tear-down that the whole-program tests share: every module the program runs
 // through starts afresh, and the host's window, input, audio and display come from the test.
 
-#include "engine/Engine.h"
-#include "game/MainWindow.h"
-#include "game/Menu.h"
-#include "game/WinMain.h"
+#include "engine/scene/Engine.h"
+#include "game/app/MainWindow.h"
+#include "game/menus/Menu.h"
+#include "game/app/WinMain.h"
 #include "host/Files.h"
 #include "host/Input.h"
 #include "host/Window.h"

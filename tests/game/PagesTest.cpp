@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "game/GameLinks.h"
-#include "game/GameSelectPage.h"
-#include "game/HelpPage.h"
-#include "game/HighScorePage.h"
-#include "game/HighScores.h"
-#include "game/MainMenuPage.h"
-#include "game/MenuPages.h"
-#include "game/OptionsPage.h"
-#include "game/PageNavigation.h"
-#include "game/PostScorePage.h"
-#include "game/WinMain.h"
+#include "game/links/GameLinks.h"
+#include "game/pages/GameSelectPage.h"
+#include "game/pages/HelpPage.h"
+#include "game/pages/HighScorePage.h"
+#include "game/scores/HighScores.h"
+#include "game/pages/MainMenuPage.h"
+#include "game/menus/MenuPages.h"
+#include "game/pages/OptionsPage.h"
+#include "game/pages/PageNavigation.h"
+#include "game/pages/PostScorePage.h"
+#include "game/app/WinMain.h"
 #include "platform/IniFile.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Episode.h"
-#include "engine/Item.h"
-#include "engine/Level.h"
-#include "game/GameLinks.h"
-#include "game/GameRandom.h"
-#include "game/Piece.h"
-#include "game/Playfield.h"
+#include "engine/scene/Episode.h"
+#include "engine/scene/Item.h"
+#include "engine/scene/Level.h"
+#include "game/links/GameLinks.h"
+#include "game/field/GameRandom.h"
+#include "game/field/Piece.h"
+#include "game/field/Playfield.h"
 #include "host/null/ManualClock.h"
 #include "platform/Vector2.h"
 

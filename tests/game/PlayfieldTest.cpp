@@ -1,5 +1,5 @@
 #include "PlayfieldFixture.h"
-#include "game/GameSubPages.h"
+#include "game/playing/GameSubPages.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The playing screen's drawing on the null display: panel texts, the target pattern and the
 // destination markers.
-#include "game/PlayingScreen.h"
+#include "game/playing/PlayingScreen.h"
 
 #include <gtest/gtest.h>
 

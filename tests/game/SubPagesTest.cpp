@@ -1,10 +1,10 @@
 // The sub-pages' main paths on the null display, driven by scripted input on the manual clock.
-#include "game/SubPages.h"
+#include "game/playing/SubPages.h"
 
 #include <gtest/gtest.h>
 
 #include "SubPageFixture.h"
-#include "game/PageNavigation.h"
+#include "game/pages/PageNavigation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/TextDrawing.h"
+#include "game/menus/TextDrawing.h"
 
 #include <gtest/gtest.h>
 

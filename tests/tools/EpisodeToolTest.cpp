@@ -3,11 +3,11 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "engine/Element.h"
-#include "engine/Episode.h"
-#include "engine/Item.h"
-#include "engine/Light.h"
-#include "engine/Polygon.h"
+#include "engine/scene/Element.h"
+#include "engine/scene/Episode.h"
+#include "engine/scene/Item.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/Polygon.h"
 #include "tools/episode/EpisodeDump.h"
 #include "tools/episode/EpisodeSource.h"
 

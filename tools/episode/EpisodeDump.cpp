@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Episode.h"
-#include "engine/EpisodeFile.h"
-#include "engine/Polygon.h"
+#include "engine/scene/Episode.h"
+#include "engine/scene/EpisodeFile.h"
+#include "engine/scene/Polygon.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <set>
 
-#include "engine/Element.h"
-#include "engine/Item.h"
-#include "engine/Light.h"
-#include "engine/Polygon.h"
+#include "engine/scene/Element.h"
+#include "engine/scene/Item.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/Polygon.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EpisodeFile.h"
+#include "engine/scene/EpisodeFile.h"
 
 struct EpisodeSource {
     int32_t cols = 0;

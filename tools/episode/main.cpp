@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EpisodeFile.h"
+#include "engine/scene/EpisodeFile.h"
 #include "tools/episode/EpisodeDump.h"
 #include "tools/episode/EpisodeSource.h"
 

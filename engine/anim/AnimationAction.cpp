@@ -1,0 +1,149 @@
+#include <cstdio>
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationSurfaces.h"
+#include "host/Files.h"
+#include "host/Surface.h"
+#include "platform/Log.h"
+
+namespace {
+
+constexpr const char* kClassLiteral = "Animation::Action";
+
+// True when some reference of any animation, or of `action` itself, already has the atlas name
+// (surface names compare without regard to case).
+bool AtlasNameTaken(const Animation::Action& action, const std::string& name) {
+    for (const auto& reference : action.gifReferences)
+        if (host::EqualsNoCase(reference->surfaceName, name)) return true;
+    for (const auto& animation : Animations::List)
+        for (const auto& other : animation->actions)
+            if (other.get() != &action)
+                for (const auto& reference : other->gifReferences)
+                    if (host::EqualsNoCase(reference->surfaceName, name)) return true;
+    return false;
+}
+
+}  // namespace
+
+Animation::Action::Action(const std::string& name) {
+    sName = name;
+    sType = kClassLiteral;
+}
+
+Animation::Action::~Action() = default;
+
+void Animation::Action::Describe(std::vector<VariableDecl>& list) {
+    list.push_back({"dwNextDirection", VariableType::Int, {}});
+    list.push_back({"dwPlayingDelay", VariableType::Int, {}});
+    list.push_back({"nPivotX", VariableType::Int, {}});
+    list.push_back({"nPivotY", VariableType::Int, {}});
+    list.push_back({"sBindedKey", VariableType::String, {}});
+}
+
+bool Animation::Action::Access(const std::string& name, std::string* value, bool set) {
+    if (value) {
+        int32_t* field = nullptr;
+        if (name == "dwNextDirection") {
+            int32_t number = static_cast<int32_t>(dwNextDirection);
+            if (set) {
+                ParseInt(&number, *value);
+                dwNextDirection = static_cast<uint32_t>(number);
+            } else {
+                FormatInt(number, value);
+            }
+            return true;
+        }
+        if (name == "dwPlayingDelay") field = &dwPlayingDelay;
+        else if (name == "nPivotX") field = &nPivotX;
+        else if (name == "nPivotY") field = &nPivotY;
+        if (field) {
+            if (set) ParseInt(field, *value);
+            else FormatInt(*field, value);
+            return true;
+        }
+        if (name == "sBindedKey") {
+            if (set) sBindedKey = *value;
+            else *value = sBindedKey;
+            return true;
+        }
+    }
+    if (Object::Access(name, value, set)) return true;
+    LogNotFound(name, kClassLiteral);
+    return false;
+}
+
+void Animation::Action::AddGif(const std::string& aniGifName) {
+    char number[16];
+    std::snprintf(number, sizeof(number), "%d", static_cast<int>(gifReferences.size() + 1));
+    std::string name = "Animation." + animationName + "." + sName + ".Surface#" + number;
+    // Two animations whose names differ only in case may hold actions of the same name; their
+    // atlases must still be two surfaces, since creating a taken name releases the older one.
+    if (AtlasNameTaken(*this, name)) {
+        const std::string base = name;
+        for (int copy = 2; AtlasNameTaken(*this, name); ++copy) {
+            std::snprintf(number, sizeof(number), "~%d", copy);
+            name = base + number;
+        }
+    }
+    gifReferences.push_back(std::make_unique<ANIGIF_REFERENCE>(name, aniGifName, false, false));
+    if (gifReferences.size() == 1 && dwNextDirection == 0) {
+        ANIGIF_REFERENCE& reference = *gifReferences.front();
+        dwNextDirection = reference.GetFrameCount();
+        nPivotX = reference.dwFrameSizeX / 2;
+        nPivotY = reference.dwFrameSizeY - 1;
+        MakeDefaultScript();
+    }
+}
+
+void Animation::Action::MakeDefaultScript() {
+    script.clear();
+    char line[32];
+    for (uint32_t frame = 0; frame < dwNextDirection; ++frame) {
+        std::snprintf(line, sizeof(line), "frame(%d);\r\n", static_cast<int>(frame));
+        script += line;
+    }
+    CompileScript();
+}
+
+void Animation::Action::LoadSurfaces(bool load) {
+    for (const auto& reference : gifReferences) reference->CreateSurface(load);
+}
+
+Animation::ANIGIF_REFERENCE* Animation::Action::FindFrame(int32_t frame, uint32_t* local, bool buildAtlases) {
+    uint32_t f = static_cast<uint32_t>(frame);
+    // A number equal to dwNextDirection is not reduced; without a direction size nothing wraps.
+    if (dwNextDirection != 0 && f > dwNextDirection) f %= dwNextDirection;
+    for (const auto& reference : gifReferences) {
+        if (buildAtlases && !reference->surface) reference->CreateSurface(true);
+        if (f < reference->dwFrames) {
+            *local = f;
+            return reference.get();
+        }
+        f -= reference->dwFrames;
+    }
+    return nullptr;
+}
+
+bool Animation::Action::GetFrameRect(int32_t frame, host::Surface** surface, host::Rect* rect) {
+    uint32_t local = 0;
+    ANIGIF_REFERENCE* reference = FindFrame(frame, &local, true);
+    // A reference holds frames only once its atlas stands (a failed one has no frames), so the
+    // cell lies inside the atlas.
+    if (!reference || !reference->surface || reference->framesPerRow == 0) return false;
+    if (surface) *surface = reference->surface;
+    if (rect) {
+        rect->left = static_cast<int32_t>(local % reference->framesPerRow) * reference->dwFrameSizeX;
+        rect->top = static_cast<int32_t>(local / reference->framesPerRow) * reference->dwFrameSizeY;
+        rect->right = rect->left + reference->dwFrameSizeX;
+        rect->bottom = rect->top + reference->dwFrameSizeY;
+    }
+    return true;
+}
+
+bool Animation::Action::GetFrameImage(int32_t frame, Bitmap& image) {
+    uint32_t local = 0;
+    ANIGIF_REFERENCE* reference = FindFrame(frame, &local, false);
+    if (!reference) return false;
+    return reference->GetFrameImage(static_cast<int32_t>(local), image);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The data of an AniGifs library entry: an animated GIF. The file is read once and all of its
+// frames are decoded once (composed by the imaging kit as the frames' disposal methods ask); each
+// request copies one frame into the resource's 32-bit bitmap, upright, with alpha 255. An unload
+// frees the file and the frames; the bitmap keeps the frame copied last.
+//
+// GetData(a, b): `a` carries the frame number (an intptr_t), `b` an int32_t* (or null) that
+// receives the frame count (that of the last load that decoded the file); the result is the
+// bitmap holding the frame, or null when the file is missing or damaged or the frame does not exist.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/library/Resource.h"
+#include "host/imaging/CxImage.h"
+#include "platform/Files.h"
+
+class AniGifResource : public Resource {
+  public:
+    ~AniGifResource() override;
+
+    bool Load(bool load) override;
+    void* GetData(void* a, void* b) override;
+    // Loads when not loaded, then the bitmap (the frame selected last; frame 0 at first).
+    Bitmap* GetBitmap() override;
+
+    int32_t FrameCount() const { return m_frameCount; }
+
+  private:
+    FileData m_file;
+    int32_t m_selectedFrame = 0;
+    int32_t m_frameCount = 0;
+    std::vector<std::unique_ptr<host::CxImage>> m_frames;
+};

@@ -1,0 +1,37 @@
+#include "engine/library/BackgroundResource.h"
+
+#include "engine/library/ResourceImages.h"
+
+BackgroundResource::~BackgroundResource() {
+    Load(false);
+}
+
+bool BackgroundResource::Load(bool load) {
+    if (!load) {
+        m_loaded = false;
+        m_failed = false;
+        return true;
+    }
+    if (m_failed) return false;
+
+    const std::string path = FilePath();
+    Bitmap image;
+    Bitmap::ReportMissing = 0;
+    if (!LoadImageOrReport(&image, path)) {
+        m_failed = true;
+        return false;
+    }
+    CopyTo32(image, &m_bitmap);
+    m_bitmap.SetAlpha(255);
+    m_loaded = true;
+    return true;
+}
+
+void* BackgroundResource::GetData(void*, void*) {
+    return &m_bitmap;
+}
+
+Bitmap* BackgroundResource::GetBitmap() {
+    if (!m_loaded) Load(true);
+    return &m_bitmap;
+}

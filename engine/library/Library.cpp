@@ -1,0 +1,324 @@
+#include "engine/library/Library.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/library/AniGifResource.h"
+#include "engine/library/BackgroundResource.h"
+#include "engine/library/ElementResource.h"
+#include "engine/library/ItemResource.h"
+#include "engine/library/LightResource.h"
+#include "platform/IniFile.h"
+#include "platform/Log.h"
+
+namespace {
+
+std::string Numbered(const char* word, int n) {
+    return word + std::to_string(n);
+}
+
+// A data file name from library.ini is joined to the library's folder; one that could leave
+// the folder (absolute, a drive, or a ".." component) is refused.
+bool IsSafeRelativeName(const std::string& name) {
+    if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return false;
+    if (name.find(':') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// A decimal number as atoi reads it, held to the int range.
+int ReadNumber(const std::string& text) {
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// "file,width,height": cut at commas, runs of commas counting as one. A missing number is 0.
+void SplitDataValue(const std::string& value, std::string* file, int* width, int* height) {
+    std::vector<std::string> fields;
+    size_t i = 0;
+    while (i < value.size() && fields.size() < 3) {
+        while (i < value.size() && value[i] == ',') ++i;
+        if (i >= value.size()) break;
+        const size_t end = value.find(',', i);
+        fields.push_back(value.substr(i, end == std::string::npos ? std::string::npos : end - i));
+        i = end == std::string::npos ? value.size() : end;
+    }
+    fields.resize(3);
+    *file = fields[0];
+    *width = ReadNumber(fields[1]);
+    *height = ReadNumber(fields[2]);
+}
+
+template <class R>
+std::unique_ptr<Resource> Make() {
+    return std::make_unique<R>();
+}
+
+}  // namespace
+
+void ParseValueList(const std::string& text, std::vector<std::string>* items) {
+    items->clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t start = text.find_first_not_of("\",", i);
+        if (start == std::string::npos) break;
+        size_t end = text.find_first_of("\",", start);
+        if (end == std::string::npos) end = text.size();
+        items->push_back(text.substr(start, end - start));
+        i = end;
+    }
+}
+
+Library::~Library() {
+    Clear();
+}
+
+bool Library::Init(const std::string& baseDirectory, const std::string& name) {
+    // A library is always set up from scratch, so that setting the libraries up a second time
+    // (tests do) does not repeat their declarations and entries.
+    Clear();
+    m_declarations.clear();
+    m_changed = false;
+    m_name = name;
+    m_directory = "Data\\Library\\" + name + "\\";
+    m_fullDirectory = baseDirectory + m_directory;
+    return true;
+}
+
+bool Library::AddBoolVariable(const std::string& name, bool value) {
+    VariableDecl decl;
+    decl.name = name;
+    decl.type = VariableType::Bool;
+    decl.values.push_back(value ? "true" : "false");
+    m_declarations.push_back(std::move(decl));
+    return true;
+}
+
+bool Library::AddIntVariable(const std::string& name, int value) {
+    VariableDecl decl;
+    decl.name = name;
+    decl.type = VariableType::Int;
+    decl.values.push_back(std::to_string(value));
+    m_declarations.push_back(std::move(decl));
+    return true;
+}
+
+bool Library::AddVariableDecl(const VariableDecl& decl) {
+    for (const auto& existing : m_declarations)
+        if (existing.name == decl.name) return true;
+    m_declarations.push_back(decl);
+    return true;
+}
+
+bool Library::LoadElement() {
+    return LoadWith(&Make<ElementResource>);
+}
+bool Library::LoadBackground() {
+    return LoadWith(&Make<BackgroundResource>);
+}
+bool Library::LoadLight() {
+    return LoadWith(&Make<LightResource>);
+}
+bool Library::LoadAniGif() {
+    return LoadWith(&Make<AniGifResource>);
+}
+bool Library::LoadItem() {
+    return LoadWith(&Make<ItemResource>);
+}
+
+bool Library::LoadWith(ResourceFactory factory) {
+    const std::string path = m_directory + "library.ini";
+    IniFile ini;
+    if (!ini.Load(path)) {
+        Log::Printf("Library: failed to open '%s'\n", path.c_str());
+        return false;
+    }
+
+    std::string value;
+    for (int n = 1; ini.GetString(value, Numbered("data", n), "data"); ++n) {
+        std::string file;
+        int width = 0, height = 0;
+        SplitDataValue(value, &file, &width, &height);
+        if (!IsSafeRelativeName(file)) {
+            Log::Printf("Library: refused data file '%s' in '%s'\n", file.c_str(), path.c_str());
+            continue;
+        }
+        std::unique_ptr<Resource> resource = factory();
+        resource->SetPath(m_directory + file);
+        Vector2 size;
+        size.x = static_cast<float>(width);
+        size.y = static_cast<float>(height);
+        resource->SetKnownSize(size);
+        AddData(std::move(resource));
+    }
+
+    std::vector<std::string> variables, values;
+    auto readLists = [&](const char* section, int n) {
+        std::string text;
+        if (!ini.GetString(text, Numbered("variables", n), section)) text.clear();
+        ParseValueList(text, &variables);
+        if (!ini.GetString(text, Numbered("values", n), section)) text.clear();
+        ParseValueList(text, &values);
+    };
+
+    std::string name;
+    for (int n = 1; ini.GetString(name, Numbered("name", n), "groups"); ++n) {
+        readLists("groups", n);
+        if (name.empty()) continue;
+        AddGroup(name);
+        for (size_t i = 0; i < variables.size() && i < values.size(); ++i)
+            GroupVariable(name, variables[i], &values[i], true);
+    }
+
+    for (int n = 1; ini.GetString(name, Numbered("name", n), "objects"); ++n) {
+        std::string group, dataName;
+        if (!ini.GetString(group, Numbered("group", n), "objects")) group.clear();
+        if (!ini.GetString(dataName, Numbered("data", n), "objects")) dataName.clear();
+        readLists("objects", n);
+        AddObject(name, group, dataName);
+        for (size_t i = 0; i < variables.size() && i < values.size(); ++i)
+            ObjectVariable(name, variables[i], &values[i], true);
+    }
+    return true;
+}
+
+bool Library::AddGroup(const std::string& name) {
+    if (name.empty() || FindGroup(name)) return false;
+    LibraryGroup group;
+    group.name = name;
+    for (const auto& decl : m_declarations) {
+        std::string value;
+        if (decl.type == VariableType::Color)
+            value = "0x000000";
+        else if (!decl.values.empty())
+            value = decl.values.front();
+        group.values.emplace_back(decl.name, std::move(value));
+    }
+    m_groups.push_back(std::move(group));
+    m_changed = true;
+    return true;
+}
+
+std::string Library::AddObject(const std::string& name, const std::string& groupName,
+                               const std::string& dataName) {
+    const LibraryGroup* group = FindGroup(groupName);
+    if (!group) return std::string();
+
+    std::string unique = name;
+    for (int k = 1; FindObject(unique); ++k) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "_%02d", k);
+        unique = name + suffix;
+    }
+
+    LibraryObject object;
+    object.name = unique;
+    object.group = group->name;
+    object.library = m_name;
+    object.values = group->values;
+    object.size.x = 1.0f;
+    object.size.y = 1.0f;
+    object.hotSpot.x = 0.0f;
+    object.hotSpot.y = 0.0f;
+    LibraryData* data = dataName.empty() ? nullptr : FindData(dataName);
+    if (data) {
+        object.dataName = dataName;
+        object.size = data->resource->GetSize();
+        object.hotSpot = data->resource->HotSpot();
+    }
+    m_objects.push_back(std::move(object));
+    m_changed = true;
+    return unique;
+}
+
+LibraryData* Library::AddData(std::unique_ptr<Resource> resource) {
+    if (!resource) return nullptr;
+    m_data.push_back(LibraryData{std::move(resource)});
+    return &m_data.back();
+}
+
+LibraryGroup* Library::FindGroup(const std::string& name) {
+    for (auto& group : m_groups)
+        if (group.name == name) return &group;
+    return nullptr;
+}
+
+LibraryData* Library::FindData(const std::string& name) {
+    for (auto& data : m_data)
+        if (data.resource->Name() == name) return &data;
+    return nullptr;
+}
+
+LibraryObject* Library::FindObject(const std::string& name) {
+    for (auto& object : m_objects)
+        if (object.name == name) return &object;
+    return nullptr;
+}
+
+namespace {
+void AccessPair(LibraryValues& values, const std::string& variable, std::string* value, bool set) {
+    for (auto& pair : values) {
+        if (pair.first != variable) continue;
+        if (set)
+            pair.second = *value;
+        else
+            *value = pair.second;
+        return;
+    }
+}
+}  // namespace
+
+void Library::GroupVariable(const std::string& name, const std::string& variable, std::string* value,
+                            bool set) {
+    if (LibraryGroup* group = FindGroup(name)) AccessPair(group->values, variable, value, set);
+}
+
+void Library::ObjectVariable(const std::string& name, const std::string& variable, std::string* value,
+                             bool set) {
+    if (LibraryObject* object = FindObject(name)) AccessPair(object->values, variable, value, set);
+}
+
+void Library::GetObjectVariables(const std::string& objectName, LibraryValues& values) {
+    values.clear();
+    if (const LibraryObject* object = FindObject(objectName)) values = object->values;
+}
+
+LibraryData* Library::FindObjectData(const std::string& objectName) {
+    const LibraryObject* object = FindObject(objectName);
+    if (!object || object->dataName.empty()) return nullptr;
+    return FindData(object->dataName);
+}
+
+Bitmap* Library::GetObjectBitmap(const std::string& objectName) {
+    LibraryData* data = FindObjectData(objectName);
+    if (!data) return nullptr;
+    Bitmap* bitmap = data->resource->GetBitmap();
+    if (!bitmap || bitmap->width == 0) return nullptr;
+    return bitmap;
+}
+
+bool Library::ReleaseObjectData(const std::string& objectName) {
+    if (!FindObject(objectName)) return false;
+    if (LibraryData* data = FindObjectData(objectName)) data->resource->SetLoaded(false);
+    return true;
+}
+
+void* Library::AccessObjectData(bool set, const std::string& objectName, void* a, void* b) {
+    LibraryData* data = FindObjectData(objectName);
+    if (!data) return nullptr;
+    return set ? data->resource->LoadAndSetData(a, b) : data->resource->LoadAndGetData(a, b);
+}
+
+void Library::Clear() {
+    m_data.clear();
+    m_groups.clear();
+    m_objects.clear();
+}

@@ -1,0 +1,19 @@
+#include "engine/library/ResourceImages.h"
+
+#include "platform/Log.h"
+
+bool LoadImage(Bitmap* image, const std::string& path) {
+    return image->Load(path.c_str()) != 0 && image->width > 0 && image->height > 0 &&
+           image->pixels != nullptr;
+}
+
+bool LoadImageOrReport(Bitmap* image, const std::string& path) {
+    if (LoadImage(image, path)) return true;
+    Log::Printf("Image '%s' failed to load\n", path.c_str());
+    return false;
+}
+
+void CopyTo32(const Bitmap& source, Bitmap* target) {
+    target->Create(source.width, source.height, 32);
+    target->ResampleFrom(source);
+}

@@ -1,0 +1,190 @@
+#include "engine/scene/Engine.h"
+
+#include <cstdio>
+
+#include "engine/anim/Animation.h"
+#include "engine/library/Library.h"
+#include "engine/render/Renderer.h"
+#include "host/Clock.h"
+#include "host/Files.h"
+#include "host/Window.h"
+#include "host/imaging/CxImage.h"
+#include "platform/Bitmap.h"
+#include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/IniFile.h"
+#include "platform/Input.h"
+#include "platform/SoundServer.h"
+
+namespace Engine {
+
+std::string BaseDirectory;
+
+namespace {
+uint32_t s_lastFrameTime = 0;
+int32_t s_screenshotCounter = 0;
+uint32_t s_lastScreenshotTime = 0;
+uint32_t s_timerId = 0;
+int32_t s_tickCounter = 0;
+float s_measuredRate = 0.0f;
+uint32_t s_callCount = 0;
+double s_lastMeasurement = 0.0;
+
+Level* CurrentLevelOf(Episode* episode) {
+    return episode ? episode->GetCurrentLevel() : nullptr;
+}
+
+void SaveScreenshot(Surface* backBuffer) {
+    Bitmap bitmap;
+    const Rect rect{0, 0, 800, 600};
+    const bool copied = TheRenderer.CopySurfaceToImage(&bitmap, backBuffer, &rect);
+    char name[32];
+    std::snprintf(name, sizeof name, "screen%04d.jpg", s_screenshotCounter);
+    ++s_screenshotCounter;
+    // A failed save is not reported: the counter has moved on and the time of the try is kept.
+    if (copied) {
+        host::CxImage image;
+        image.CreateFromArray(bitmap.pixels, bitmap.width, bitmap.height, 32, bitmap.width * 4, true);
+        // The name is relative to the working directory; an existing file of that name is replaced.
+        if (const auto onDisk = host::ResolvePathForCreate(name))
+            image.Save(onDisk->c_str(), host::kCxFormatJpg);
+    }
+    s_lastScreenshotTime = GetTime();
+}
+}  // namespace
+
+bool StartUp(Log::Callback callback) {
+    // The host gives the working directory with '/' separators and a trailing '/'; the engine's
+    // base directory ends in the backslash that names under it are joined with, and the host
+    // reads either separator.
+    BaseDirectory = host::GetWorkingDirectory();
+    if (!BaseDirectory.empty() && BaseDirectory.back() == '/') BaseDirectory.pop_back();
+    BaseDirectory += '\\';
+    Log::Init(BaseDirectory, callback);
+    Files::MountPack("lang.dat", "", 3);
+    Files::MountPack("game.dat", "", 3);
+    // The clock is already exact to the millisecond here, and the display stays awake while the
+    // window exists, so the two remaining steps need nothing of this host.
+    return true;
+}
+
+void Shutdown() {
+    Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::SoundVolume), "SoundVolume");
+    Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::MusicVolume), "MusicVolume");
+    Input::Shutdown();
+    Animations::Shutdown();
+    StopTimer();
+    TheRenderer.Shutdown();
+    Episodes::DeleteAll();
+    Graphics::Shutdown();
+    Libraries::Shutdown();
+    SoundServer::Shutdown();
+    Log::SetCallback(nullptr);
+}
+
+uint32_t GetTime() {
+    return host::Milliseconds();
+}
+
+float GetFps() {
+    // Seconds in double: a float of the boot-relative clock loses whole milliseconds after hours.
+    const double t = static_cast<double>(GetTime()) * 0.001;
+    ++s_callCount;
+    if (t - s_lastMeasurement > 1.0) {
+        s_measuredRate = static_cast<float>(static_cast<double>(s_callCount) / (t - s_lastMeasurement));
+        s_callCount = 0;
+        s_lastMeasurement = t;
+    }
+    return s_measuredRate;
+}
+
+bool OpenEpisode(const std::string& path) {
+    return Episodes::Load(path);
+}
+
+Episode* GetCurrentEpisode() {
+    return Episodes::Current;
+}
+
+Level* GetCurrentLevel() {
+    return CurrentLevelOf(Episodes::Current);
+}
+
+bool ChangeLevel(const char* episodeName, const char* levelName) {
+    Log::Printf("====================================\n");
+    Log::Printf("Change level to '%s'...\n", levelName ? levelName : "");
+    Episodes::GoToLevel(episodeName, levelName);
+    TheRenderer.OnSceneChanged(GetCurrentLevel());
+    return true;
+}
+
+bool Frame() {
+    const uint32_t now = GetTime();
+    const uint32_t elapsed = s_lastFrameTime == 0 ? 0 : now - s_lastFrameTime;
+    FrameInfo info;
+    info.elapsedSeconds = static_cast<float>(elapsed) * 0.001f;
+    info.episode = Episodes::Current;
+    info.level = CurrentLevelOf(info.episode);
+
+    Input::Update();
+
+    Episode* episode = Episodes::Current;
+    if (Level* level = CurrentLevelOf(episode); level && level->updateCallback)
+        level->updateCallback(static_cast<int32_t>(elapsed), &info);
+
+    SoundServer::Update(static_cast<float>(elapsed) * 0.001f);
+    s_lastFrameTime = now;
+
+    Surface* backBuffer = Graphics::BackBuffer;
+    if (!backBuffer) return false;
+
+    TheRenderer.DrawLayers(backBuffer);
+    if (Level* level = CurrentLevelOf(episode); level && level->drawBeforeCallback)
+        level->drawBeforeCallback(backBuffer);
+    TheRenderer.DrawItems(backBuffer);
+    if (Level* level = CurrentLevelOf(episode); level && level->drawAfterCallback)
+        level->drawAfterCallback(backBuffer);
+
+    if (Input::KeyPressed[kKeyPrintScreen] && GetTime() - s_lastScreenshotTime > 500)
+        SaveScreenshot(backBuffer);
+
+    TheRenderer.DrawCursor(backBuffer);
+    Graphics::Flip(Settings.GetBool("bVerticalRetrace", "Renderer") != 0);
+    return true;
+}
+
+bool StartTimer() {
+    s_tickCounter = 0;
+    s_timerId = host::SetTimer(10, TimerProc);
+    if (s_timerId == 0) {
+        Log::Printf("Unable to initialize timer\n");
+        return false;
+    }
+    return true;
+}
+
+void StopTimer() {
+    if (s_timerId) host::KillTimer(s_timerId);
+    s_timerId = 0;
+}
+
+void TimerProc(uint32_t) {
+    s_tickCounter += 10;
+}
+
+int32_t TimerTicks() {
+    return s_tickCounter;
+}
+
+void ResetForTest() {
+    StopTimer();
+    s_lastFrameTime = 0;
+    s_screenshotCounter = 0;
+    s_lastScreenshotTime = 0;
+    s_tickCounter = 0;
+    s_measuredRate = 0.0f;
+    s_callCount = 0;
+    s_lastMeasurement = 0.0;
+}
+
+}  // namespace Engine

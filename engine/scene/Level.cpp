@@ -1,0 +1,132 @@
+#include "engine/scene/Level.h"
+
+#include "engine/scene/Element.h"
+#include "engine/scene/Item.h"
+#include "engine/library/Library.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/Polygon.h"
+#include "host/Files.h"
+#include "platform/Log.h"
+
+namespace {
+
+// Numbers every object that any level creates, so names are unique for the whole run.
+uint32_t s_objectCounter = 1;
+
+void DeleteAll(std::vector<Object*>& list) {
+    for (Object* object : list) delete object;
+    list.clear();
+}
+
+}  // namespace
+
+Level::Level() {
+    // The game creates and deletes its piece items all the time.
+    items.reserve(1000);
+}
+
+Level::~Level() { Clear(); }
+
+void Level::Describe(std::vector<VariableDecl>& list) {
+    list.push_back({"sName", VariableType::String, {}});
+    list.push_back({"sType", VariableType::String, {}});
+    list.push_back({"vSize", VariableType::Vector, {}});
+    list.push_back({"cAmbient", VariableType::Color, {}});
+    list.push_back({"bUseParallax", VariableType::Bool, {}});
+    list.push_back({"sParallaxName", VariableType::String, {}});
+}
+
+bool Level::Access(const std::string& name, std::string* value, bool set) {
+    if (name == "cAmbient") {
+        if (set) ParseInt(&cAmbient, *value);
+        else FormatInt(cAmbient, value);
+        return true;
+    }
+    if (name == "bUseParallax") {
+        if (set) ParseBool(&bUseParallax, *value);
+        else FormatBool(bUseParallax, value);
+        return true;
+    }
+    if (name == "sParallaxName") {
+        if (set) sParallaxName = *value;
+        else *value = sParallaxName;
+        return true;
+    }
+    if (Object::Access(name, value, set)) return true;
+    LogNotFound(name, "Level");
+    return false;
+}
+
+void Level::Clear() {
+    updateCallback = nullptr;
+    DeleteAll(elements);
+    DeleteAll(items);
+    DeleteAll(lights);
+    DeleteAll(polygons);
+}
+
+std::string Level::MakeObjectName(const std::string& type) {
+    const int32_t number = static_cast<int32_t>(s_objectCounter++);
+    return type + std::to_string(number);
+}
+
+Object* Level::CreateObject(const std::string& type, const std::string& objectName, const Vector2* position) {
+    LibraryObject* prototype = Libraries::FindObject(type, objectName);
+    Object* object = nullptr;
+    std::vector<Object*>* list = nullptr;
+    if (type == "Item") {
+        object = new Item();
+        list = &items;
+    } else if (type == "Element") {
+        object = new Element();
+        list = &elements;
+    } else if (type == "Background") {
+        backgroundName = objectName;
+        return nullptr;
+    } else if (type == "Light") {
+        object = new Light();
+        list = &lights;
+    } else if (type == "Polygon") {
+        object = new Polygon();
+        list = &polygons;
+    } else {
+        return nullptr;
+    }
+    object->sName = MakeObjectName(type);
+    object->SetVariable("sType", objectName.empty() ? type : type + "." + objectName);
+    if (position) object->SetWorldPosition(*position);
+    object->vSize = prototype ? prototype->size : Vector2(0, 0);
+    object->pivot = prototype ? prototype->hotSpot : Vector2(0, 0);
+    list->push_back(object);
+    if (prototype) {
+        LibraryValues values;
+        Libraries::GetObjectVariables(type, objectName, values);
+        for (const auto& [variable, value] : values) object->SetVariable(variable, value);
+    }
+    return object;
+}
+
+void Level::DeleteObject(const std::string& name) {
+    if (DeleteObjectFromList(polygons, name) || DeleteObjectFromList(elements, name) ||
+        DeleteObjectFromList(items, name) || DeleteObjectFromList(lights, name))
+        return;
+    Log::Printf("ERROR: Unable delete %s\n", name.c_str());
+}
+
+bool Level::DeleteObjectFromList(std::vector<Object*>& list, const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const std::string objectPart = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string childPart = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        Object* object = *it;
+        if (!host::EqualsNoCase(object->GetName(true), objectPart)) continue;
+        if (!childPart.empty()) {
+            object->RemoveChild(childPart);
+            return true;
+        }
+        list.erase(it);
+        delete object;
+        return true;
+    }
+    return false;
+}

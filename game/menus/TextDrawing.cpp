@@ -1,0 +1,228 @@
+#include "game/menus/TextDrawing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "game/links/EngineLink.h"
+#include "game/links/RendererLink.h"
+#include "platform/Bitmap.h"
+
+int g_textShadowOffset = 1;
+uint32_t g_textShadowColour = 0xFF202020;
+uint8_t g_textCacheReplaceLast = 0;
+Surface* g_textCacheLast = nullptr;
+
+namespace {
+
+using TextDrawing::kMaxTextUnits;
+
+// The font target is shared by all fonts; every drawing here points it at its own bitmap and
+// puts the previous one back, so no font is left aiming at a bitmap that is gone.
+class ScopedFontTarget {
+  public:
+    explicit ScopedFontTarget(Bitmap* target) : m_previous(FontRenderer::Target) {
+        FontRenderer::SetTarget(target);
+    }
+    ~ScopedFontTarget() { FontRenderer::SetTarget(m_previous); }
+    ScopedFontTarget(const ScopedFontTarget&) = delete;
+    ScopedFontTarget& operator=(const ScopedFontTarget&) = delete;
+
+  private:
+    Bitmap* m_previous;
+};
+
+// trunc(v + 1.4 x size), computed in double.
+int AddLineHeight(int v, int size) {
+    return static_cast<int>(static_cast<double>(v) + 1.4 * size);
+}
+
+// Applies the size prefix and formats into buffer; false for a null format.
+bool FormatText(char16_t (&buffer)[kMaxTextUnits + 1], int* size, const char16_t* format, const WideArg* args,
+                size_t count) {
+    if (!format) return false;
+    const char16_t* text = TextDrawing::ApplySizePrefix(format, size);
+    FormatWideArgs(buffer, kMaxTextUnits + 1, std::u16string_view(text), args, count);
+    return true;
+}
+
+// The shadow and then the text, literally, into image with the baseline at size.
+void DrawShadowedText(Bitmap* image, FontRenderer* font, int size, uint32_t colour, const char16_t* text) {
+    ScopedFontTarget target(image);
+    font->renderMode = FontRenderer::kBlend;
+    font->SetSize(size);
+    FontRenderer::Printf(font, 2 + g_textShadowOffset, size + g_textShadowOffset, g_textShadowColour, u"%s",
+                         text);
+    FontRenderer::Printf(font, 2, size, colour, u"%s", text);
+}
+
+int AlignedLeft(int x, int width, int align) {
+    if (align == kAlignCentre) return x - width / 2;
+    if (align == kAlignRight) return x - width;
+    return x;
+}
+
+// Names whose surface could not be made: they are not tried again until the renderer's surfaces
+// are released, so a text too wide for any surface costs nothing (and logs nothing) every frame.
+std::unordered_set<std::string>& RefusedNames() {
+    static std::unordered_set<std::string> names;
+    return names;
+}
+
+}  // namespace
+
+namespace TextDrawing {
+
+const char16_t* ApplySizePrefix(const char16_t* text, int* size) {
+    if (!text || text[0] != u'<') return text;
+    const char16_t* p = text + 1;
+    int value = 0;
+    while (*p >= u'0' && *p <= u'9') {
+        value = std::min(kMaxPrefixSize, value * 10 + (*p - u'0'));
+        ++p;
+    }
+    // Digits only, at least one: "<0xFF0000>" is a colour tag for the font, not a size.
+    if (p == text + 1 || *p != u'>') return text;
+    *size = value;
+    return p + 1;
+}
+
+std::string CacheName(const FontRenderer* font, int size, uint32_t colour, std::u16string_view text,
+                      const std::string& levelName, int x, int y) {
+    std::string units;
+    units.reserve(text.size() * 4);
+    char hex[8];
+    for (char16_t unit : text) {
+        std::snprintf(hex, sizeof hex, "%04x", static_cast<unsigned>(unit));
+        units += hex;
+    }
+    const int length = std::snprintf(nullptr, 0, "fontCash_%llx_%d_%x_%s_%s_%d_%d",
+                                     static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(font)), size,
+                                     static_cast<unsigned>(colour), units.c_str(), levelName.c_str(), x, y);
+    std::string name(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(name.data(), name.size(), "fontCash_%llx_%d_%x_%s_%s_%d_%d",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(font)), size,
+                  static_cast<unsigned>(colour), units.c_str(), levelName.c_str(), x, y);
+    name.pop_back();
+    return name;
+}
+
+void ForgetCachedSurface() {
+    g_textCacheLast = nullptr;
+    RefusedNames().clear();
+}
+
+}  // namespace TextDrawing
+
+int MeasureTextWidth(FontRenderer* font, int size, uint32_t colour, const char16_t* text) {
+    if (!font || !text) return 0;
+    // Only the pen's advance matters; the scratch pixels are never looked at.
+    static Bitmap scratch(400, 100, 32);
+    ScopedFontTarget target(&scratch);
+    font->SetSize(size);
+    font->renderMode = FontRenderer::kThreshold;
+    FontRenderer::Printf(font, 0, size, colour, u"%s", text);
+    return font->lastLineWidth;
+}
+
+int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y,
+                       uint32_t colour, const char16_t* format, const WideArg* args, size_t count) {
+    char16_t text[kMaxTextUnits + 1];
+    if (!font || !FormatText(text, &size, format, args, count)) return 0;
+    const int w = MeasureTextWidth(font, size, colour, text);
+    if (!target) return w;
+    x = AlignedLeft(x, w, align);
+    const Rect box{x, y, x + w + 10, AddLineHeight(y, size)};
+    Bitmap image;
+    if (!RendererLink::CopySurfaceToImage(&image, target, box)) return w;
+    DrawShadowedText(&image, font, size, colour, text);
+    RendererLink::CopyImageToSurface(&image, target, x, y);
+    return w;
+}
+
+void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y,
+                        uint32_t colour, const char16_t* format, const WideArg* args, size_t count) {
+    char16_t text[kMaxTextUnits + 1];
+    if (!font || !target || !FormatText(text, &size, format, args, count)) return;
+    const std::string name =
+        TextDrawing::CacheName(font, size, colour, text, EngineLink::CurrentLevelName(), x, y);
+    Surface* surface = RendererLink::FindSurface(name.c_str());
+    if (!surface) {
+        if (RefusedNames().count(name)) return;
+        const int e = MeasureTextWidth(font, size, colour, text) + 10;
+        const int h = AddLineHeight(0, size);
+        const int left = AlignedLeft(x, e, align);
+        Bitmap image;
+        if (!RendererLink::CopySurfaceToImage(&image, target,
+                                              Rect{left, y, left + e, AddLineHeight(y, size)}))
+            return;
+        DrawShadowedText(&image, font, size, colour, text);
+        surface = RendererLink::CreateSurface(name.c_str(), e, h);
+        if (!surface) {
+            RefusedNames().insert(name);
+            return;
+        }
+        RendererLink::CopyImageToSurface(&image, surface, 0, 0);
+        if (g_textCacheReplaceLast) {
+            if (g_textCacheLast) RendererLink::ReleaseSurface(g_textCacheLast);
+            g_textCacheLast = surface;
+        }
+    }
+    RendererLink::DrawSurface(target, AlignedLeft(x, surface->Width(), align), y, surface, nullptr, 0);
+}
+
+Rect DrawTextParagraph(Surface* target, FontRenderer* font, int size, uint32_t colour, Rect box,
+                       const char16_t* text) {
+    if (!text) return box;
+    text = TextDrawing::ApplySizePrefix(text, &size);
+    const std::u16string_view all(text, std::min(WideLength(text), kMaxTextUnits));
+
+    struct Word {
+        std::u16string text;
+        int width;
+    };
+    static std::vector<Word> words;
+    words.clear();
+    // A run of two or more spaces at the end leaves a last, empty word, as the lines have always
+    // been set.
+    size_t p = 0;
+    while (p < all.size()) {
+        while (p < all.size() && all[p] == u' ') ++p;
+        const size_t start = p;
+        while (p < all.size() && all[p] != u' ') ++p;
+        words.push_back(Word{std::u16string(all.substr(start, p - start)), 0});
+        if (p < all.size()) ++p;
+    }
+    for (Word& word : words) word.width = MeasureTextWidth(font, size, colour, word.text.c_str());
+
+    const int64_t boxWidth = int64_t{box.right} - box.left;
+    const int top = box.top;
+    int h = 0;
+    size_t k = 0;
+    while (k < words.size()) {
+        int64_t sum = 0;
+        size_t taken = 0;
+        while (k + taken < words.size() && sum < boxWidth) sum += words[k + taken++].width + 5;
+        if (taken == 0) sum += words[k + taken++].width + 5;
+        int64_t spare = 0;
+        if (sum >= boxWidth) {
+            if (taken > 1) sum -= words[k + --taken].width + 5;
+            spare = boxWidth - sum;
+        }
+        int64_t offset = 0;
+        for (size_t i = 0; i < taken; ++i) {
+            const Word& word = words[k + i];
+            const int64_t wordX =
+                box.left + offset + static_cast<int64_t>(i) * spare / static_cast<int64_t>(taken);
+            DrawTextDirect(target, font, size, kAlignLeft, static_cast<int>(wordX), top + h, colour, u"%s",
+                           word.text);
+            offset += word.width + 5;
+        }
+        h = AddLineHeight(h, size);
+        box.top = AddLineHeight(box.top, size);
+        k += taken;
+    }
+    return box;
+}

@@ -1,0 +1,71 @@
+#include "game/pages/GameSelectPage.h"
+
+#include "game/DataNames.h"
+#include "game/links/EngineLink.h"
+#include "game/links/GameLinks.h"
+#include "game/pages/HelpPage.h"
+#include "game/menus/Menu.h"
+#include "game/menus/MenuPages.h"
+#include "game/menus/MenuRunner.h"
+#include "game/pages/PageNavigation.h"
+#include "game/links/RendererLink.h"
+#include "platform/FontRenderer.h"
+#include "platform/TextTable.h"
+
+namespace GameSelectPage {
+
+void BuildMenu() {
+    Menu::AddTextItem("game", 130, 390, TextTable::Lookup(DataNames::TextKey::kMenuGame1), 1, 0, false);
+    Menu::AddTextItem("game", 290, 190, TextTable::Lookup(DataNames::TextKey::kMenuGame2), 2, 0, false);
+    Menu::AddTextItem("game", 520, 190, TextTable::Lookup(DataNames::TextKey::kMenuGame3), 3, 0, false);
+    Menu::AddTextItem("game", 670, 390, TextTable::Lookup(DataNames::TextKey::kMenuGame4), 4, 0, false);
+    Menu::SetPageFont("game", &TextFont);
+    Menu::SetPageProperty("game", "normal", "fontSize", 26);
+    Menu::SetPageProperty("game", "select", "fontSize", 26);
+    Menu::AddTextItem("game", 400, 520, TextTable::Lookup(DataNames::TextKey::kMenuBack), 5,
+                      ScanCode::kEscape, false);
+    Menu::SetPageProperty("game", "normal", "color", static_cast<int>(0xFF00FF00u));
+    Menu::SetPageProperty("game", "select", "color", static_cast<int>(0xFFFFFF00u));
+}
+
+void SetItemRects() {
+    Menu::SetItemRect("game", 0, 45, 390, 203, 546);
+    Menu::SetItemRect("game", 1, 207, 187, 366, 343);
+    Menu::SetItemRect("game", 2, 437, 187, 596, 343);
+    Menu::SetItemRect("game", 3, 592, 390, 751, 546);
+}
+
+int GameTypeForItem(int id) {
+    static constexpr int kTypes[] = {0, 2, 3, 1};
+    return id >= 1 && id <= 4 ? kTypes[id - 1] : -1;
+}
+
+void Update(int32_t, FrameInfo*) {
+    GameLinks::StorePlayingPairs();
+    RendererLink::SetItemCacheDirty();
+    for (int i = 0; i < GameLinks::kDemoCount; ++i) GameLinks::UpdateDemo(i);
+    const int id = Menu::Poll("game", -1);
+    if (const int type = GameTypeForItem(id); type >= 0) {
+        Menu::Poll("", -1);
+        GameLinks::NewGame(type);
+        g_helpList = HelpPage::ListForGameType(type);
+        g_helpMenuPage = HelpPage::kHelpStartMenu;
+        EngineLink::ChangeLevel(DataNames::kHelpLevel);
+    } else if (id == 5) {
+        Menu::Poll("", -1);
+        EngineLink::ChangeLevel(DataNames::kMainMenuLevel);
+    }
+}
+
+void Draw(Surface* target) {
+    MenuPages::DrawTitle(target, DataNames::TextKey::kTitleMain);
+    MenuPages::DrawFooter(target);
+    Menu::Draw(target);
+    GameLinks::DrawDemo(0, target, 46, 393);
+    GameLinks::DrawDemo(1, target, 437, 188);
+    GameLinks::DrawDemo(2, target, 207, 188);
+    GameLinks::DrawDemo(3, target, 575, 425);
+    MenuRunner::Draw(target, 0);
+}
+
+}  // namespace GameSelectPage

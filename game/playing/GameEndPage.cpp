@@ -1,0 +1,166 @@
+// The game-over page: a qualified score first takes the player's name, then goes to the game's
+// high-score table (a game that ended by itself) or to the main menu (reached from the in-game
+// menu); otherwise the end menu offers restart, help, options and the main menu.
+#include <cstring>
+
+#include "game/DataNames.h"
+#include "game/links/GameLinks.h"
+#include "game/playing/GameSubPages.h"
+#include "game/scores/HighScores.h"
+#include "game/menus/Menu.h"
+#include "game/pages/PageNavigation.h"
+#include "game/menus/PageTexts.h"
+#include "game/field/Playfield.h"
+#include "game/links/SubPageLinks.h"
+#include "game/playing/SubPages.h"
+#include "game/menus/TextDrawing.h"
+#include "platform/FontRenderer.h"
+#include "platform/Input.h"
+#include "platform/SoundServer.h"
+
+namespace GameEndPage {
+
+namespace {
+
+constexpr const char* kNamePage = "enterScores";
+constexpr char kTypedBackspace = 7;
+constexpr char kTypedTab = 8;
+
+// The high-score tab and its level for each GameType.
+struct ScoresPlace {
+    int32_t tab;
+    const char* level;
+};
+ScoresPlace PlaceOf(GameType type) {
+    static constexpr int32_t kTabs[] = {0, 3, 1, 2};
+    const int32_t tab = type >= 0 && type < 4 ? kTabs[type] : 0;
+    return {tab, DataNames::kHighScoreLevels[tab]};
+}
+
+void Confirm() {
+    if (HighScoreTable* table = SubPages::CurrentScoreTable()) table->Add(g_playerName, g_playfield.score);
+    if (g_inGameMenuState == -1) {
+        const ScoresPlace place = PlaceOf(g_playfield.gameType);
+        g_hiScoresTab = place.tab;
+        SubPageLinks::StorePairOnCurrentLevel(&StartMenuPage::Update, &StartMenuPage::Draw);
+        g_startMenuPage = "startGame2";
+        g_hiScoresReturnLevel = SubPageLinks::CurrentLevelName();
+        SubPageLinks::ChangeLevel(place.level);
+        // The next game waits under the start menu, which also lets the animations run again.
+        g_playfield.NewGame(g_playfield.gameType);
+        GameLinks::SetItemCache(false);
+        GameLinks::PlaySound(DataNames::Sound::kCheers);
+    } else {
+        g_gameEndState = -1;
+        g_inGameMenuState = -1;
+        SubPages::QuitToMainMenu();
+    }
+    SubPages::SavePlayerName();
+}
+
+void TypeCharacter(char typed) {
+    if (typed == 0 || typed == kTypedTab) return;
+    if (typed == kTypedBackspace) {
+        if (g_playerNameLength > 0) g_playerName[--g_playerNameLength] = 0;
+        return;
+    }
+    // A name is drawn with "%s" and never read as a format; the percent sign stays out of names
+    // all the same, as every stored name so far has been without it.
+    if (typed == '%' || g_playerNameLength >= kPlayerNameMax) return;
+    g_playerName[g_playerNameLength++] = static_cast<char16_t>(static_cast<unsigned char>(typed));
+    g_playerName[g_playerNameLength] = 0;
+}
+
+void EnterName() {
+    // Reached from the in-game menu, the page starts here with another menu page current: that
+    // page's items must not be the ones enabled below, nor may its keys confirm an empty name.
+    if (std::strcmp(Menu::CurrentPage(), kNamePage) != 0) Menu::Poll(kNamePage, 0);
+    const bool named = g_playerNameLength > 0;
+    for (MenuItem& item : Menu::CurrentItems()) item.enabled = named;
+    if (Menu::Poll(kNamePage, -1) != 0) {
+        Confirm();
+        return;
+    }
+    TypeCharacter(Input::GetTypedChar());
+}
+
+void EndMenu(uint32_t now) {
+    switch (Menu::Poll("endGame", -1)) {
+        case 1:
+            g_playfield.NewGame(g_playfield.gameType);
+            g_gameEndTime = now;
+            g_gameEndState = 2;
+            Menu::Poll("", -1);
+            break;
+        case 2:
+            SubPageLinks::SetAnimationsPaused(false);
+            SubPages::LeaveFor(DataNames::kHelpLevel, &g_helpReturnLevel);
+            break;
+        case 3:
+            SubPageLinks::SetAnimationsPaused(false);
+            SubPages::LeaveFor(DataNames::kOptionsLevel, &g_optionsReturnLevel);
+            break;
+        case 5:
+            g_gameEndState = -1;
+            SubPages::QuitToMainMenu();
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void Update(int32_t, FrameInfo*) {
+    const uint32_t now = GameLinks::Now();
+    if (g_gameEndState == -1) {
+        SubPages::Enter(now, &g_gameEndTime, &g_gameEndState);
+        SubPages::LoadPlayerName();
+    }
+    switch (g_gameEndState) {
+        case 0: SubPages::SlideIn(now, g_gameEndTime, &g_gameEndState); break;
+        case 1: {
+            const HighScoreTable* table = SubPages::CurrentScoreTable();
+            if (table && table->Qualifies(g_playfield.score)) {
+                Menu::Poll(kNamePage, -1);
+                g_gameEndState = 3;
+            } else {
+                g_gameEndState = 4;
+            }
+            break;
+        }
+        case 2:
+            if (SubPages::SlideOutDone(now, g_gameEndTime)) g_gameEndState = -1;
+            break;
+        case 3: EnterName(); break;
+        case 4: EndMenu(now); break;
+        default: break;
+    }
+}
+
+void Draw(Surface* target) {
+    const int32_t state = g_gameEndState;
+    SubPages::DrawPanel(target, state, g_gameEndTime, state == 1 || state == 3 || state == 4);
+    constexpr uint32_t kRed = 0xFFFF0000;
+    constexpr uint32_t kWhite = 0xFFFFFFFF;
+    if (state == 1 || state == 4) {
+        DrawTextCached(target, &MenuFont, 30, kAlignCentre, 400, 180, kRed,
+                       PageTexts::Get(DataNames::TextKey::kMenuGameOver));
+    } else if (state == 3) {
+        DrawTextCached(target, &MenuFont, 30, kAlignCentre, 400, 172, kRed,
+                       PageTexts::Get(DataNames::TextKey::kMenuGameOver));
+        DrawTextDirect(target, &MenuFont, 24, kAlignCentre, 400, 220, kWhite,
+                       PageTexts::Get(DataNames::TextKey::kMenuEnterName1), g_playfield.score);
+        DrawTextCached(target, &MenuFont, 24, kAlignCentre, 400, 255, kWhite,
+                       PageTexts::Get(DataNames::TextKey::kMenuEnterName2));
+        DrawTextCached(target, &MenuFont, 24, kAlignCentre, 400, 290, kWhite,
+                       PageTexts::Get(DataNames::TextKey::kMenuEnterName3));
+        // Measured without the cursor, so the name stays put while the cursor blinks.
+        const int32_t width = MeasureTextWidth(&TextFont, 28, 0xFF00FFFF, g_playerName);
+        std::u16string shown(g_playerName, static_cast<size_t>(g_playerNameLength));
+        if (GameLinks::Now() % 300 > 150) shown += u'|';
+        DrawTextDirect(target, &TextFont, 28, kAlignLeft, 400 - width / 2, 325, 0xFF00FFFF, u"%s", shown);
+    }
+    Menu::Draw(target);
+}
+
+}  // namespace GameEndPage

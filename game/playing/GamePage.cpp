@@ -1,0 +1,208 @@
+#include "game/playing/GamePage.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/scene/Episode.h"
+#include "engine/scene/Item.h"
+#include "engine/scene/Level.h"
+#include "game/DataNames.h"
+#include "game/links/GameLinks.h"
+#include "game/field/GameRandom.h"
+#include "game/playing/GameSubPages.h"
+#include "game/field/Piece.h"
+#include "game/field/Playfield.h"
+#include "platform/Input.h"
+#include "platform/Vector2.h"
+
+namespace {
+
+constexpr int32_t kStuckFramesToEnd = 30;
+
+// Stores the pair of page callbacks on the current level.
+void StorePair(LevelUpdateCallback update, LevelDrawCallback draw) {
+    Level* level = GameLinks::CurrentLevel();
+    if (!level) return;
+    const std::string name = level->GetName(false);
+    Episodes::SetLevelUpdateCallback(DataNames::kEpisodeName, name, update);
+    Episodes::SetLevelDrawAfterCallback(DataNames::kEpisodeName, name, draw);
+}
+
+// The fourth game's field, filled once, column by column.
+void FillGroupsField(Level* level) {
+    if (!level) return;
+    for (int32_t x = 0; x < g_fieldWidth; ++x)
+        for (int32_t y = 0; y < g_fieldHeight; ++y) {
+            const int32_t colour = GameRandom::Next() % g_playfield.colourCount + 1;
+            const Vector2 position(static_cast<float>(PlayfieldCells::PixelX(x)),
+                                   static_cast<float>(PlayfieldCells::PixelY(y)));
+            auto* item = static_cast<Item*>(level->CreateObject(
+                DataNames::kItemLibrary, DataNames::kLargeFieldPieceNames[colour], &position));
+            if (!item) continue;
+            item->drawOrder = 0;
+            const int32_t slot = x * g_fieldHeight + y;
+            PlayfieldCells::DeletePieceInSlot(slot, level);
+            g_pieceTable[slot] = new Piece(colour, x, y, item);
+            g_pieceTable[slot]->SetState(PieceState::Stay);
+        }
+}
+
+void UpdatePieces(int32_t elapsed, FrameInfo* frame, Level* level) {
+    const int32_t slots = PlayfieldCells::SlotsInUse();
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        Piece* piece = g_pieceTable[slot];
+        if (!piece) continue;
+        piece->Update(elapsed, frame);
+        if (!piece->finished) continue;
+        PlayfieldCells::DeletePieceInSlot(slot, level);
+        // The item cache keeps an item's last image until it is rebuilt.
+        if (GameLinks::ItemCache()) GameLinks::MarkItemCacheDirty();
+    }
+}
+
+// True when the game ended in this frame by the field-cleared page (the frame ends); `gameOver`
+// tells whether the game-over page was stored.
+bool TestEndOfGame(bool* gameOver) {
+    *gameOver = false;
+    if (g_playfield.IsStuck())
+        ++g_stuckFrames;
+    else
+        g_stuckFrames = 0;
+    if (g_stuckFrames <= kStuckFramesToEnd) return false;
+    if (g_playfield.gameType == kGameGroups && g_playfield.score != 0) {
+        g_playfield.PickSpawnCell();
+        if (g_cellsWithoutColour == g_fieldWidth * g_fieldHeight) {
+            g_clearedPageState = -1;
+            StorePair(&PlayfieldClearedPage::Update, &PlayfieldClearedPage::Draw);
+            return true;
+        }
+    }
+    g_gameEndState = -1;
+    StorePair(&GameEndPage::Update, &GameEndPage::Draw);
+    *gameOver = true;
+    return false;
+}
+
+void SoundAlertAndJump() {
+    if (g_cellsWithoutColour < 10) {
+        if (!g_alertSounding) {
+            g_alertSounding = true;
+            GameLinks::PlaySound(DataNames::Sound::kAlert, &g_alertSounding);
+        }
+    } else {
+        g_alertSounding = false;
+    }
+    if (g_playfield.score != 0 && g_cellsWithoutColour == g_fieldWidth * g_fieldHeight)
+        g_playfield.AddScore(-1);
+}
+
+void SelectPiece(Piece* piece) {
+    if (g_selectedPiece) g_selectedPiece->SetState(PieceState::Stay);
+    piece->SetState(PieceState::Select);
+    g_selectedPiece = piece;
+}
+
+void ClickColourPiece(Piece* piece, int32_t cx, int32_t cy) {
+    switch (g_playfield.gameType) {
+        case kGameLines:
+        case kGameSquares:
+            if (piece->state == PieceState::Stay || piece->state == PieceState::Blocked) SelectPiece(piece);
+            break;
+        case kGameGroups:
+            if (piece->state == PieceState::Stay) g_playfield.ResolveAt(cx, cy);
+            break;
+        case kGameFalling: {
+            if (!g_selectedPiece) {
+                if (piece->state == PieceState::Stay) {
+                    piece->SetState(PieceState::Select);
+                    g_selectedPiece = piece;
+                }
+                break;
+            }
+            if (piece == g_selectedPiece || piece->state != PieceState::Stay) break;
+            Piece* selected = g_selectedPiece;
+            const double dx = piece->cell.x - selected->cell.x;
+            const double dy = piece->cell.y - selected->cell.y;
+            if (std::sqrt(dx * dx + dy * dy) < 1.1) {
+                selected->SetState(PieceState::Swap);
+                piece->SetState(PieceState::Swap);
+                selected->nextCell = piece->cell;
+                piece->nextCell = selected->cell;
+            } else {
+                SelectPiece(piece);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void HandleClick(int32_t event, int32_t mouseX, int32_t mouseY) {
+    if (event != Input::kMousePress && event != Input::kMouseRelease) return;
+    const int32_t cx =
+        static_cast<int32_t>(std::floor((static_cast<float>(mouseX) - kFieldLeft) / g_cellWidth));
+    const int32_t cy =
+        static_cast<int32_t>(std::floor((static_cast<float>(mouseY) - kFieldTop) / g_cellHeight));
+    g_clickCell = CellPos{cx, cy};
+    if (!PlayfieldCells::Inside(cx, cy)) return;
+    Piece* piece = g_playfield.FindPiece(cx, cy);
+    if (!piece) {
+        if (g_playfield.gameType == kGameFalling) return;
+        if (g_selectedPiece && g_selectedPiece->StepToward(cx, cy)) {
+            g_selectedPiece->target = CellPos{cx, cy};
+            g_selectedPiece->SetState(PieceState::Move);
+        }
+        return;
+    }
+    if (piece->kind >= kFirstBonusKind) {
+        piece->activationTime = g_frameTime;
+        piece->SetState(PieceState::Activate);
+        return;
+    }
+    ClickColourPiece(piece, cx, cy);
+}
+
+}  // namespace
+
+namespace GamePage {
+
+void Update(int32_t elapsedMilliseconds, FrameInfo* frame) {
+    Level* level = frame ? frame->level : nullptr;
+    g_frameTime = GameLinks::Now();
+
+    if (g_playfield.newFieldPending) {
+        g_playfield.ClearPieces();
+        if (g_playfield.gameType == kGameGroups) FillGroupsField(level);
+        g_playfield.newFieldPending = false;
+        GameLinks::MarkItemCacheDirty();
+    }
+
+    if (g_playfield.gameType == kGameGroups)
+        g_playfield.CloseEmptyColumns();
+    else
+        g_playfield.SpawnTick(elapsedMilliseconds, frame);
+
+    g_playfield.RebuildGrid();
+    UpdatePieces(elapsedMilliseconds, frame, level);
+
+    bool gameOver = false;
+    if (TestEndOfGame(&gameOver)) return;
+
+    if (g_playfield.gameType != kGameGroups) SoundAlertAndJump();
+
+    int event = 0;
+    Input::PopMouseEvent(&event);
+    int mouseX = 0;
+    int mouseY = 0;
+    Input::GetMousePosition(&mouseX, &mouseY);
+    // The game-over page stored in this frame keeps the level: the menu button does not replace it.
+    if (GameLinks::PollGameButton(event) == 1 && !gameOver)
+        StorePair(&InGameMenuPage::Update, &InGameMenuPage::Draw);
+
+    if (g_selectedPiece && g_selectedPiece->state != PieceState::Select) g_selectedPiece = nullptr;
+
+    HandleClick(event, mouseX, mouseY);
+}
+
+}  // namespace GamePage

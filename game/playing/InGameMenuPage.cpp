@@ -1,0 +1,92 @@
+// The in-game menu, opened by the playing page's menu button: resume, restart, help, options or
+// the main menu. On resume every piece's clock and the next arrival move past the pause.
+#include "game/DataNames.h"
+#include "game/links/GameLinks.h"
+#include "game/playing/GameSubPages.h"
+#include "game/pages/HelpPage.h"
+#include "game/scores/HighScores.h"
+#include "game/menus/Menu.h"
+#include "game/pages/PageNavigation.h"
+#include "game/field/Piece.h"
+#include "game/field/Playfield.h"
+#include "game/links/SubPageLinks.h"
+#include "game/playing/SubPages.h"
+#include "platform/SoundServer.h"
+
+namespace InGameMenuPage {
+
+namespace {
+
+bool ScoreQualifies() {
+    const HighScoreTable* table = SubPages::CurrentScoreTable();
+    return table && table->Qualifies(g_playfield.score);
+}
+
+// Moves the game's clock past the pause that began at g_pauseStart.
+void ShiftPastPause(uint32_t now) {
+    const uint32_t pause = now - g_pauseStart;
+    const int32_t slots = PlayfieldCells::SlotsInUse();
+    for (int32_t i = 0; i < slots && i < kPieceTableSize; ++i)
+        if (Piece* piece = g_pieceTable[i]) {
+            piece->stepStart += pause;
+            piece->activationTime += pause;
+        }
+    g_nextArrivalTime += pause;
+}
+
+void Act(int id, uint32_t now) {
+    switch (id) {
+        case 2:
+            GameLinks::MarkItemCacheDirty();
+            g_playfield.NewGame(g_playfield.gameType);
+            [[fallthrough]];
+        case 1: SubPages::StartSlideOut(now, &g_inGameMenuTime, &g_inGameMenuState); break;
+        case 3:
+            g_helpMenuPage = HelpPage::kHelpMenu;
+            g_helpList = HelpPage::ListForGameType(g_playfield.gameType);
+            SubPages::LeaveFor(DataNames::kHelpLevel, &g_helpReturnLevel);
+            break;
+        case 4: SubPages::LeaveFor(DataNames::kOptionsLevel, &g_optionsReturnLevel); break;
+        case 5:
+            if (ScoreQualifies()) {
+                // The game-over page starts at its name entry; this page's state stays 1, which
+                // tells that page where it came from.
+                g_gameEndState = 3;
+                SubPageLinks::StorePairOnCurrentLevel(&GameEndPage::Update, &GameEndPage::Draw);
+            } else {
+                g_inGameMenuState = -1;
+                SubPages::QuitToMainMenu();
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void Update(int32_t, FrameInfo*) {
+    const uint32_t now = GameLinks::Now();
+    if (g_inGameMenuState == -1) {
+        SubPages::Enter(now, &g_inGameMenuTime, &g_inGameMenuState);
+        g_pauseStart = now;
+    }
+    switch (g_inGameMenuState) {
+        case 0: SubPages::SlideIn(now, g_inGameMenuTime, &g_inGameMenuState); break;
+        case 1: Act(Menu::Poll("inGame", -1), now); break;
+        case 2:
+            if (SubPages::SlideOutDone(now, g_inGameMenuTime)) {
+                ShiftPastPause(now);
+                SoundServer::ResumeAllSounds();
+                g_inGameMenuState = -1;
+            }
+            break;
+        default: break;
+    }
+}
+
+void Draw(Surface* target) {
+    SubPages::DrawPanel(target, g_inGameMenuState, g_inGameMenuTime, g_inGameMenuState == 1);
+    Menu::Draw(target);
+}
+
+}  // namespace InGameMenuPage

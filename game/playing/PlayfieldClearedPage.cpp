@@ -1,0 +1,68 @@
+// The field-cleared page of the fourth game: once the player goes on, a fresh field is set up as
+// for a new game, with one colour more (at most six), and the level and score carry over.
+#include "game/DataNames.h"
+#include "game/links/GameLinks.h"
+#include "game/playing/GameSubPages.h"
+#include "game/menus/Menu.h"
+#include "game/menus/PageTexts.h"
+#include "game/field/Playfield.h"
+#include "game/playing/SubPages.h"
+#include "game/menus/TextDrawing.h"
+#include "platform/FontRenderer.h"
+
+namespace PlayfieldClearedPage {
+
+namespace {
+
+constexpr int32_t kMostColours = 6;
+
+void NextField() {
+    const int32_t level = g_playfield.level;
+    const int32_t score = g_playfield.score;
+    const int32_t colours = g_playfield.colourCount;
+    g_playfield.NewGame(kGameGroups);
+    g_playfield.colourCount = colours + 1 > kMostColours ? kMostColours : colours + 1;
+    g_playfield.score = score;
+    g_playfield.level = level;
+}
+
+}  // namespace
+
+void Update(int32_t, FrameInfo*) {
+    const uint32_t now = GameLinks::Now();
+    if (g_clearedPageState == -1) {
+        SubPages::Enter(now, &g_clearedPageTime, &g_clearedPageState);
+        g_pauseStart = now;
+    }
+    switch (g_clearedPageState) {
+        case 0: SubPages::SlideIn(now, g_clearedPageTime, &g_clearedPageState); break;
+        case 1:
+            if (Menu::Poll("reversiGame", -1) != 0)
+                SubPages::StartSlideOut(now, &g_clearedPageTime, &g_clearedPageState);
+            break;
+        case 2:
+            if (SubPages::SlideOutDone(now, g_clearedPageTime)) {
+                NextField();
+                g_clearedPageState = -1;
+            }
+            break;
+        default: break;
+    }
+}
+
+void Draw(Surface* target) {
+    const int32_t state = g_clearedPageState;
+    SubPages::DrawPanel(target, state, g_clearedPageTime, state == 1);
+    if (state == 1) {
+        DrawTextCached(target, &TextFont, 30, kAlignCentre, 400, 170, 0xFFFF0000,
+                       PageTexts::Get(DataNames::TextKey::kMenuRev1));
+        static constexpr const char16_t* kLines[] = {
+            DataNames::TextKey::kMenuRev2, DataNames::TextKey::kMenuRev3, DataNames::TextKey::kMenuRev4,
+            DataNames::TextKey::kMenuRev5};
+        for (int i = 0; i < 4; ++i)
+            DrawTextCached(target, &TextFont, 20, kAlignCentre, 400, 215 + 35 * i, 0xFFFFFFFF, PageTexts::Get(kLines[i]));
+    }
+    Menu::Draw(target);
+}
+
+}  // namespace PlayfieldClearedPage

@@ -1,0 +1,66 @@
+// The start menu over a prepared game: "Play" (or "Restart" after a qualified score) lets the game
+// run, the other items lead to help, options, high scores or the main menu.
+#include "game/DataNames.h"
+#include "game/links/GameLinks.h"
+#include "game/menus/Menu.h"
+#include "game/pages/PageNavigation.h"
+#include "game/field/Playfield.h"
+#include "game/links/SubPageLinks.h"
+#include "game/playing/SubPages.h"
+#include "platform/SoundServer.h"
+
+namespace StartMenuPage {
+
+namespace {
+
+void Leave(const char* levelName, std::string* returnLevel) {
+    SubPageLinks::SetAnimationsPaused(false);
+    SubPages::LeaveFor(levelName, returnLevel);
+}
+
+void Act(int id, uint32_t now) {
+    switch (id) {
+        case 1:
+            SubPages::StartSlideOut(now, &g_startMenuTime, &g_startMenuState);
+            g_startMenuPage = "startGame";
+            break;
+        case 2: Leave(DataNames::kHelpLevel, &g_helpReturnLevel); break;
+        case 3: Leave(DataNames::kOptionsLevel, &g_optionsReturnLevel); break;
+        case 4: Leave(DataNames::kHighScoreLevels[0], &g_hiScoresReturnLevel); break;
+        case 5:
+            g_startMenuState = -1;
+            SubPages::QuitToMainMenu();
+            g_startMenuPage = "startGame";
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void Update(int32_t, FrameInfo*) {
+    const uint32_t now = GameLinks::Now();
+    if (g_startMenuState == -1) {
+        SubPages::Enter(now, &g_startMenuTime, &g_startMenuState);
+        g_pauseStart = now;
+    }
+    switch (g_startMenuState) {
+        case 0: SubPages::SlideIn(now, g_startMenuTime, &g_startMenuState); break;
+        case 1: Act(Menu::Poll(g_startMenuPage.c_str(), -1), now); break;
+        case 2:
+            if (SubPages::SlideOutDone(now, g_startMenuTime)) {
+                // The sounds paused on entry play on with the game.
+                SoundServer::ResumeAllSounds();
+                g_startMenuState = -1;
+            }
+            break;
+        default: break;
+    }
+}
+
+void Draw(Surface* target) {
+    SubPages::DrawPanel(target, g_startMenuState, g_startMenuTime, g_startMenuState == 1);
+    Menu::Draw(target);
+}
+
+}  // namespace StartMenuPage

@@ -1,0 +1,83 @@
+#pragma once
+// The sub-pages that a playing level shows over a running game without a level change: the start
+// menu, the in-game menu, the game-over page with its name entry and the field-cleared page of the
+// fourth game. Each is an update and a draw-after callback stored on the current playing level in
+// place of the playing page's pair (GamePage::Update, GamePage::Draw).
+//
+// They share one cycle, each page with its own state: -1 idle (entered on the next update),
+// 0 the panel slides in from the right, 1 the menu is shown and polled, 2 the panel slides out and
+// then the playing pair is stored again, which hands the level back; the game-over page adds
+// 3 name entry and 4 its end menu. While a page holds the level, item animations stand still and
+// the looping sounds are paused.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/scene/Level.h"
+#include "game/scores/HighScores.h"
+#include "platform/Graphics.h"
+
+extern int32_t g_startMenuState;
+extern int32_t g_inGameMenuState;
+// g_gameEndState and g_clearedPageState: game/GameSubPages.h.
+
+// The clock reading of each page's last slide start.
+extern uint32_t g_startMenuTime;
+extern uint32_t g_inGameMenuTime;
+extern uint32_t g_gameEndTime;
+extern uint32_t g_clearedPageTime;
+// Taken when the start menu, the in-game menu or the field-cleared page is entered.
+extern uint32_t g_pauseStart;
+
+// The menu page that the start menu polls: "startGame", or "startGame2" after a qualified score.
+extern std::string g_startMenuPage;
+
+// The name being typed on the game-over page: at most 15 characters, always terminated.
+inline constexpr int32_t kPlayerNameMax = 15;
+extern char16_t g_playerName[kPlayerNameMax + 1];
+extern int32_t g_playerNameLength;
+
+namespace StartMenuPage {
+void Update(int32_t elapsedMilliseconds, FrameInfo* frame);
+void Draw(Surface* target);
+}  // namespace StartMenuPage
+
+namespace SubPages {
+
+// A slide lasts this long.
+inline constexpr uint32_t kSlideMs = 500;
+
+// Builds the menu pages "startGame2", "startGame", "inGame", "endGame", "enterScores" and
+// "reversiGame" with Menu::AddTextItem, in that order; called once at start-up after the texts
+// are loaded and before Menu::Layout.
+void BuildMenus();
+
+// The common entry of a page (state -1): empties the current menu page (dropping one queued mouse
+// event), starts the slide, pauses the game and keeps the renderer's item-cache flag.
+void Enter(uint32_t now, uint32_t* time, int32_t* state);
+// State 0: the menu shows once the slide has lasted more than kSlideMs.
+void SlideIn(uint32_t now, uint32_t time, int32_t* state);
+// Starts the slide out: empties the menu, time := now, state := 2.
+void StartSlideOut(uint32_t now, uint32_t* time, int32_t* state);
+// True when the slide out is over; the animations then run again and the playing pair is stored.
+bool SlideOutDone(uint32_t now, uint32_t time);
+// Leaving the game for another level while the page keeps its pair and its state.
+void LeaveFor(const char* levelName, std::string* returnLevel);
+// Leaving the game for the main menu: empties the menu, runs the animations again, stops every
+// sound, stores the playing pair, deletes the pieces and changes to "Level_00_00".
+void QuitToMainMenu();
+
+// The high-score table of the running game's type; null for a type without one.
+HighScoreTable* CurrentScoreTable();
+
+// GamePage::Draw, then the panel as the page's state shows it.
+void DrawPanel(Surface* target, int32_t state, uint32_t time, bool shown);
+
+// The "Player" setting into g_playerName (at most 15 characters), and back.
+void LoadPlayerName();
+void SavePlayerName();
+
+// The page pair of the playing page and of the game-over page, for the pages that store them.
+void StorePlayingPair();
+
+}  // namespace SubPages
