@@ -7,9 +7,9 @@
 //
 // The frames of each GIF reference are copied into one display surface, its atlas, on first demand
 // (the action played by name, or a frame rectangle asked for). Atlases are made through
-// AnimationSurfaces (engine/AnimationSurfaces.h), which the renderer provides.
+// AnimationSurfaces (AnimationSurfaces.h), which the renderer provides.
 //
-// A caller-owned AnimationState (engine/AnimationState.h) records what an object plays; the player
+// A caller-owned AnimationState (AnimationState.h) records what an object plays; the player
 // advances it in steps of 5 ms of the millisecond clock (Animation::Update).
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // The renderer: the engine's drawing module, one static object TheRenderer.
 //
 // A scene is drawn in two parts. The static part of a level (its background picture, elements,
-// lights and polygons) is rendered in software once per scene change into the 32-bit canvas,
-// lit by a coarse light map (engine/BackgroundRenderer.cpp, engine/LightMap.cpp), converted into
-// a layer image in the display's depth and kept in two screen-sized surfaces of the layer; a frame
+// lights and polygons) is rendered in software once per scene change into the 32-bit canvas, lit
+// by a coarse light map (BackgroundRenderer.cpp, LightMap.cpp), converted into a layer image in
+// the display's depth and kept in two screen-sized surfaces of the layer; a frame
 // then costs one blit per layer. Layer 0, the main layer, is drawn with the source colour key so
 // that whatever lies behind shows through its transparent pixels; layer 1, the back layer, is
 // built from the level named by the main level's parallax name and drawn opaque behind it.
@@ -12,7 +12,7 @@
 //
 // The moving part (the level's items) is drawn every frame on top, from sprite sheets and
 // animation atlases kept in the renderer's named surface list, optionally through the item cache
-// surface (engine/ItemRenderer.cpp, engine/SpriteSheets.cpp). Every surface of that list is
+// surface (ItemRenderer.cpp, SpriteSheets.cpp). Every surface of that list is
 // released together before a display switch or re-activation and made again on its next request.
 //
 // Scene sizes come from the episode file: they are capped (kMaxSceneSide) before the canvas, the
@@ -92,7 +92,7 @@ class Renderer : public VariableHolder {
     void DrawLayers(Surface* target);
     void UpdateScroll();
 
-    // Background pre-rendering (engine/BackgroundRenderer.cpp).
+    // Background pre-rendering (BackgroundRenderer.cpp).
     void RenderBackground(Level* level, const Rect* area);
     void ResizeCanvas(Level* level);
     void BlitImage(Bitmap* dst, int x, int y, const Bitmap* src, int opacity, int flags);
@@ -100,18 +100,18 @@ class Renderer : public VariableHolder {
     // The outlines of the polygons of `level` (null: the current level).
     void DrawPolygons(Bitmap* dst, Level* level = nullptr);
 
-    // The light map (engine/LightMap.cpp).
+    // The light map (LightMap.cpp).
     void RebuildLightMap(Level* level, const Rect* area);
     bool AllocLightBuffer(Level* level);
     void AddLights(Level* level, std::vector<Object*> lights, LightCell* cells, bool shadows, const Rect* area);
     void BlurLightMap(LightCell* cells);
     void ApplyLightMap(const Rect* area);
 
-    // Items and the cursor (engine/ItemRenderer.cpp).
+    // Items and the cursor (ItemRenderer.cpp).
     void DrawItems(Surface* target);
     void DrawCursor(Surface* target);
 
-    // Blits and the named surfaces (engine/RendererSurfaces.cpp).
+    // Blits and the named surfaces (RendererSurfaces.cpp).
     int32_t DrawSurface(Surface* target, int x, int y, Surface* source, const Rect* sourceRect, int flags);
     static void ClipBlitRect(Rect* sourceRect, int* x, int* y, Surface* target);
     Surface* FindSurface(const char* name, Rect* rect);

@@ -1,11 +1,11 @@
 #include "game/app/MainWindow.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/scene/Engine.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
+#include "game/app/EntryFlags.h"
 #include "game/menus/TextDrawing.h"
-#include "game/app/WinMain.h"
 #include "platform/Graphics.h"
 #include "platform/IniFile.h"
 #include "platform/Input.h"

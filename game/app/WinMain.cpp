@@ -3,23 +3,24 @@
 #include <cstdlib>
 
 #include "engine/anim/Animation.h"
-#include "engine/scene/Engine.h"
 #include "engine/library/Library.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
-#include "game/pages/GameSelectPage.h"
-#include "game/playing/GameSubPages.h"
-#include "game/pages/HelpPage.h"
-#include "game/pages/HighScorePage.h"
-#include "game/scores/HighScores.h"
-#include "game/pages/MainMenuPage.h"
 #include "game/app/MainWindow.h"
 #include "game/menus/MenuPages.h"
+#include "game/menus/TextDrawing.h"
+#include "game/pages/GameSelectPage.h"
+#include "game/pages/HelpPage.h"
+#include "game/pages/HighScorePage.h"
+#include "game/pages/MainMenuPage.h"
 #include "game/pages/OptionsPage.h"
 #include "game/pages/PostScorePage.h"
+#include "game/playing/GamePage.h"
+#include "game/playing/PlayingScreen.h"
+#include "game/playing/StartMenuPage.h"
 #include "game/playing/SubPages.h"
-#include "game/menus/TextDrawing.h"
+#include "game/scores/HighScores.h"
 #include "host/InstanceLock.h"
 #include "platform/FontRenderer.h"
 #include "platform/Graphics.h"
@@ -28,15 +29,6 @@
 #include "platform/Log.h"
 #include "platform/SoundServer.h"
 #include "platform/TextTable.h"
-
-// Plain values only: these are set before any code runs and no constructor touches another global.
-bool g_quit = false;
-bool g_videoRestart = false;
-int32_t g_appActive = 1;
-bool g_clientAreaVisible = true;
-int32_t g_startupDone = 0;
-int32_t g_fullscreenSetting = 0;
-host::WindowHandle g_hwnd = 0;
 
 namespace Entry {
 namespace {
@@ -90,7 +82,7 @@ const StartUpItem* StartUpItems(size_t* count) {
         Callbacks(DataNames::kHighScoreLevels[2], HighScorePage::Update, HighScorePage::Draw),
         Callbacks(DataNames::kHighScoreLevels[3], HighScorePage::Update, HighScorePage::Draw),
         Page("hiScores"),
-        Pages(&GameLinks::BuildGameButtonPage),
+        Pages(&GamePage::BuildGameButtonPage),
         Pages(&SubPages::BuildMenus),
         Callbacks(DataNames::kOptionsLevel, OptionsPage::Update, OptionsPage::Draw),
         Page("option"),

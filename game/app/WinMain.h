@@ -1,19 +1,9 @@
 #pragma once
 // The program's entry: the single-instance rule, start-up in its fixed order, the main loop that
 // alternates messages and frames, the switch between full screen and window, and the exit steps.
-// The flags below are shared with the window procedure and the pages.
+// The flags it shares with the window procedure and the pages: game/app/EntryFlags.h.
 
-#include <cstdint>
-
-#include "host/Window.h"
-
-extern bool g_quit;
-extern bool g_videoRestart;
-extern int32_t g_appActive;
-extern bool g_clientAreaVisible;
-extern int32_t g_startupDone;
-extern int32_t g_fullscreenSetting;
-extern host::WindowHandle g_hwnd;
+#include "game/app/EntryFlags.h"
 
 // The name of the single-instance lock.
 inline constexpr const char* kInstanceLockName = "Kestrune running";

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
-#include "game/links/SubPageLinks.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void DemoAnimation::ApplyStep(int32_t index) {
 }
 
 void DemoAnimation::Update() {
-    m_now = GameLinks::Now();
+    m_now = Engine::GetTime();
     if (m_stepCount == 0) return;
     // Each script holds steps that wait; a full pass of the script ends the round all the same.
     for (int32_t applied = 0; applied <= m_stepCount; ++applied) {
@@ -128,7 +128,7 @@ void DemoAnimation::Draw(Surface* target, int32_t offsetX, int32_t offsetY) {
             default: break;
         }
         const Rect rect{kPieceSide * frame, 0, kPieceSide * frame + kPieceSide, kPieceSide};
-        SubPageLinks::DrawSprite(target, offsetX + actor.pixelX, offsetY + actor.pixelY, SubPageLinks::Sprite(sheet),
-                                 &rect);
+        TheRenderer.DrawSurface(target, offsetX + actor.pixelX, offsetY + actor.pixelY,
+                                GetAniGifSurface(sheet), &rect, 1);
     }
 }

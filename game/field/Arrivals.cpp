@@ -9,7 +9,7 @@
 #include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
+#include "game/Effects.h"
 #include "game/field/GameRandom.h"
 #include "game/field/Piece.h"
 #include "game/field/Playfield.h"
@@ -108,7 +108,7 @@ void Playfield::SpawnTick(int32_t, FrameInfo* frame) {
             Item* item = CreatePieceItem(level, PlayfieldCells::KindName(bonus), px, py, 2);
             if (Piece* piece = AddPieceFor(level, item, bonus, at.x, at.y))
                 piece->SetState(PieceState::Appear);
-            GameLinks::PlaySound(DataNames::Sound::kBonuce);
+            Effects::PlaySound(DataNames::Sound::kBonuce);
         } else if (gameType == kGameFalling) {
             for (int32_t x = 0; x < g_fieldWidth; ++x) {
                 if (grid[x][0] != 0) continue;

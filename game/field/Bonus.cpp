@@ -10,7 +10,8 @@
 #include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
+#include "game/Effects.h"
+#include "game/GameEpisode.h"
 #include "game/field/GameRandom.h"
 #include "game/field/Piece.h"
 #include "game/field/Playfield.h"
@@ -62,7 +63,7 @@ void Piece::RunEffect() {
     switch (kind) {
         case kKindClock:
             g_nextArrivalTime += 10000;
-            if (!g_clockSounding) GameLinks::PlaySound(DataNames::Sound::kClock2, &g_clockSounding);
+            if (!g_clockSounding) Effects::PlaySound(DataNames::Sound::kClock2, &g_clockSounding);
             g_clockSounding = true;
             break;
         case kKindBomb:
@@ -73,7 +74,7 @@ void Piece::RunEffect() {
                     if (std::sqrt(di * di + dj * dj) > 2.8) continue;
                     if (Piece* piece = g_playfield.FindPiece(i, j)) piece->destroy = true;
                 }
-            GameLinks::PlaySound(DataNames::Sound::kBomb1);
+            Effects::PlaySound(DataNames::Sound::kBomb1);
             break;
         case kKindRainbow: {
             int32_t counts[7] = {};
@@ -85,7 +86,7 @@ void Piece::RunEffect() {
             for (int32_t colour = 2; colour <= 6; ++colour)
                 if (counts[colour] > counts[chosen]) chosen = colour;
             if (counts[chosen] > 0) DestroyColourPieces(chosen);
-            GameLinks::PlaySound(DataNames::Sound::kColorDelete);
+            Effects::PlaySound(DataNames::Sound::kColorDelete);
             break;
         }
         case kKindSwitch: {
@@ -97,7 +98,7 @@ void Piece::RunEffect() {
                 piece->destroy = true;
                 --left;
             }
-            GameLinks::PlaySound(DataNames::Sound::kSwitch);
+            Effects::PlaySound(DataNames::Sound::kSwitch);
             break;
         }
         case kKindMetla:
@@ -108,7 +109,7 @@ void Piece::RunEffect() {
             break;
         case kKindCoin:
             g_playfield.AddScore(10);
-            GameLinks::PlaySound(DataNames::Sound::kMoney1);
+            Effects::PlaySound(DataNames::Sound::kMoney1);
             break;
         default:
             break;
@@ -117,7 +118,7 @@ void Piece::RunEffect() {
 
 void Piece::UpdateMetla() {
     if (!effectSound) {
-        GameLinks::PlaySound(DataNames::Sound::kPilesos);
+        Effects::PlaySound(DataNames::Sound::kPilesos);
         effectSound = true;
     }
     destroy = false;
@@ -126,7 +127,7 @@ void Piece::UpdateMetla() {
         broomDirection = 1;
         broomGroup = GameRandom::Next();
         if (item) item->drawOrder = 1;
-        Level* level = GameLinks::CurrentLevel();
+        Level* level = GameEpisode::CurrentLevel();
         if (!level) return;
         const Vector2 position(static_cast<float>(PlayfieldCells::PixelX(cell.x)),
                                static_cast<float>(PlayfieldCells::PixelY(cell.y)));
@@ -179,7 +180,7 @@ void Piece::UpdateMetla() {
 
 void Piece::UpdateFireball() {
     if (!effectSound) {
-        GameLinks::PlaySound(DataNames::Sound::kTornado, &effectSound);
+        Effects::PlaySound(DataNames::Sound::kTornado, &effectSound);
         effectSound = true;
     }
     destroy = false;

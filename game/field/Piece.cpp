@@ -5,8 +5,10 @@
 
 #include "engine/scene/Item.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
+#include "game/Effects.h"
 #include "game/field/GameRandom.h"
+#include "game/field/Playfield.h"
+#include "platform/SoundServer.h"
 #include "platform/Vector2.h"
 
 namespace {
@@ -47,7 +49,7 @@ Piece::Piece(PieceKind pieceKind, int32_t x, int32_t y, Item* pieceItem)
     : cell{x, y}, target{x, y}, nextCell{x, y}, kind(pieceKind), item(pieceItem) {}
 
 Piece::~Piece() {
-    GameLinks::EndLoop(&effectSound);
+    SoundServer::EndLoop(&effectSound);
 }
 
 void Piece::SetState(PieceState s) {
@@ -72,7 +74,7 @@ void Piece::SetState(PieceState s) {
             break;
     }
     g_playfield.RebuildGrid();
-    if (item) GameLinks::PlayAnimation(PlayfieldCells::KindName(kind), ActionOf(state), item->animState);
+    if (item) Effects::PlayAnimation(PlayfieldCells::KindName(kind), ActionOf(state), item->animState);
 }
 
 void Piece::Update(int32_t, FrameInfo*) {
@@ -143,7 +145,7 @@ void Piece::UpdateBlocked() {
         state = PieceState::Move;
         stepStart = g_frameTime;
         if (item)
-            GameLinks::PlayAnimation(PlayfieldCells::KindName(kind), DataNames::Action::kMove,
+            Effects::PlayAnimation(PlayfieldCells::KindName(kind), DataNames::Action::kMove,
                                      item->animState);
         return;
     }

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Episode.h"
 #include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
-#include "game/playing/GameSubPages.h"
+#include "game/GameEpisode.h"
 #include "game/field/Piece.h"
+#include "platform/SoundServer.h"
 #include "platform/TextTable.h"
 
 int32_t g_fieldWidth = 10;
@@ -144,7 +146,7 @@ void Playfield::ApplyGameSettings(GameType type) {
 
 void Playfield::NewGame(GameType type) {
     pattern.Generate();
-    pattern.time = GameLinks::Now() + 10000;
+    pattern.time = Engine::GetTime() + 10000;
     newFieldPending = true;
     colourCount = 4;
     bonusCountdown = 20;
@@ -152,17 +154,17 @@ void Playfield::NewGame(GameType type) {
     score = 0;
     // One millisecond in the past: the first playing frame is due for an arrival, and the time
     // stays near the clock, so the wrap-safe comparison holds.
-    g_nextArrivalTime = GameLinks::Now() - 1;
-    GameLinks::StopAllSounds();
+    g_nextArrivalTime = Engine::GetTime() - 1;
+    SoundServer::StopAllSounds();
     const char16_t* key = NameKeyOf(type);
     gameName = key ? TextTable::Lookup(key) : nullptr;
     gameType = type;
     if (type == kGameFalling) bonusCountdown = -20;
-    GameLinks::SetItemCache(type == kGameGroups);
+    TheRenderer.useItemCache = (type == kGameGroups) ? 1 : 0;
     ApplyGameSettings(type);
     AddScore(0);
-    GameLinks::MarkItemCacheDirty();
-    g_savedItemCacheFlag = GameLinks::ItemCache() ? 1 : 0;
+    TheRenderer.itemCacheDirty = 1;
+    g_savedItemCacheFlag = TheRenderer.useItemCache;
 }
 
 void Playfield::Reset() {
@@ -188,7 +190,7 @@ void Playfield::Reset() {
 void Playfield::ClearPieces() {
     // Every slot, not only those of the current field size: a game of the other size may have
     // left pieces beyond them.
-    Level* level = GameLinks::CurrentLevel();
+    Level* level = GameEpisode::CurrentLevel();
     for (int32_t slot = 0; slot < kPieceTableSize; ++slot) PlayfieldCells::DeletePieceInSlot(slot, level);
     g_selectedPiece = nullptr;
 }

@@ -60,7 +60,7 @@ struct PlayfieldPattern {
 
     void Generate();
     // Draws the pattern centred on (x, y), or the "Combo" blink, and advances the display state
-    // (game/PlayingScreen.cpp).
+    // (game/playing/PlayingScreen.cpp).
     void UpdateDraw(host::Surface* target, int32_t x, int32_t y);
 };
 
@@ -144,6 +144,9 @@ extern int32_t g_stuckFrames;
 extern CellPos g_clickCell;
 extern uint32_t g_pathDistance[kMaxFieldSide][kMaxFieldSide];
 extern CellPos g_pathPredecessor[kMaxFieldSide][kMaxFieldSide];
+// The renderer's item-cache flag as it was when a sub-page was entered, also written by every new
+// game; the playing screen's drawing copies it back into the renderer.
+extern uint8_t g_savedItemCacheFlag;
 
 namespace PlayfieldCells {
 

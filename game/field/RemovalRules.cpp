@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
+#include "game/Effects.h"
 #include "game/field/GameRandom.h"
 #include "game/field/Piece.h"
 #include "game/field/Playfield.h"
@@ -119,7 +120,7 @@ void Playfield::TestPattern(int32_t* count) {
             RebuildGrid();
             pattern.Generate();
             pattern.state = 2;
-            GameLinks::PlaySound(DataNames::Sound::kCheers);
+            Effects::PlaySound(DataNames::Sound::kCheers);
         }
     }
 }
@@ -196,7 +197,7 @@ void Playfield::ResolveAt(int32_t x, int32_t y) {
     if (count > 0) {
         const int32_t points = AddScore(count);
         AddScorePopup(x, y, points);
-        GameLinks::PlaySound(DataNames::Sound::kLineDelete2);
+        Effects::PlaySound(DataNames::Sound::kLineDelete2);
     }
 }
 
@@ -216,8 +217,8 @@ int32_t Playfield::AddScore(int32_t n) {
     score = Saturate(static_cast<int64_t>(score) + points);
     while (score >= Threshold(level)) {
         ++level;
-        GameLinks::PlaySound(DataNames::Sound::kNextLevel1);
-        g_levelUpTime = GameLinks::Now();
+        Effects::PlaySound(DataNames::Sound::kNextLevel1);
+        g_levelUpTime = Engine::GetTime();
     }
     if (gameType == kGameGroups)
         g_stepTime = 200;

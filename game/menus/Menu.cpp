@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/Renderer.h"
 #include "game/DataNames.h"
-#include "game/links/RendererLink.h"
 #include "game/menus/TextDrawing.h"
 #include "platform/Bitmap.h"
 #include "platform/Input.h"
@@ -223,8 +223,8 @@ void Draw(Surface* target) {
         } else {
             char name[40];
             std::snprintf(name, sizeof name, "%s%s", item.image, item.hover ? "02" : "01");
-            if (Surface* sheet = RendererLink::GetAniGifSurface(name))
-                RendererLink::DrawSurface(target, item.drawX, item.drawY, sheet, nullptr, 1);
+            if (Surface* sheet = GetAniGifSurface(name))
+                TheRenderer.DrawSurface(target, item.drawX, item.drawY, sheet, nullptr, 1);
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "game/menus/MenuRunner.h"
 
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/EngineLink.h"
-#include "game/links/RendererLink.h"
 
 namespace MenuRunner {
 namespace {
@@ -19,13 +19,13 @@ int PositionX(uint32_t now) {
 
 void Draw(Surface* target, int yOffset) {
     if (!s_enabled) return;
-    Surface* sprite = RendererLink::GetAniGifSurface(DataNames::Sprite::kBegunok);
-    const uint32_t now = EngineLink::Now();
-    const float fps = EngineLink::Fps();
+    Surface* sprite = GetAniGifSurface(DataNames::Sprite::kBegunok);
+    const uint32_t now = Engine::GetTime();
+    const float fps = Engine::GetFps();
     if (fps < 80.0f && fps > 1.0f) s_enabled = false;
     if (!sprite) return;
     s_x = static_cast<float>(PositionX(now));
-    RendererLink::DrawSurface(target, static_cast<int>(s_x),
+    TheRenderer.DrawSurface(target, static_cast<int>(s_x),
                               static_cast<int>(static_cast<float>(yOffset) + kBaseY), sprite, nullptr, 1);
 }
 

@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "game/links/EngineLink.h"
-#include "game/links/RendererLink.h"
+#include "engine/render/Renderer.h"
+#include "game/GameEpisode.h"
 #include "platform/Bitmap.h"
 
 int g_textShadowOffset = 1;
@@ -136,9 +136,9 @@ int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align,
     x = AlignedLeft(x, w, align);
     const Rect box{x, y, x + w + 10, AddLineHeight(y, size)};
     Bitmap image;
-    if (!RendererLink::CopySurfaceToImage(&image, target, box)) return w;
+    if (!TheRenderer.CopySurfaceToImage(&image, target, &box)) return w;
     DrawShadowedText(&image, font, size, colour, text);
-    RendererLink::CopyImageToSurface(&image, target, x, y);
+    TheRenderer.CopyImageToSurface(&image, target, x, y, false);
     return w;
 }
 
@@ -147,30 +147,30 @@ void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align
     char16_t text[kMaxTextUnits + 1];
     if (!font || !target || !FormatText(text, &size, format, args, count)) return;
     const std::string name =
-        TextDrawing::CacheName(font, size, colour, text, EngineLink::CurrentLevelName(), x, y);
-    Surface* surface = RendererLink::FindSurface(name.c_str());
+        TextDrawing::CacheName(font, size, colour, text, GameEpisode::CurrentLevelName(), x, y);
+    Surface* surface = TheRenderer.FindSurface(name.c_str(), nullptr);
     if (!surface) {
         if (RefusedNames().count(name)) return;
         const int e = MeasureTextWidth(font, size, colour, text) + 10;
         const int h = AddLineHeight(0, size);
         const int left = AlignedLeft(x, e, align);
         Bitmap image;
-        if (!RendererLink::CopySurfaceToImage(&image, target,
-                                              Rect{left, y, left + e, AddLineHeight(y, size)}))
+        const Rect box{left, y, left + e, AddLineHeight(y, size)};
+        if (!TheRenderer.CopySurfaceToImage(&image, target, &box))
             return;
         DrawShadowedText(&image, font, size, colour, text);
-        surface = RendererLink::CreateSurface(name.c_str(), e, h);
+        surface = TheRenderer.CreateSurface(name.c_str(), e, h);
         if (!surface) {
             RefusedNames().insert(name);
             return;
         }
-        RendererLink::CopyImageToSurface(&image, surface, 0, 0);
+        TheRenderer.CopyImageToSurface(&image, surface, 0, 0, false);
         if (g_textCacheReplaceLast) {
-            if (g_textCacheLast) RendererLink::ReleaseSurface(g_textCacheLast);
+            if (g_textCacheLast) TheRenderer.ReleaseSurface(&g_textCacheLast);
             g_textCacheLast = surface;
         }
     }
-    RendererLink::DrawSurface(target, AlignedLeft(x, surface->Width(), align), y, surface, nullptr, 0);
+    TheRenderer.DrawSurface(target, AlignedLeft(x, surface->Width(), align), y, surface, nullptr, 0);
 }
 
 Rect DrawTextParagraph(Surface* target, FontRenderer* font, int size, uint32_t colour, Rect box,

@@ -1,6 +1,6 @@
 #include "game/menus/TextForm.h"
 
-#include "game/links/EngineLink.h"
+#include "engine/scene/Engine.h"
 #include "game/menus/TextDrawing.h"
 #include "platform/Input.h"
 #include "platform/WideText.h"
@@ -37,7 +37,7 @@ void TextForm::ApplyChar(char c) {
 }
 
 void TextForm::Draw(Surface* target) {
-    const bool blinkOn = cursor && EngineLink::Now() % 300 > 150;
+    const bool blinkOn = cursor && Engine::GetTime() % 300 > 150;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const TextFormField& field = m_fields[i];
         if (!field.target) continue;

@@ -1,14 +1,16 @@
 #include "game/pages/GameSelectPage.h"
 
+#include "engine/render/Renderer.h"
 #include "game/DataNames.h"
-#include "game/links/EngineLink.h"
-#include "game/links/GameLinks.h"
-#include "game/pages/HelpPage.h"
+#include "game/GameEpisode.h"
+#include "game/demo/DemoAnimation.h"
+#include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
 #include "game/menus/MenuPages.h"
 #include "game/menus/MenuRunner.h"
+#include "game/pages/HelpPage.h"
 #include "game/pages/PageNavigation.h"
-#include "game/links/RendererLink.h"
+#include "game/playing/GamePage.h"
 #include "platform/FontRenderer.h"
 #include "platform/TextTable.h"
 
@@ -41,19 +43,19 @@ int GameTypeForItem(int id) {
 }
 
 void Update(int32_t, FrameInfo*) {
-    GameLinks::StorePlayingPairs();
-    RendererLink::SetItemCacheDirty();
-    for (int i = 0; i < GameLinks::kDemoCount; ++i) GameLinks::UpdateDemo(i);
+    GamePage::StorePlayingPairs();
+    TheRenderer.itemCacheDirty = 1;
+    for (int i = 0; i < DemoScripts::kCount; ++i) g_demoAnimations[i].Update();
     const int id = Menu::Poll("game", -1);
     if (const int type = GameTypeForItem(id); type >= 0) {
         Menu::Poll("", -1);
-        GameLinks::NewGame(type);
+        g_playfield.NewGame(type);
         g_helpList = HelpPage::ListForGameType(type);
         g_helpMenuPage = HelpPage::kHelpStartMenu;
-        EngineLink::ChangeLevel(DataNames::kHelpLevel);
+        GameEpisode::ChangeLevel(DataNames::kHelpLevel);
     } else if (id == 5) {
         Menu::Poll("", -1);
-        EngineLink::ChangeLevel(DataNames::kMainMenuLevel);
+        GameEpisode::ChangeLevel(DataNames::kMainMenuLevel);
     }
 }
 
@@ -61,10 +63,10 @@ void Draw(Surface* target) {
     MenuPages::DrawTitle(target, DataNames::TextKey::kTitleMain);
     MenuPages::DrawFooter(target);
     Menu::Draw(target);
-    GameLinks::DrawDemo(0, target, 46, 393);
-    GameLinks::DrawDemo(1, target, 437, 188);
-    GameLinks::DrawDemo(2, target, 207, 188);
-    GameLinks::DrawDemo(3, target, 575, 425);
+    g_demoAnimations[0].Draw(target, 46, 393);
+    g_demoAnimations[1].Draw(target, 437, 188);
+    g_demoAnimations[2].Draw(target, 207, 188);
+    g_demoAnimations[3].Draw(target, 575, 425);
     MenuRunner::Draw(target, 0);
 }
 

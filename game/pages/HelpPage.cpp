@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/EngineLink.h"
-#include "game/links/GameLinks.h"
+#include "game/GameEpisode.h"
+#include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
 #include "game/menus/MenuPages.h"
 #include "game/menus/MenuRunner.h"
-#include "game/pages/PageNavigation.h"
 #include "game/menus/PageTexts.h"
-#include "game/links/RendererLink.h"
 #include "game/menus/TextDrawing.h"
+#include "game/pages/PageNavigation.h"
 #include "host/WebOpener.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -136,15 +137,15 @@ void DrawPageText(Surface* target, int page) {
 
 // One 50 x 50 frame of a sheet (16 frames to a row) in the frame sprite at (x, y).
 void DrawIcon(Surface* target, int x, int y, const char* sheetName, int frame) {
-    if (Surface* frameSprite = RendererLink::GetAniGifSurface(DataNames::Sprite::kQuarta))
-        RendererLink::DrawSurface(target, x, y, frameSprite, nullptr, 0);
-    Surface* sheet = RendererLink::GetAniGifSurface(sheetName);
+    if (Surface* frameSprite = GetAniGifSurface(DataNames::Sprite::kQuarta))
+        TheRenderer.DrawSurface(target, x, y, frameSprite, nullptr, 0);
+    Surface* sheet = GetAniGifSurface(sheetName);
     if (!sheet) return;
     const int column = frame % 16, row = frame / 16;
     const Rect source{column * 50, row * 50, column * 50 + 50, row * 50 + 50};
     // A sheet with fewer frames than asked for has no such rectangle: nothing is drawn.
     if (source.right > sheet->Width() || source.bottom > sheet->Height()) return;
-    RendererLink::DrawSurface(target, x + 12, y + 12, sheet, &source, 1);
+    TheRenderer.DrawSurface(target, x + 12, y + 12, sheet, &source, 1);
 }
 
 void DrawIcons(Surface* target, int page, uint32_t now) {
@@ -264,17 +265,17 @@ void Update(int32_t, FrameInfo*) {
         case 5:
             g_helpPos = 0;
             Menu::Poll("", -1);
-            EngineLink::ChangeLevel(g_helpReturnLevel.c_str());
+            GameEpisode::ChangeLevel(g_helpReturnLevel.c_str());
             break;
         case 6:
             g_helpPos = 0;
             Menu::Poll("", -1);
-            EngineLink::ChangeLevel(DataNames::kMainMenuLevel);
+            GameEpisode::ChangeLevel(DataNames::kMainMenuLevel);
             break;
         case 7:
             g_helpPos = 0;
             Menu::Poll("", -1);
-            EngineLink::ChangeLevel(GameLinks::CurrentGameType() == 1 ? DataNames::kPlayLevelGame4
+            GameEpisode::ChangeLevel(g_playfield.gameType == 1 ? DataNames::kPlayLevelGame4
                                                                       : DataNames::kPlayLevel);
             break;
         case kLinkItemId:
@@ -287,7 +288,7 @@ void Update(int32_t, FrameInfo*) {
 
 void Draw(Surface* target) {
     MenuRunner::Draw(target, -1);
-    const uint32_t now = EngineLink::Now();
+    const uint32_t now = Engine::GetTime();
     MenuPages::DrawTitle(target, DataNames::TextKey::kTitleHowToPlay);
     MenuPages::DrawFooter(target);
     if (MenuItem* play = Menu::FindItemByText(PageTexts::Get(DataNames::TextKey::kMenuPlayGame)))
@@ -298,16 +299,16 @@ void Draw(Surface* target) {
     const int page = g_helpList[g_helpPos];
     char name[32];
     std::snprintf(name, sizeof name, "helpPage%d", page);
-    if (Surface* cached = RendererLink::FindSurface(name)) {
-        RendererLink::DrawSurface(target, kTextBox.left, kTextBox.top, cached, nullptr, 0);
+    if (Surface* cached = TheRenderer.FindSurface(name, nullptr)) {
+        TheRenderer.DrawSurface(target, kTextBox.left, kTextBox.top, cached, nullptr, 0);
     } else {
         // The text is drawn onto the page itself, and the box then kept: the first visit shows
         // the fresh text, later visits the copy. A surface that cannot be made is tried again on
         // the next frame.
         Surface* surface =
-            RendererLink::CreateSurface(name, kTextBox.right - kTextBox.left, kTextBox.bottom - kTextBox.top);
+            TheRenderer.CreateSurface(name, kTextBox.right - kTextBox.left, kTextBox.bottom - kTextBox.top);
         DrawPageText(target, page);
-        if (surface) RendererLink::DrawSurface(surface, 0, 0, target, &kTextBox, 0);
+        if (surface) TheRenderer.DrawSurface(surface, 0, 0, target, &kTextBox, 0);
     }
     DrawIcons(target, page, now);
     Menu::Draw(target);

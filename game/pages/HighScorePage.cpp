@@ -1,13 +1,13 @@
 #include "game/pages/HighScorePage.h"
 
 #include "game/DataNames.h"
-#include "game/links/EngineLink.h"
-#include "game/scores/HighScores.h"
+#include "game/GameEpisode.h"
 #include "game/menus/Menu.h"
 #include "game/menus/MenuPages.h"
 #include "game/menus/MenuRunner.h"
-#include "game/pages/PageNavigation.h"
 #include "game/menus/TextDrawing.h"
+#include "game/pages/PageNavigation.h"
+#include "game/scores/HighScores.h"
 #include "platform/TextTable.h"
 
 namespace HighScorePage {
@@ -43,10 +43,10 @@ void Update(int32_t, FrameInfo*) {
     Menu::Poll("", -1);
     if (id == 5) {
         g_hiScoresTab = 0;
-        EngineLink::ChangeLevel(g_hiScoresReturnLevel.c_str());
+        GameEpisode::ChangeLevel(g_hiScoresReturnLevel.c_str());
     } else {
         g_hiScoresTab = id - 1;
-        EngineLink::ChangeLevel(DataNames::kHighScoreLevels[id - 1]);
+        GameEpisode::ChangeLevel(DataNames::kHighScoreLevels[id - 1]);
     }
 }
 

@@ -1,15 +1,15 @@
 #include "game/pages/MainMenuPage.h"
 
 #include "game/DataNames.h"
-#include "game/links/EngineLink.h"
-#include "game/pages/HelpPage.h"
+#include "game/GameEpisode.h"
+#include "game/app/EntryFlags.h"
 #include "game/menus/Menu.h"
 #include "game/menus/MenuPages.h"
 #include "game/menus/MenuRunner.h"
-#include "game/pages/PageNavigation.h"
 #include "game/menus/PageTexts.h"
 #include "game/menus/TextDrawing.h"
-#include "game/app/WinMain.h"
+#include "game/pages/HelpPage.h"
+#include "game/pages/PageNavigation.h"
 #include "platform/TextTable.h"
 
 namespace MainMenuPage {
@@ -26,24 +26,24 @@ void Update(int32_t, FrameInfo*) {
     switch (Menu::Poll("main", -1)) {
         case 1:
             Menu::Poll("", -1);
-            EngineLink::ChangeLevel(DataNames::kGameSelectLevel);
+            GameEpisode::ChangeLevel(DataNames::kGameSelectLevel);
             break;
         case 2:
             Menu::Poll("", -1);
             g_helpList = HelpPage::kMainList;
             g_helpMenuPage = HelpPage::kHelpMenu;
-            g_helpReturnLevel = EngineLink::CurrentLevelName();
-            EngineLink::ChangeLevel(DataNames::kHelpLevel);
+            g_helpReturnLevel = GameEpisode::CurrentLevelName();
+            GameEpisode::ChangeLevel(DataNames::kHelpLevel);
             break;
         case 3:
             Menu::Poll("", -1);
-            g_optionsReturnLevel = EngineLink::CurrentLevelName();
-            EngineLink::ChangeLevel(DataNames::kOptionsLevel);
+            g_optionsReturnLevel = GameEpisode::CurrentLevelName();
+            GameEpisode::ChangeLevel(DataNames::kOptionsLevel);
             break;
         case 4:
             Menu::Poll("", -1);
-            g_hiScoresReturnLevel = EngineLink::CurrentLevelName();
-            EngineLink::ChangeLevel(DataNames::kHighScoreLevels[0]);
+            g_hiScoresReturnLevel = GameEpisode::CurrentLevelName();
+            GameEpisode::ChangeLevel(DataNames::kHighScoreLevels[0]);
             break;
         case 5:
             g_quit = true;

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "game/DataNames.h"
-#include "game/links/EngineLink.h"
+#include "game/GameEpisode.h"
+#include "game/app/EntryFlags.h"
 #include "game/menus/Menu.h"
 #include "game/menus/MenuPages.h"
 #include "game/menus/MenuRunner.h"
-#include "game/pages/PageNavigation.h"
 #include "game/menus/PageTexts.h"
 #include "game/menus/TextDrawing.h"
-#include "game/app/WinMain.h"
+#include "game/pages/PageNavigation.h"
 #include "host/audio/AudioLibrary.h"
 #include "platform/IniFile.h"
 #include "platform/SoundServer.h"
@@ -49,7 +49,7 @@ void ReadBackVolume(int* volume, const char* name, int entered) {
 
 void Leave() {
     Menu::Poll("", -1);
-    EngineLink::ChangeLevel(g_optionsReturnLevel.c_str());
+    GameEpisode::ChangeLevel(g_optionsReturnLevel.c_str());
 }
 
 bool Hovered(size_t a, size_t b) {

@@ -1,12 +1,12 @@
 #include "game/pages/PostScorePage.h"
 
 #include "game/DataNames.h"
-#include "game/links/EngineLink.h"
+#include "game/GameEpisode.h"
 #include "game/menus/Menu.h"
 #include "game/menus/MenuPages.h"
-#include "game/pages/PageNavigation.h"
 #include "game/menus/PageTexts.h"
 #include "game/menus/TextDrawing.h"
+#include "game/pages/PageNavigation.h"
 #include "platform/TextTable.h"
 #include "platform/WideText.h"
 
@@ -40,7 +40,7 @@ void Update(int32_t, FrameInfo*) {
     g_scoreForm.HandleKey();
     if (Menu::Poll(kPage, -1) == 5) {
         Menu::Poll("", -1);
-        EngineLink::ChangeLevel(g_hiScoresReturnLevel.c_str());
+        GameEpisode::ChangeLevel(g_hiScoresReturnLevel.c_str());
     }
 }
 

@@ -1,19 +1,21 @@
-// The game-over page: a qualified score first takes the player's name, then goes to the game's
-// high-score table (a game that ended by itself) or to the main menu (reached from the in-game
-// menu); otherwise the end menu offers restart, help, options and the main menu.
+#include "game/playing/GameEndPage.h"
+
 #include <cstring>
 
+#include "engine/anim/Animation.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
-#include "game/playing/GameSubPages.h"
-#include "game/scores/HighScores.h"
-#include "game/menus/Menu.h"
-#include "game/pages/PageNavigation.h"
-#include "game/menus/PageTexts.h"
+#include "game/Effects.h"
+#include "game/GameEpisode.h"
 #include "game/field/Playfield.h"
-#include "game/links/SubPageLinks.h"
-#include "game/playing/SubPages.h"
+#include "game/menus/Menu.h"
+#include "game/menus/PageTexts.h"
 #include "game/menus/TextDrawing.h"
+#include "game/pages/PageNavigation.h"
+#include "game/playing/StartMenuPage.h"
+#include "game/playing/SubPages.h"
+#include "game/scores/HighScores.h"
 #include "platform/FontRenderer.h"
 #include "platform/Input.h"
 #include "platform/SoundServer.h"
@@ -42,14 +44,14 @@ void Confirm() {
     if (g_inGameMenuState == -1) {
         const ScoresPlace place = PlaceOf(g_playfield.gameType);
         g_hiScoresTab = place.tab;
-        SubPageLinks::StorePairOnCurrentLevel(&StartMenuPage::Update, &StartMenuPage::Draw);
+        GameEpisode::StorePairOnCurrentLevel(&StartMenuPage::Update, &StartMenuPage::Draw);
         g_startMenuPage = "startGame2";
-        g_hiScoresReturnLevel = SubPageLinks::CurrentLevelName();
-        SubPageLinks::ChangeLevel(place.level);
+        g_hiScoresReturnLevel = GameEpisode::CurrentLevelName();
+        GameEpisode::ChangeLevel(place.level);
         // The next game waits under the start menu, which also lets the animations run again.
         g_playfield.NewGame(g_playfield.gameType);
-        GameLinks::SetItemCache(false);
-        GameLinks::PlaySound(DataNames::Sound::kCheers);
+        TheRenderer.useItemCache = 0;
+        Effects::PlaySound(DataNames::Sound::kCheers);
     } else {
         g_gameEndState = -1;
         g_inGameMenuState = -1;
@@ -93,11 +95,11 @@ void EndMenu(uint32_t now) {
             Menu::Poll("", -1);
             break;
         case 2:
-            SubPageLinks::SetAnimationsPaused(false);
+            Animations::Paused = false;
             SubPages::LeaveFor(DataNames::kHelpLevel, &g_helpReturnLevel);
             break;
         case 3:
-            SubPageLinks::SetAnimationsPaused(false);
+            Animations::Paused = false;
             SubPages::LeaveFor(DataNames::kOptionsLevel, &g_optionsReturnLevel);
             break;
         case 5:
@@ -111,7 +113,7 @@ void EndMenu(uint32_t now) {
 }  // namespace
 
 void Update(int32_t, FrameInfo*) {
-    const uint32_t now = GameLinks::Now();
+    const uint32_t now = Engine::GetTime();
     if (g_gameEndState == -1) {
         SubPages::Enter(now, &g_gameEndTime, &g_gameEndState);
         SubPages::LoadPlayerName();
@@ -157,7 +159,7 @@ void Draw(Surface* target) {
         // Measured without the cursor, so the name stays put while the cursor blinks.
         const int32_t width = MeasureTextWidth(&TextFont, 28, 0xFF00FFFF, g_playerName);
         std::u16string shown(g_playerName, static_cast<size_t>(g_playerNameLength));
-        if (GameLinks::Now() % 300 > 150) shown += u'|';
+        if (Engine::GetTime() % 300 > 150) shown += u'|';
         DrawTextDirect(target, &TextFont, 28, kAlignLeft, 400 - width / 2, 325, 0xFF00FFFF, u"%s", shown);
     }
     Menu::Draw(target);

@@ -3,30 +3,29 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Episode.h"
 #include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
+#include "game/Effects.h"
+#include "game/GameEpisode.h"
 #include "game/field/GameRandom.h"
-#include "game/playing/GameSubPages.h"
 #include "game/field/Piece.h"
 #include "game/field/Playfield.h"
+#include "game/menus/Menu.h"
+#include "game/playing/GameEndPage.h"
+#include "game/playing/InGameMenuPage.h"
+#include "game/playing/PlayfieldClearedPage.h"
+#include "game/playing/PlayingScreen.h"
+#include "game/playing/SubPages.h"
 #include "platform/Input.h"
 #include "platform/Vector2.h"
 
 namespace {
 
 constexpr int32_t kStuckFramesToEnd = 30;
-
-// Stores the pair of page callbacks on the current level.
-void StorePair(LevelUpdateCallback update, LevelDrawCallback draw) {
-    Level* level = GameLinks::CurrentLevel();
-    if (!level) return;
-    const std::string name = level->GetName(false);
-    Episodes::SetLevelUpdateCallback(DataNames::kEpisodeName, name, update);
-    Episodes::SetLevelDrawAfterCallback(DataNames::kEpisodeName, name, draw);
-}
 
 // The fourth game's field, filled once, column by column.
 void FillGroupsField(Level* level) {
@@ -56,7 +55,7 @@ void UpdatePieces(int32_t elapsed, FrameInfo* frame, Level* level) {
         if (!piece->finished) continue;
         PlayfieldCells::DeletePieceInSlot(slot, level);
         // The item cache keeps an item's last image until it is rebuilt.
-        if (GameLinks::ItemCache()) GameLinks::MarkItemCacheDirty();
+        if ((TheRenderer.useItemCache != 0)) TheRenderer.itemCacheDirty = 1;
     }
 }
 
@@ -73,12 +72,12 @@ bool TestEndOfGame(bool* gameOver) {
         g_playfield.PickSpawnCell();
         if (g_cellsWithoutColour == g_fieldWidth * g_fieldHeight) {
             g_clearedPageState = -1;
-            StorePair(&PlayfieldClearedPage::Update, &PlayfieldClearedPage::Draw);
+            GameEpisode::StorePairOnCurrentLevel(&PlayfieldClearedPage::Update, &PlayfieldClearedPage::Draw);
             return true;
         }
     }
     g_gameEndState = -1;
-    StorePair(&GameEndPage::Update, &GameEndPage::Draw);
+    GameEpisode::StorePairOnCurrentLevel(&GameEndPage::Update, &GameEndPage::Draw);
     *gameOver = true;
     return false;
 }
@@ -87,7 +86,7 @@ void SoundAlertAndJump() {
     if (g_cellsWithoutColour < 10) {
         if (!g_alertSounding) {
             g_alertSounding = true;
-            GameLinks::PlaySound(DataNames::Sound::kAlert, &g_alertSounding);
+            Effects::PlaySound(DataNames::Sound::kAlert, &g_alertSounding);
         }
     } else {
         g_alertSounding = false;
@@ -169,13 +168,13 @@ namespace GamePage {
 
 void Update(int32_t elapsedMilliseconds, FrameInfo* frame) {
     Level* level = frame ? frame->level : nullptr;
-    g_frameTime = GameLinks::Now();
+    g_frameTime = Engine::GetTime();
 
     if (g_playfield.newFieldPending) {
         g_playfield.ClearPieces();
         if (g_playfield.gameType == kGameGroups) FillGroupsField(level);
         g_playfield.newFieldPending = false;
-        GameLinks::MarkItemCacheDirty();
+        TheRenderer.itemCacheDirty = 1;
     }
 
     if (g_playfield.gameType == kGameGroups)
@@ -197,12 +196,23 @@ void Update(int32_t elapsedMilliseconds, FrameInfo* frame) {
     int mouseY = 0;
     Input::GetMousePosition(&mouseX, &mouseY);
     // The game-over page stored in this frame keeps the level: the menu button does not replace it.
-    if (GameLinks::PollGameButton(event) == 1 && !gameOver)
-        StorePair(&InGameMenuPage::Update, &InGameMenuPage::Draw);
+    if (Menu::Poll(kGameButtonPage, event) == 1 && !gameOver)
+        GameEpisode::StorePairOnCurrentLevel(&InGameMenuPage::Update, &InGameMenuPage::Draw);
 
     if (g_selectedPiece && g_selectedPiece->state != PieceState::Select) g_selectedPiece = nullptr;
 
     HandleClick(event, mouseX, mouseY);
+}
+
+void BuildGameButtonPage() {
+    constexpr uint8_t kScanEscape = 1;
+    Menu::AddImageItem(kGameButtonPage, 620, 405, DataNames::Sprite::kButmenu, 1, kScanEscape);
+}
+
+void StorePlayingPairs() {
+    g_startMenuState = -1;
+    GameEpisode::StorePair(DataNames::kPlayLevel, &Update, &Draw);
+    GameEpisode::StorePair(DataNames::kPlayLevelGame4, &Update, &Draw);
 }
 
 }  // namespace GamePage

@@ -1,16 +1,17 @@
-// The in-game menu, opened by the playing page's menu button: resume, restart, help, options or
-// the main menu. On resume every piece's clock and the next arrival move past the pause.
+#include "game/playing/InGameMenuPage.h"
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
-#include "game/playing/GameSubPages.h"
-#include "game/pages/HelpPage.h"
-#include "game/scores/HighScores.h"
-#include "game/menus/Menu.h"
-#include "game/pages/PageNavigation.h"
+#include "game/GameEpisode.h"
 #include "game/field/Piece.h"
 #include "game/field/Playfield.h"
-#include "game/links/SubPageLinks.h"
+#include "game/menus/Menu.h"
+#include "game/pages/HelpPage.h"
+#include "game/pages/PageNavigation.h"
+#include "game/playing/GameEndPage.h"
 #include "game/playing/SubPages.h"
+#include "game/scores/HighScores.h"
 #include "platform/SoundServer.h"
 
 namespace InGameMenuPage {
@@ -37,7 +38,7 @@ void ShiftPastPause(uint32_t now) {
 void Act(int id, uint32_t now) {
     switch (id) {
         case 2:
-            GameLinks::MarkItemCacheDirty();
+            TheRenderer.itemCacheDirty = 1;
             g_playfield.NewGame(g_playfield.gameType);
             [[fallthrough]];
         case 1: SubPages::StartSlideOut(now, &g_inGameMenuTime, &g_inGameMenuState); break;
@@ -52,7 +53,7 @@ void Act(int id, uint32_t now) {
                 // The game-over page starts at its name entry; this page's state stays 1, which
                 // tells that page where it came from.
                 g_gameEndState = 3;
-                SubPageLinks::StorePairOnCurrentLevel(&GameEndPage::Update, &GameEndPage::Draw);
+                GameEpisode::StorePairOnCurrentLevel(&GameEndPage::Update, &GameEndPage::Draw);
             } else {
                 g_inGameMenuState = -1;
                 SubPages::QuitToMainMenu();
@@ -65,7 +66,7 @@ void Act(int id, uint32_t now) {
 }  // namespace
 
 void Update(int32_t, FrameInfo*) {
-    const uint32_t now = GameLinks::Now();
+    const uint32_t now = Engine::GetTime();
     if (g_inGameMenuState == -1) {
         SubPages::Enter(now, &g_inGameMenuTime, &g_inGameMenuState);
         g_pauseStart = now;

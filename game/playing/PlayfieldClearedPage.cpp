@@ -1,13 +1,12 @@
-// The field-cleared page of the fourth game: once the player goes on, a fresh field is set up as
-// for a new game, with one colour more (at most six), and the level and score carry over.
+#include "game/playing/PlayfieldClearedPage.h"
+
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
-#include "game/playing/GameSubPages.h"
+#include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
 #include "game/menus/PageTexts.h"
-#include "game/field/Playfield.h"
-#include "game/playing/SubPages.h"
 #include "game/menus/TextDrawing.h"
+#include "game/playing/SubPages.h"
 #include "platform/FontRenderer.h"
 
 namespace PlayfieldClearedPage {
@@ -29,7 +28,7 @@ void NextField() {
 }  // namespace
 
 void Update(int32_t, FrameInfo*) {
-    const uint32_t now = GameLinks::Now();
+    const uint32_t now = Engine::GetTime();
     if (g_clearedPageState == -1) {
         SubPages::Enter(now, &g_clearedPageTime, &g_clearedPageState);
         g_pauseStart = now;

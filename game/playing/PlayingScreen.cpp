@@ -3,12 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
-#include "game/playing/GameSubPages.h"
+#include "game/GameEpisode.h"
+#include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
 #include "game/menus/PageTexts.h"
-#include "game/links/SubPageLinks.h"
 #include "game/menus/TextDrawing.h"
 #include "platform/FontRenderer.h"
 
@@ -27,7 +28,7 @@ constexpr uint32_t kPopupMs = 1000;
 bool After(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) > 0; }
 
 void DrawSpriteWhole(Surface* target, const char* name, int32_t x, int32_t y) {
-    SubPageLinks::DrawSprite(target, x, y, SubPageLinks::Sprite(name));
+    TheRenderer.DrawSurface(target, x, y, GetAniGifSurface(name), nullptr, 1);
 }
 
 void DrawLevelUpBlink(Surface* target, uint32_t now) {
@@ -64,7 +65,7 @@ void DrawColourMark(Surface* target, int32_t colour, int32_t x, int32_t y) {
     const std::string name = ColourSpriteName(colour);
     if (name.empty()) return;
     static constexpr Rect kSquare{0, 0, kMarkSide, kMarkSide};
-    SubPageLinks::DrawSprite(target, x, y, SubPageLinks::Sprite(name.c_str()), &kSquare);
+    TheRenderer.DrawSurface(target, x, y, GetAniGifSurface(name.c_str()), &kSquare, 1);
 }
 
 int32_t SwayX() { return s_swayX; }
@@ -72,7 +73,7 @@ int32_t SwayX() { return s_swayX; }
 }  // namespace PlayingScreen
 
 void PlayfieldPattern::UpdateDraw(Surface* target, int32_t x, int32_t y) {
-    const uint32_t now = GameLinks::Now();
+    const uint32_t now = Engine::GetTime();
     switch (state) {
         case 0:
             if (After(now, time)) state = 1;
@@ -103,14 +104,14 @@ void PlayfieldPattern::UpdateDraw(Surface* target, int32_t x, int32_t y) {
 namespace GamePage {
 
 void Draw(Surface* target) {
-    const uint32_t now = GameLinks::Now();
+    const uint32_t now = Engine::GetTime();
     if (g_playfield.gameType == kGameSquares) g_playfield.pattern.UpdateDraw(target, PlayingScreen::kPanelX, 310);
 
     s_swayX += s_swayStep;
     if (std::abs(s_swayX - PlayingScreen::kSwayCentre) > PlayingScreen::kSwayReach) s_swayStep = -s_swayStep;
     DrawSpriteWhole(target, DataNames::Sprite::kB1, s_swayX, PlayingScreen::kSwayY);
 
-    GameLinks::SetItemCache(g_savedItemCacheFlag != 0);
+    TheRenderer.useItemCache = (g_savedItemCacheFlag != 0) ? 1 : 0;
     DrawLevelUpBlink(target, now);
     DrawScorePopups(target, now);
 
@@ -130,12 +131,12 @@ void Draw(Surface* target) {
     g_textCacheReplaceLast = 0;
 
     // Under a sub-page the sub-page draws its own menu after this.
-    if (SubPageLinks::CurrentDrawAfter() == &GamePage::Draw) Menu::Draw(target);
+    if (GameEpisode::CurrentDrawAfter() == &GamePage::Draw) Menu::Draw(target);
 }
 
 void DrawDestinationMarks(Surface* target) {
     if (g_playfield.gameType != kGameLines && g_playfield.gameType != kGameSquares) return;
-    const uint32_t now = GameLinks::Now();
+    const uint32_t now = Engine::GetTime();
     const int32_t width = g_fieldWidth < kMaxFieldSide ? g_fieldWidth : kMaxFieldSide;
     const int32_t height = g_fieldHeight < kMaxFieldSide ? g_fieldHeight : kMaxFieldSide;
     const double cw = g_cellWidth;

@@ -2,8 +2,7 @@
 // The playing screen's own drawing besides the pieces: the panel on the right (game name, level,
 // score, the second game's target pattern, the level-up blink, the swaying sprite), the score
 // pop-ups over the field, the menu button, and before the items the markers of the cells that
-// moving pieces head for. The callbacks themselves are declared in game/GameSubPages.h
-// (GamePage::Draw, GamePage::DrawDestinationMarks).
+// moving pieces head for.
 
 #include <cstdint>
 #include <string>
@@ -32,3 +31,10 @@ void DrawColourMark(Surface* target, int32_t colour, int32_t x, int32_t y);
 int32_t SwayX();
 
 }  // namespace PlayingScreen
+
+namespace GamePage {
+// The playing screen's drawing after the items: panel, score, pop-ups, target pattern, button.
+void Draw(Surface* target);
+// The playing screen's drawing before the items: the marks of the cells that pieces head for.
+void DrawDestinationMarks(Surface* target);
+}  // namespace GamePage

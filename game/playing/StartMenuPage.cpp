@@ -1,11 +1,11 @@
-// The start menu over a prepared game: "Play" (or "Restart" after a qualified score) lets the game
-// run, the other items lead to help, options, high scores or the main menu.
+#include "game/playing/StartMenuPage.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
+#include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
 #include "game/pages/PageNavigation.h"
-#include "game/field/Playfield.h"
-#include "game/links/SubPageLinks.h"
 #include "game/playing/SubPages.h"
 #include "platform/SoundServer.h"
 
@@ -14,7 +14,7 @@ namespace StartMenuPage {
 namespace {
 
 void Leave(const char* levelName, std::string* returnLevel) {
-    SubPageLinks::SetAnimationsPaused(false);
+    Animations::Paused = false;
     SubPages::LeaveFor(levelName, returnLevel);
 }
 
@@ -39,7 +39,7 @@ void Act(int id, uint32_t now) {
 }  // namespace
 
 void Update(int32_t, FrameInfo*) {
-    const uint32_t now = GameLinks::Now();
+    const uint32_t now = Engine::GetTime();
     if (g_startMenuState == -1) {
         SubPages::Enter(now, &g_startMenuTime, &g_startMenuState);
         g_pauseStart = now;

@@ -2,14 +2,16 @@
 
 #include <cstring>
 
+#include "engine/anim/Animation.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
-#include "game/links/GameLinks.h"
-#include "game/playing/GamePage.h"
-#include "game/playing/GameSubPages.h"
-#include "game/scores/HighScores.h"
-#include "game/menus/Menu.h"
+#include "game/GameEpisode.h"
 #include "game/field/Playfield.h"
-#include "game/links/SubPageLinks.h"
+#include "game/menus/Menu.h"
+#include "game/playing/GamePage.h"
+#include "game/playing/PlayingScreen.h"
+#include "game/scores/HighScores.h"
 #include "platform/IniFile.h"
 #include "platform/SoundServer.h"
 #include "platform/TextTable.h"
@@ -89,9 +91,9 @@ void Enter(uint32_t now, uint32_t* time, int32_t* state) {
     Menu::Poll("", -1);
     *time = now;
     *state = 0;
-    SubPageLinks::SetAnimationsPaused(true);
+    Animations::Paused = true;
     SoundServer::PauseAllSounds();
-    g_savedItemCacheFlag = GameLinks::ItemCache() ? 1 : 0;
+    g_savedItemCacheFlag = TheRenderer.useItemCache;
 }
 
 void SlideIn(uint32_t now, uint32_t time, int32_t* state) {
@@ -106,16 +108,16 @@ void StartSlideOut(uint32_t now, uint32_t* time, int32_t* state) {
 
 bool SlideOutDone(uint32_t now, uint32_t time) {
     if (now - time <= kSlideMs) return false;
-    SubPageLinks::SetAnimationsPaused(false);
+    Animations::Paused = false;
     StorePlayingPair();
     return true;
 }
 
 void LeaveFor(const char* levelName, std::string* returnLevel) {
     Menu::Poll("", -1);
-    GameLinks::SetItemCache(false);
-    if (returnLevel) *returnLevel = SubPageLinks::CurrentLevelName();
-    SubPageLinks::ChangeLevel(levelName);
+    TheRenderer.useItemCache = 0;
+    if (returnLevel) *returnLevel = GameEpisode::CurrentLevelName();
+    GameEpisode::ChangeLevel(levelName);
 }
 
 HighScoreTable* CurrentScoreTable() {
@@ -125,32 +127,32 @@ HighScoreTable* CurrentScoreTable() {
 
 void QuitToMainMenu() {
     Menu::Poll("", -1);
-    SubPageLinks::SetAnimationsPaused(false);
-    GameLinks::SetItemCache(false);
-    GameLinks::StopAllSounds();
+    Animations::Paused = false;
+    TheRenderer.useItemCache = 0;
+    SoundServer::StopAllSounds();
     StorePlayingPair();
     g_playfield.ClearPieces();
-    SubPageLinks::ChangeLevel(DataNames::kMainMenuLevel);
+    GameEpisode::ChangeLevel(DataNames::kMainMenuLevel);
 }
 
 void DrawPanel(Surface* target, int32_t state, uint32_t time, bool shown) {
     GamePage::Draw(target);
-    Surface* panel = SubPageLinks::Sprite(kPanelSprite);
+    Surface* panel = GetAniGifSurface(kPanelSprite);
     if (!panel) return;
-    const uint32_t now = GameLinks::Now();
+    const uint32_t now = Engine::GetTime();
     const Rect edge{kBodyWidth, 0, kBodyWidth + 30, kPanelHeight};
     if (shown) {
-        SubPageLinks::DrawSprite(target, kPanelLeft, kPanelTop, panel);
+        TheRenderer.DrawSurface(target, kPanelLeft, kPanelTop, panel, nullptr, 1);
     } else if (state == 0) {
         const int32_t w = SlideWidth(now, time);
-        SubPageLinks::DrawSprite(target, kPanelRight, kPanelTop, panel, &edge);
+        TheRenderer.DrawSurface(target, kPanelRight, kPanelTop, panel, &edge, 1);
         const Rect body{0, 0, w, kPanelHeight};
-        SubPageLinks::DrawSprite(target, kPanelRight - w, kPanelTop, panel, &body);
+        TheRenderer.DrawSurface(target, kPanelRight - w, kPanelTop, panel, &body, 1);
     } else if (state == 2) {
         const int32_t w = SlideWidth(now, time);
-        SubPageLinks::DrawSprite(target, kPanelRight, kPanelTop, panel, &edge);
+        TheRenderer.DrawSurface(target, kPanelRight, kPanelTop, panel, &edge, 1);
         const Rect body{0, 0, kBodyWidth - w, kPanelHeight};
-        SubPageLinks::DrawSprite(target, kPanelLeft + w, kPanelTop, panel, &body);
+        TheRenderer.DrawSurface(target, kPanelLeft + w, kPanelTop, panel, &body, 1);
     }
 }
 
@@ -175,6 +177,6 @@ void SavePlayerName() {
     Settings.WriteRegistryString(narrow, "Player");
 }
 
-void StorePlayingPair() { SubPageLinks::StorePairOnCurrentLevel(&GamePage::Update, &GamePage::Draw); }
+void StorePlayingPair() { GameEpisode::StorePairOnCurrentLevel(&GamePage::Update, &GamePage::Draw); }
 
 }  // namespace SubPages

@@ -9,6 +9,9 @@
 // then the playing pair is stored again, which hands the level back; the game-over page adds
 // 3 name entry and 4 its end menu. While a page holds the level, item animations stand still and
 // the looping sounds are paused.
+//
+// This header holds the state the pages share and the steps of their cycle; each page's pair has
+// a header of its own (StartMenuPage.h, InGameMenuPage.h, GameEndPage.h, PlayfieldClearedPage.h).
 
 #include <cstdint>
 #include <string>
@@ -17,9 +20,12 @@
 #include "game/scores/HighScores.h"
 #include "platform/Graphics.h"
 
+// The page states: -1 idle (entered on the next update). The playing page sets them to -1 each
+// time it stores its pair.
 extern int32_t g_startMenuState;
 extern int32_t g_inGameMenuState;
-// g_gameEndState and g_clearedPageState: game/GameSubPages.h.
+extern int32_t g_gameEndState;
+extern int32_t g_clearedPageState;
 
 // The clock reading of each page's last slide start.
 extern uint32_t g_startMenuTime;
@@ -36,11 +42,6 @@ extern std::string g_startMenuPage;
 inline constexpr int32_t kPlayerNameMax = 15;
 extern char16_t g_playerName[kPlayerNameMax + 1];
 extern int32_t g_playerNameLength;
-
-namespace StartMenuPage {
-void Update(int32_t elapsedMilliseconds, FrameInfo* frame);
-void Draw(Surface* target);
-}  // namespace StartMenuPage
 
 namespace SubPages {
 

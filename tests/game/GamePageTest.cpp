@@ -1,8 +1,13 @@
 #include "game/playing/GamePage.h"
 
 #include "PlayfieldFixture.h"
-#include "game/playing/GameSubPages.h"
+#include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
+#include "game/playing/GameEndPage.h"
+#include "game/playing/InGameMenuPage.h"
+#include "game/playing/PlayfieldClearedPage.h"
+#include "game/playing/PlayingScreen.h"
+#include "game/playing/SubPages.h"
 #include "host/Input.h"
 #include "host/null/ScriptedInput.h"
 #include "platform/Input.h"
@@ -31,7 +36,7 @@ class GamePageTest : public PlayfieldTest {
         level()->updateCallback = &GamePage::Update;
         level()->drawAfterCallback = &GamePage::Draw;
         Menu::ResetForTest();
-        GameLinks::BuildGameButtonPage();
+        GamePage::BuildGameButtonPage();
     }
     void TearDown() override {
         Menu::ResetForTest();

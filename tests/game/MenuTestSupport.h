@@ -15,11 +15,10 @@
 
 #include "TestSupport.h"
 #include "engine/render/Renderer.h"
-#include "game/links/EngineLink.h"
+#include "game/GameEpisode.h"
 #include "game/menus/Menu.h"
 #include "game/menus/MenuRunner.h"
 #include "game/menus/PageTexts.h"
-#include "game/links/RendererLink.h"
 #include "game/menus/TextDrawing.h"
 #include "host/Files.h"
 #include "host/Input.h"
@@ -119,7 +118,7 @@ class MenuScene : public testing::Test {
         ASSERT_TRUE(MenuFont.Load("Data\\Library\\Font\\rodazuv.ttf"));
         ASSERT_TRUE(TextFont.Load("Data\\Library\\Font\\Tahoma.ttf"));
         ASSERT_TRUE(OpenTestEpisode());
-        EngineLink::ChangeLevel("Level_00_00");
+        GameEpisode::ChangeLevel("Level_00_00");
 
         Graphics::Width = 800;
         Graphics::Height = 600;
@@ -132,7 +131,7 @@ class MenuScene : public testing::Test {
         SoundServer::Sounds.clear();
 
         Menu::ResetForTest();
-        RendererLink::ReleaseAllSurfaces();
+        TheRenderer.ReleaseAllSurfaces();
         TextDrawing::ForgetCachedSurface();
         MenuRunner::ResetForTest();
         m_backBuffer = Surface::Create(800, 600);
@@ -140,7 +139,7 @@ class MenuScene : public testing::Test {
 
     void TearDown() override {
         Menu::ResetForTest();
-        RendererLink::ReleaseAllSurfaces();
+        TheRenderer.ReleaseAllSurfaces();
         TextDrawing::ForgetCachedSurface();
         Input::ResetForTest();
         Input::Instance = nullptr;
@@ -184,7 +183,7 @@ class MenuScene : public testing::Test {
         m_input.Add(at + 10, Kind::KeyUp, scanCode);
     }
 
-    std::string Level() const { return EngineLink::CurrentLevelName(); }
+    std::string Level() const { return GameEpisode::CurrentLevelName(); }
 
     testing_support::TempDir m_dir;
     testing_support::ScopedWorkingDirectory m_cwd{m_dir.path()};

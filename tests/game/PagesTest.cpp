@@ -2,18 +2,22 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
-#include "game/links/GameLinks.h"
+#include "engine/render/Renderer.h"
+#include "game/GameEpisode.h"
+#include "game/app/EntryFlags.h"
+#include "game/field/Playfield.h"
+#include "game/menus/Menu.h"
+#include "game/menus/MenuPages.h"
 #include "game/pages/GameSelectPage.h"
 #include "game/pages/HelpPage.h"
 #include "game/pages/HighScorePage.h"
-#include "game/scores/HighScores.h"
 #include "game/pages/MainMenuPage.h"
-#include "game/menus/MenuPages.h"
 #include "game/pages/OptionsPage.h"
 #include "game/pages/PageNavigation.h"
 #include "game/pages/PostScorePage.h"
-#include "game/app/WinMain.h"
+#include "game/scores/HighScores.h"
 #include "platform/IniFile.h"
+#include "platform/SoundServer.h"
 
 namespace {
 
@@ -87,7 +91,7 @@ TEST_F(PagesTest, MainMenuLeadsToTheGameChoiceAndAGameToItsHelp) {
     // A click on the first game's demonstration, far from its caption, chooses it.
     ClickAt(60, 530, CHOICE);
     ASSERT_EQ(Level(), "Level_00_02");
-    EXPECT_EQ(GameLinks::CurrentGameType(), 0);
+    EXPECT_EQ(g_playfield.gameType, 0);
     EXPECT_EQ(g_helpList, HelpPage::ListForGameType(0));
     EXPECT_EQ(g_helpMenuPage, "helpStart");
     // Its help page's "Play" item starts the game's level.
@@ -101,10 +105,10 @@ TEST_F(PagesTest, GameItemsMapToTheirTypesAndTheFourthGameHasItsOwnLevel) {
     const int types[] = {0, 2, 3, 1};
     for (int id = 1; id <= 4; ++id) EXPECT_EQ(GameSelectPage::GameTypeForItem(id), types[id - 1]);
     EXPECT_EQ(GameSelectPage::GameTypeForItem(5), -1);
-    EngineLink::ChangeLevel("Level_00_01");
+    GameEpisode::ChangeLevel("Level_00_01");
     Frames(2, CHOICE);
     ClickAt(670, 500, CHOICE);  // the fourth game's demonstration
-    ASSERT_EQ(GameLinks::CurrentGameType(), 1);
+    ASSERT_EQ(g_playfield.gameType, 1);
     Frames(2, HELP);
     ClickAt(500, 540, HELP);
     EXPECT_EQ(Level(), "Level_02_00");
@@ -123,7 +127,7 @@ TEST_F(PagesTest, MainMenuItemsRememberWhereToReturn) {
     ClickAt(400, 370, MAIN);  // High scores
     EXPECT_EQ(Level(), "Level_02_02");
     EXPECT_EQ(g_hiScoresReturnLevel, "Level_00_00");
-    EngineLink::ChangeLevel("Level_00_00");
+    GameEpisode::ChangeLevel("Level_00_00");
     Frames(2, MAIN);
     ClickAt(400, 410, MAIN);  // Exit
     EXPECT_TRUE(g_quit);
@@ -131,7 +135,7 @@ TEST_F(PagesTest, MainMenuItemsRememberWhereToReturn) {
 
 TEST_F(PagesTest, HelpPagesTurnWithItemsAndKeys) {
     g_helpList = HelpPage::ListForGameType(3);  // pages 3 and 5
-    EngineLink::ChangeLevel("Level_00_02");
+    GameEpisode::ChangeLevel("Level_00_02");
     Frames(2, HELP);
     auto& items = Menu::CurrentItems();
     EXPECT_FALSE(items[0].enabled);
@@ -147,12 +151,12 @@ TEST_F(PagesTest, HelpPagesTurnWithItemsAndKeys) {
         Key(back, HELP);
         EXPECT_EQ(g_helpPos, 0) << back;
     }
-    EXPECT_NE(RendererLink::FindSurface("helpPage3"), nullptr);
-    EXPECT_NE(RendererLink::FindSurface("helpPage5"), nullptr);
+    EXPECT_NE(TheRenderer.FindSurface("helpPage3", nullptr), nullptr);
+    EXPECT_NE(TheRenderer.FindSurface("helpPage5", nullptr), nullptr);
 }
 
 TEST_F(PagesTest, TheLinkItemShowsOnlyOnTheLastPage) {
-    EngineLink::ChangeLevel("Level_00_02");
+    GameEpisode::ChangeLevel("Level_00_02");
     Frames(2, HELP);
     for (int i = 0; i < 9; ++i) Key(205, HELP);
     ASSERT_EQ(g_helpPos, 9);
@@ -171,7 +175,7 @@ TEST_F(PagesTest, TheLinkItemShowsOnlyOnTheLastPage) {
 }
 
 TEST_F(PagesTest, ASecondVisitShowsTheFirstRenderingOfAPage) {
-    EngineLink::ChangeLevel("Level_00_02");
+    GameEpisode::ChangeLevel("Level_00_02");
     m_backBuffer->Fill(0x00204060);
     Frame(HELP);
     auto first = Surface::Create(800, 600);
@@ -185,7 +189,7 @@ TEST_F(PagesTest, ASecondVisitShowsTheFirstRenderingOfAPage) {
 
 TEST_F(PagesTest, OptionsStepTheVolumesWithinTheirRange) {
     g_optionsReturnLevel = "Level_00_00";
-    EngineLink::ChangeLevel("Level_00_03");
+    GameEpisode::ChangeLevel("Level_00_03");
     SoundServer::SoundVolume = 95;
     SoundServer::MusicVolume = 10;
     Frames(2, OPTIONS);
@@ -209,7 +213,7 @@ TEST_F(PagesTest, OptionsStepTheVolumesWithinTheirRange) {
 
 TEST_F(PagesTest, EscapePutsTheOptionsBack) {
     g_optionsReturnLevel = "Level_01_00";
-    EngineLink::ChangeLevel("Level_00_03");
+    GameEpisode::ChangeLevel("Level_00_03");
     Frames(2, OPTIONS);
     EXPECT_EQ(std::u16string(Menu::CurrentItems()[4].text), u"On");
     ClickAt(540, 330, OPTIONS);  // the display mode
@@ -231,7 +235,7 @@ TEST_F(PagesTest, SaveAfterOneToggleSwitchesTheDisplayAndAfterTwoDoesNot) {
         g_videoRestart = false;
         Settings.WriteRegistryDword(1, "fullscreen");
         g_optionsReturnLevel = "Level_00_00";
-        EngineLink::ChangeLevel("Level_00_03");
+        GameEpisode::ChangeLevel("Level_00_03");
         Menu::Poll("", 0);
         Frames(2, OPTIONS);
         for (int i = 0; i < toggles; ++i) ClickAt(540, 330, OPTIONS);
@@ -245,7 +249,7 @@ TEST_F(PagesTest, HighScoreTabsClearTheMarksOfTheTabLeft) {
     g_highScores.tables[0].Add(u"Ann", 100);
     g_highScores.tables[2].Add(u"Bo", 100);
     g_hiScoresReturnLevel = "Level_01_00";
-    EngineLink::ChangeLevel("Level_02_02");
+    GameEpisode::ChangeLevel("Level_02_02");
     Frames(2, SCORES);
     ClickAt(335, 190, SCORES);  // the second game's tab
     EXPECT_EQ(Level(), "Level_02_03");
@@ -261,7 +265,7 @@ TEST_F(PagesTest, HighScoreTabsClearTheMarksOfTheTabLeft) {
 }
 
 TEST_F(PagesTest, TheFormTakesTypedCharactersWithinItsFields) {
-    EngineLink::ChangeLevel("Level_01_02");
+    GameEpisode::ChangeLevel("Level_01_02");
     Frame(POST);
     const int a = 0x1E, x = 0x2D, one = 0x02, two = 0x03, five = 0x06;
     Key(a, POST);

@@ -15,14 +15,14 @@
 #include "engine/scene/Episode.h"
 #include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
-#include "game/links/GameLinks.h"
+#include "game/Effects.h"
 #include "game/field/GameRandom.h"
 #include "game/field/Piece.h"
 #include "game/field/Playfield.h"
 #include "host/null/ManualClock.h"
 #include "platform/Vector2.h"
 
-class PlayfieldTest : public ::testing::Test, public GameLinks::Observer {
+class PlayfieldTest : public ::testing::Test, public Effects::Observer {
   protected:
     static constexpr uint32_t kStart = 100000;
 
@@ -37,7 +37,7 @@ class PlayfieldTest : public ::testing::Test, public GameLinks::Observer {
         Episodes::Current = m_episode;
         GameRandom::Seed(7);
         GameRandom::QueueForTest({});
-        GameLinks::SetObserver(this);
+        Effects::SetObserver(this);
         g_selectedPiece = nullptr;
         g_stuckFrames = 0;
         g_alertSounding = g_clockSounding = false;
@@ -46,7 +46,7 @@ class PlayfieldTest : public ::testing::Test, public GameLinks::Observer {
     }
     void TearDown() override {
         g_playfield.ClearPieces();
-        GameLinks::SetObserver(nullptr);
+        Effects::SetObserver(nullptr);
         GameRandom::QueueForTest({});
         Episodes::DeleteAll();
         Episodes::Current = nullptr;

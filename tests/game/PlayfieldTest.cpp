@@ -1,5 +1,6 @@
 #include "PlayfieldFixture.h"
-#include "game/playing/GameSubPages.h"
+#include "engine/render/Renderer.h"
+#include "game/field/Playfield.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ TEST_F(PlayfieldTest, NewGameSetsTheFieldOfEachType) {
         EXPECT_EQ(g_fieldWidth, c.side);
         EXPECT_EQ(g_fieldHeight, c.side);
         EXPECT_FLOAT_EQ(g_cellWidth, c.cell);
-        EXPECT_EQ(GameLinks::ItemCache(), c.itemCache);
+        EXPECT_EQ((TheRenderer.useItemCache != 0), c.itemCache);
         EXPECT_EQ(g_savedItemCacheFlag, c.itemCache ? 1 : 0);
-        EXPECT_TRUE(GameLinks::ItemCacheDirty());
+        EXPECT_TRUE((TheRenderer.itemCacheDirty != 0));
         EXPECT_EQ(g_playfield.bonusCountdown, c.countdown) << "type " << c.type;
         EXPECT_EQ(g_stepTime, c.stepTime);
         EXPECT_EQ(g_playfield.score, 0);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "SubPageFixture.h"
+#include "engine/scene/Engine.h"
+#include "game/field/Playfield.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ TEST_F(PlayingScreenTest, ScoreAndLevelAreDrawnInThePanelAndNowhereElse) {
 TEST_F(PlayingScreenTest, InTheSecondGameTheScoreStandsAboveItsLabel) {
     g_playfield.NewGame(kGameSquares);
     g_playfield.pattern.state = 0;
-    g_playfield.pattern.time = GameLinks::Now() + 100000;
+    g_playfield.pattern.time = Engine::GetTime() + 100000;
     const std::vector<uint32_t> before = DrawOnce();
     g_playfield.score = 98765;
     const std::vector<uint32_t> after = DrawOnce();
@@ -86,14 +88,14 @@ TEST_F(PlayingScreenTest, ThePatternShowsItsColoursAndLeavesEmptyCellsEmpty) {
     EXPECT_EQ(Pixel(703, 323), 0xCC0000u);
     EXPECT_EQ(Pixel(727, 347), 0xCC0000u);
     EXPECT_EQ(Pixel(728, 323), 0u);
-    EXPECT_EQ(pattern.time, GameLinks::Now() + 2000);
+    EXPECT_EQ(pattern.time, Engine::GetTime() + 2000);
 }
 
 TEST_F(PlayingScreenTest, AHiddenPatternShowsOnceItsTimeHasPassed) {
     g_playfield.NewGame(kGameSquares);
     PlayfieldPattern& pattern = g_playfield.pattern;
     pattern.state = 0;
-    pattern.time = GameLinks::Now() + 20;
+    pattern.time = Engine::GetTime() + 20;
     DrawOnce();
     EXPECT_EQ(pattern.state, 0);
     m_clock->Advance(21);
@@ -101,11 +103,11 @@ TEST_F(PlayingScreenTest, AHiddenPatternShowsOnceItsTimeHasPassed) {
     EXPECT_EQ(pattern.state, 1);
     // "Combo" blinks until its time, then the pattern hides for ten seconds.
     pattern.state = 2;
-    pattern.time = GameLinks::Now() + 5;
+    pattern.time = Engine::GetTime() + 5;
     m_clock->Advance(6);
     DrawOnce();
     EXPECT_EQ(pattern.state, 0);
-    EXPECT_EQ(pattern.time, GameLinks::Now() + 10000);
+    EXPECT_EQ(pattern.time, Engine::GetTime() + 10000);
 }
 
 TEST_F(PlayingScreenTest, ACellThatSeveralPiecesHeadForCyclesThroughTheirKinds) {
@@ -142,9 +144,9 @@ TEST_F(PlayingScreenTest, ACellThatSeveralPiecesHeadForCyclesThroughTheirKinds) 
 TEST_F(PlayingScreenTest, ThePopUpOfATopRowCellIsNeverShown) {
     g_playfield.NewGame(kGameLines);
     const std::vector<uint32_t> empty = DrawOnce();
-    g_playfield.popups[0] = ScorePopup{2, 0, 50, GameLinks::Now()};
+    g_playfield.popups[0] = ScorePopup{2, 0, 50, Engine::GetTime()};
     EXPECT_EQ(DrawOnce(), empty);
-    g_playfield.popups[0] = ScorePopup{2, 3, 50, GameLinks::Now() - 500};
+    g_playfield.popups[0] = ScorePopup{2, 3, 50, Engine::GetTime() - 500};
     // Half a second in: half a cell above the top of row 3, one cell to the right.
     ExpectChangesOnlyIn(empty, DrawOnce(), {{192, 168, 260, 200}});
     g_playfield.popups[0] = ScorePopup();

@@ -12,17 +12,15 @@
 
 #include "MenuTestSupport.h"
 #include "engine/anim/Animation.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Episode.h"
 #include "engine/scene/Level.h"
-#include "engine/render/Renderer.h"
-#include "game/links/GameLinks.h"
-#include "game/playing/GamePage.h"
-#include "game/playing/GameSubPages.h"
-#include "game/scores/HighScores.h"
-#include "game/menus/Menu.h"
 #include "game/field/Piece.h"
 #include "game/field/Playfield.h"
+#include "game/menus/Menu.h"
+#include "game/playing/GamePage.h"
 #include "game/playing/SubPages.h"
+#include "game/scores/HighScores.h"
 #include "host/null/NullWindow.h"
 #include "platform/IniFile.h"
 
@@ -62,7 +60,7 @@ protected:
         g_playerName[0] = 0;
         g_playerNameLength = 0;
         Animations::Paused = false;
-        GameLinks::SetItemCache(false);
+        TheRenderer.useItemCache = 0;
     }
 
     void TearDown() override {

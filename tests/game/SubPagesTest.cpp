@@ -4,7 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "SubPageFixture.h"
+#include "engine/anim/Animation.h"
+#include "engine/scene/Engine.h"
+#include "game/field/Playfield.h"
 #include "game/pages/PageNavigation.h"
+#include "game/playing/GameEndPage.h"
+#include "game/playing/GamePage.h"
+#include "game/playing/InGameMenuPage.h"
+#include "game/playing/PlayfieldClearedPage.h"
+#include "game/playing/PlayingScreen.h"
+#include "game/playing/StartMenuPage.h"
 
 namespace {
 
@@ -76,7 +85,7 @@ TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) 
     EXPECT_EQ(g_inGameMenuState, 2);
     SlideOut();
     ASSERT_TRUE(PlayingPairStored());
-    const uint32_t pause = GameLinks::Now() - pauseStart;
+    const uint32_t pause = Engine::GetTime() - pauseStart;
     EXPECT_GT(pause, 5u * 60 * 1000);
     EXPECT_EQ(piece->stepStart, 1000 + pause);
     EXPECT_EQ(piece->activationTime, 2000 + pause);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "MenuTestSupport.h"
+#include "game/GameEpisode.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_F(TextDrawingTest, CachedTextsAreKeptByTextPlaceAndLevel) {
     EXPECT_EQ(menu_test::RendererSurfaceCount(), 1);
     DrawTextCached(target, &TextFont, 20, kAlignCentre, 401, 90, 0xFFFFFFFF, u"Title");
     EXPECT_EQ(menu_test::RendererSurfaceCount(), 2);
-    EngineLink::ChangeLevel("Level_00_01");
+    GameEpisode::ChangeLevel("Level_00_01");
     DrawTextCached(target, &TextFont, 20, kAlignCentre, 400, 90, 0xFFFFFFFF, u"Title");
     EXPECT_EQ(menu_test::RendererSurfaceCount(), 3);
     // Texts that differ only in case, or only above the low byte, are different pictures.
