@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "host/Clock.h"
-#include "host/Files.h"
 #include "host/Surface.h"
+#include "platform/Names.h"
 
 namespace Animations {
 std::vector<std::unique_ptr<Animation>> List;
@@ -85,7 +85,7 @@ void Animation::Update(const char* actionName, AnimationState& state) {
     int32_t index = -1;
     if (actionName) {
         for (size_t i = 0; i < actions.size(); ++i) {
-            if (host::EqualsNoCase(actions[i]->sName, actionName)) {
+            if (EqualsNoCase(actions[i]->sName, actionName)) {
                 index = static_cast<int32_t>(i);
                 break;
             }
@@ -153,7 +153,7 @@ void Play(const char* animationName, const char* actionName, AnimationState& sta
         return;
     }
     for (size_t i = 0; i < List.size(); ++i) {
-        if (!host::EqualsNoCase(List[i]->name, animationName)) continue;
+        if (!EqualsNoCase(List[i]->name, animationName)) continue;
         state.animation = static_cast<int32_t>(i);
         List[i]->Update(actionName, state);
     }
