@@ -52,6 +52,8 @@ bool SetWorkingDirectory(std::string_view path);
 
 // Orders two names as listings do.
 bool NameLess(std::string_view a, std::string_view b);
+// The host's own match of names, as path resolution uses it. Code above the host compares names
+// with platform/Names.h, which folds letters the same way.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Forgets every cached listing (tests that change folders behind the cache's back call it).

@@ -1,9 +1,10 @@
 #include "platform/DirWalker.h"
 
 #include "host/Files.h"
+#include "platform/Names.h"
 
 bool DirWalker::Walk(std::string_view folder, bool recurse) {
-    if (host::EqualsNoCase(folder, "..")) return false;
+    if (EqualsNoCase(folder, "..")) return false;
     std::vector<host::DirEntry> entries;
     if (!List(folder, &entries)) return false;
     const std::string saved = m_prefix;

@@ -29,8 +29,10 @@ void Release(uint8_t* buffer);
 int Enumerate(std::string_view folder, std::string_view extensions, EnumerateCallback callback, int32_t user);
 
 // True for a relative name that stays inside its folder: not empty, not absolute (no leading
-// separator, no drive letter) and without a ".." component. Names taken from data are checked
-// with it before they reach the disk.
+// separator, no drive letter: a ':' as second character) and without a ".." component. Names
+// taken from data are checked with it before they reach the disk. A ':' anywhere else is an
+// ordinary character of a file name. An empty name names no file; data in which an empty name
+// means "none" tests for that before asking.
 bool IsSafeRelativeName(std::string_view name);
 
 // Removes every mount and forgets the saved working directory (tests only).

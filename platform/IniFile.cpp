@@ -8,6 +8,7 @@
 #include "host/Files.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Names.h"
 
 IniFile Settings;
 
@@ -32,17 +33,6 @@ std::string_view NextToken(std::string_view text, size_t& pos, std::string_view 
     if (end == std::string_view::npos) end = text.size();
     pos = end < text.size() ? end + 1 : end;
     return text.substr(start, end - start);
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // atoi's reading of a number, clamped to the 32-bit range where atoi would be undefined.
@@ -168,8 +158,8 @@ bool IniFile::GetInt(int32_t& value, std::string_view key, std::string_view sect
 int32_t IniFile::GetBool(std::string_view key, std::string_view section) const {
     const std::string* found = Find(key, section);
     if (!found) return 0;
-    if (EqualsIgnoreCase(*found, "true")) return 1;
-    if (EqualsIgnoreCase(*found, "false")) return 0;
+    if (EqualsNoCase(*found, "true")) return 1;
+    if (EqualsNoCase(*found, "false")) return 0;
     return ToInt(*found);
 }
 

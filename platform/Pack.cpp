@@ -11,6 +11,7 @@
 #include "host/Files.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Names.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ bool Pack::ReadDirectory() {
 
 uint8_t* Pack::Find(std::string_view name, int32_t* outSize) {
     for (const auto& entry : m_entries) {
-        if (entry.refused || !host::EqualsNoCase(entry.name, name)) continue;
+        if (entry.refused || !EqualsNoCase(entry.name, name)) continue;
         if (outSize) *outSize = entry.unpackedSize;
         return ReadEntry(entry);
     }

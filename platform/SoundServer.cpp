@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/Files.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Log.h"
+#include "platform/Names.h"
 
 namespace SoundServer {
 
@@ -106,14 +106,14 @@ void AddTrack(std::string name) {
 
 SoundRecord* FindSound(std::string name) {
     for (auto& record : Sounds)
-        if (host::EqualsNoCase(record.baseName, name)) return &record;
+        if (EqualsNoCase(record.baseName, name)) return &record;
     Log::Printf("Sound Server: File not found %s\n", name.c_str());
     return nullptr;
 }
 
 MusicRecord* FindMusic(std::string name) {
     for (auto& record : Music)
-        if (host::EqualsNoCase(record.baseName, name)) return &record;
+        if (EqualsNoCase(record.baseName, name)) return &record;
     Log::Printf("Sound Server: File not found %s\n", name.c_str());
     return nullptr;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/Files.h"
 #include "platform/Log.h"
+#include "platform/Names.h"
 
 Surface* SurfaceList::Create(const char* name, int width, int height, int caps) {
     if (!name) name = "";
@@ -24,7 +24,7 @@ Surface* SurfaceList::Create(const char* name, int width, int height, int caps) 
 Surface* SurfaceList::Find(const char* name, Rect* rect) const {
     if (!name) return nullptr;
     for (const SurfaceEntry& entry : m_entries) {
-        if (host::EqualsNoCase(entry.name, name)) {
+        if (EqualsNoCase(entry.name, name)) {
             if (rect) *rect = Rect{0, 0, entry.width, entry.height};
             return entry.surface.get();
         }
@@ -47,7 +47,7 @@ void SurfaceList::Release(Surface* surface) {
 void SurfaceList::ReleaseByName(const char* name) {
     if (!name) return;
     auto entry = std::find_if(m_entries.begin(), m_entries.end(),
-                              [name](const SurfaceEntry& e) { return host::EqualsNoCase(e.name, name); });
+                              [name](const SurfaceEntry& e) { return EqualsNoCase(e.name, name); });
     if (entry != m_entries.end()) Erase(entry);
 }
 

@@ -1,18 +1,19 @@
 // The animation player. A play state runs its action's commands in steps of 5 ms of the
-// millisecond clock: an update runs one step for every 5 ms (begun) since the last one and drops
-// the part of a step left over. A step counts the wait down by 5 while more than 5 ms are left;
-// otherwise it runs one command: frame (show it and add the playing delay to the wait), delay (add
-// to the wait), event (becomes the state's event name) or goto. A step past the last command
-// finishes the state; a finished state stays on its last frame until another action starts.
+// engine's millisecond clock (Engine::GetTime): an update runs one step for every 5 ms (begun)
+// since the last one and drops the part of a step left over. A step counts the wait down by 5
+// while more than 5 ms are left; otherwise it runs one command: frame (show it and add the playing
+// delay to the wait), delay (add to the wait), event (becomes the state's event name) or goto. A
+// step past the last command finishes the state; a finished state stays on its last frame until
+// another action starts.
 
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "host/Clock.h"
-#include "host/Files.h"
+#include "engine/scene/Engine.h"
 #include "host/Surface.h"
+#include "platform/Names.h"
 
 namespace Animations {
 std::vector<std::unique_ptr<Animation>> List;
@@ -85,7 +86,7 @@ void Animation::Update(const char* actionName, AnimationState& state) {
     int32_t index = -1;
     if (actionName) {
         for (size_t i = 0; i < actions.size(); ++i) {
-            if (host::EqualsNoCase(actions[i]->sName, actionName)) {
+            if (EqualsNoCase(actions[i]->sName, actionName)) {
                 index = static_cast<int32_t>(i);
                 break;
             }
@@ -103,7 +104,7 @@ void Animation::Update(const char* actionName, AnimationState& state) {
     state.pivotX = static_cast<float>(action.nPivotX);
     state.pivotY = static_cast<float>(action.nPivotY);
 
-    const uint32_t now = host::Milliseconds();
+    const uint32_t now = Engine::GetTime();
     if (index != state.action) {
         state.action = index;
         // An empty script shows frame 0; its first step finishes the state.
@@ -153,7 +154,7 @@ void Play(const char* animationName, const char* actionName, AnimationState& sta
         return;
     }
     for (size_t i = 0; i < List.size(); ++i) {
-        if (!host::EqualsNoCase(List[i]->name, animationName)) continue;
+        if (!EqualsNoCase(List[i]->name, animationName)) continue;
         state.animation = static_cast<int32_t>(i);
         List[i]->Update(actionName, state);
     }

@@ -3,9 +3,9 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationSurfaces.h"
-#include "host/Files.h"
 #include "host/Surface.h"
 #include "platform/Log.h"
+#include "platform/Names.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ constexpr const char* kClassLiteral = "Animation::Action";
 // (surface names compare without regard to case).
 bool AtlasNameTaken(const Animation::Action& action, const std::string& name) {
     for (const auto& reference : action.gifReferences)
-        if (host::EqualsNoCase(reference->surfaceName, name)) return true;
+        if (EqualsNoCase(reference->surfaceName, name)) return true;
     for (const auto& animation : Animations::List)
         for (const auto& other : animation->actions)
             if (other.get() != &action)
                 for (const auto& reference : other->gifReferences)
-                    if (host::EqualsNoCase(reference->surfaceName, name)) return true;
+                    if (EqualsNoCase(reference->surfaceName, name)) return true;
     return false;
 }
 

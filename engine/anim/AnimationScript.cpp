@@ -14,8 +14,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationNumber.h"
-#include "host/Files.h"
 #include "platform/Log.h"
+#include "platform/Names.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ bool Animation::Action::CompileScript() {
         size_t position = 0;
         for (std::string_view token = NextToken(line, &position); !token.empty() && !error;
              token = NextToken(line, &position)) {
-            const bool isFrame = host::EqualsNoCase(token, "frame");
+            const bool isFrame = EqualsNoCase(token, "frame");
             if (!started && !isFrame) {
                 Log::Printf("Animation should start with 'frame'\n");
                 error = true;
@@ -68,9 +68,9 @@ bool Animation::Action::CompileScript() {
             }
             AnimationCommand command;
             if (isFrame) command.op = AnimationCommand::kFrame;
-            else if (host::EqualsNoCase(token, "delay")) command.op = AnimationCommand::kDelay;
-            else if (host::EqualsNoCase(token, "goto")) command.op = AnimationCommand::kGoto;
-            else if (host::EqualsNoCase(token, "event")) command.op = AnimationCommand::kEvent;
+            else if (EqualsNoCase(token, "delay")) command.op = AnimationCommand::kDelay;
+            else if (EqualsNoCase(token, "goto")) command.op = AnimationCommand::kGoto;
+            else if (EqualsNoCase(token, "event")) command.op = AnimationCommand::kEvent;
             else continue;
 
             const std::string_view argument = NextToken(line, &position);

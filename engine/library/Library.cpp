@@ -10,6 +10,7 @@
 #include "engine/library/ElementResource.h"
 #include "engine/library/ItemResource.h"
 #include "engine/library/LightResource.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Log.h"
 
@@ -17,21 +18,6 @@ namespace {
 
 std::string Numbered(const char* word, int n) {
     return word + std::to_string(n);
-}
-
-// A data file name from library.ini is joined to the library's folder; one that could leave
-// the folder (absolute, a drive, or a ".." component) is refused.
-bool IsSafeRelativeName(const std::string& name) {
-    if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return false;
-    if (name.find(':') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 // A decimal number as atoi reads it, held to the int range.
@@ -147,7 +133,9 @@ bool Library::LoadWith(ResourceFactory factory) {
         std::string file;
         int width = 0, height = 0;
         SplitDataValue(value, &file, &width, &height);
-        if (!IsSafeRelativeName(file)) {
+        // The file is joined to the library's folder, so one that could leave it is refused. An
+        // empty file stays an entry of its own, as every data line makes one, and names no file.
+        if (!file.empty() && !Files::IsSafeRelativeName(file)) {
             Log::Printf("Library: refused data file '%s' in '%s'\n", file.c_str(), path.c_str());
             continue;
         }

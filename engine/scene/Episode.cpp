@@ -6,9 +6,9 @@
 #include "engine/scene/EpisodeFile.h"
 #include "engine/library/Library.h"
 #include "engine/scene/Polygon.h"
-#include "host/Files.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Names.h"
 
 namespace {
 
@@ -227,7 +227,7 @@ Level* Episode::GetCurrentLevel() const {
 
 Level* Episode::FindLevel(const std::string& levelName) const {
     for (const auto& level : levels)
-        if (level && host::EqualsNoCase(level->sName, levelName)) return level.get();
+        if (level && EqualsNoCase(level->sName, levelName)) return level.get();
     return nullptr;
 }
 
@@ -235,7 +235,7 @@ void Episode::SelectLevel(const std::string& levelName) {
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < cols; ++c) {
             const Level* level = levels[static_cast<size_t>(r) * cols + c].get();
-            if (level && host::EqualsNoCase(level->sName, levelName)) {
+            if (level && EqualsNoCase(level->sName, levelName)) {
                 SetCurrentLevel(c, r);
                 return;
             }
@@ -271,7 +271,7 @@ bool Load(const std::string& path) {
 
 Episode* Find(const std::string& name) {
     for (const auto& episode : List)
-        if (host::EqualsNoCase(episode->name, name)) return episode.get();
+        if (EqualsNoCase(episode->name, name)) return episode.get();
     return nullptr;
 }
 

@@ -5,8 +5,8 @@
 #include "engine/library/Library.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/Polygon.h"
-#include "host/Files.h"
 #include "platform/Log.h"
+#include "platform/Names.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ bool Level::DeleteObjectFromList(std::vector<Object*>& list, const std::string& 
     const std::string childPart = dot == std::string::npos ? std::string() : name.substr(dot + 1);
     for (auto it = list.begin(); it != list.end(); ++it) {
         Object* object = *it;
-        if (!host::EqualsNoCase(object->GetName(true), objectPart)) continue;
+        if (!EqualsNoCase(object->GetName(true), objectPart)) continue;
         if (!childPart.empty()) {
             object->RemoveChild(childPart);
             return true;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/Files.h"
+#include "platform/Names.h"
 
 PolygonVertex::PolygonVertex(const Vector2& position) {
     vPosition = position;
@@ -106,7 +106,7 @@ void Polygon::RenumberVertices() {
 
 bool Polygon::RemoveVertex(const std::string& name) {
     for (auto it = vertices.begin(); it != vertices.end(); ++it) {
-        if (host::EqualsNoCase(it->sName, name)) {
+        if (EqualsNoCase(it->sName, name)) {
             vertices.erase(it);
             // The vertices after it moved; their parent is still this polygon.
             return true;

@@ -292,6 +292,20 @@ TEST_F(LibrariesTest, DataFilesOutsideTheLibraryFolderAreRefused) {
     EXPECT_EQ(Logged("Library: refused data file"), 5);
 }
 
+TEST_F(LibrariesTest, AnEmptyDataFileAndAColonInsideANameAreKept) {
+    Put("Element", "library.ini",
+        "[data]\n"
+        "data1 =\n"
+        "data2 = rock:2.tga,8,8\n");
+    ASSERT_TRUE(ElementLibrary.Init("", "Element"));
+    ASSERT_TRUE(ElementLibrary.LoadElement());
+    ASSERT_EQ(ElementLibrary.Data().size(), 2u);
+    EXPECT_EQ(ElementLibrary.Data()[0].resource->Name(), "");
+    EXPECT_EQ(ElementLibrary.Data()[0].resource->Directory(), "Data\\Library\\Element\\");
+    EXPECT_EQ(ElementLibrary.Data()[1].resource->Name(), "rock:2");
+    EXPECT_EQ(Logged("Library: refused data file"), 0);
+}
+
 TEST_F(LibrariesTest, LongValuesAreKeptWhole) {
     const std::string longName(3000, 'n');
     Put("AniGifs", "library.ini",

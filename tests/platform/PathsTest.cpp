@@ -57,6 +57,29 @@ TEST(IsSafeRelativeName, RefusesAbsoluteAndClimbingNames) {
         EXPECT_FALSE(Files::IsSafeRelativeName(bad)) << bad;
 }
 
+// Where a name from data may lead: the separators of either kind, colons, dots and empty parts.
+TEST(IsSafeRelativeName, RefusesOnlyWhatLeavesTheFolder) {
+    struct Case {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"rock:2.tga", true},          // a colon past the drive position is part of the file name
+        {"sub\\c:d.tga", true},        // and so is one in a later component
+        {":x", true},                  // a leading colon names no drive
+        {"C:", false},                 // a drive alone
+        {"c:\\", false},               // a drive's root
+        {"\\\\server\\share", false},  // a network path is absolute
+        {"a\\\\b", true},              // an empty component stays where it is
+        {"a\\", true},
+        {"..\\", false},
+        {"a/..\\b", false},  // separators of both kinds divide components
+        {"a\\../b", false},
+        {"a..\\b", true},  // a component of dots and more is an ordinary name
+    };
+    for (const Case& c : cases) EXPECT_EQ(Files::IsSafeRelativeName(c.name), c.safe) << c.name;
+}
+
 class Walk : public ::testing::Test {
   protected:
     void SetUp() override {
