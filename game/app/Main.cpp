@@ -51,7 +51,7 @@ std::unique_ptr<host::DisplayWindow> MakeSdlWindow(const char* title, int width,
 }  // namespace
 
 int main() {
-    host::SdlWindowEvents windowEvents;
+    host::sdl2::SdlWindowEvents windowEvents;
     windowEvents.SetWindowSource(&CurrentSdlHandle);
     host::sdl2::SdlInput input;
     s_input = &input;
