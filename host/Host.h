@@ -4,10 +4,11 @@
 //
 // Each service is a flat interface of its own, in the header named below. Some are whole in one
 // backend; others are a portable core here in host/ with a backend plugged into it, and which
-// backend is plugged in decides where the service comes from: nothing above the host chooses a
-// platform or holds an #ifdef. The program installs the SDL set (host/sdl2) beside the POSIX
-// services (host/posix), which need no installing; the tests install the null set (host/null),
-// whose doubles are driven by a script and a manual clock, so a run can be replayed exactly.
+// backend is plugged in decides where the service comes from, so no code above the host holds an
+// #ifdef and only the program's entry names a platform. The program installs the SDL set
+// (host/sdl2) beside the POSIX services (host/posix), which need no installing; the tests install
+// the null set (host/null), whose doubles are driven by a script and a manual clock, so a run can
+// be replayed exactly.
 //
 //   Window and messages  host/Window.h         the queue, its timers and the window's procedure;
 //                                              events from host::sdl2::SdlWindowEvents or

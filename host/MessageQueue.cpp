@@ -1,8 +1,8 @@
 // The message queue of the main window: posted messages first in, first out; platform events
 // pumped from the backend whenever the queue is read; timer messages made while the queue is read
 // when a timer is due, at most one pending per timer, as the original platform made them. Nothing
-// here depends on a platform: the backend brings the events, the POSIX layer the signal handlers
-// that count termination requests.
+// here depends on a platform: the window backend brings the events, and the signal handlers of the
+// POSIX backend count termination requests through RequestTermination.
 #include "host/Window.h"
 
 #include <csignal>
