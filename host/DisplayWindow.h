@@ -5,6 +5,11 @@
 // A picture always has the display's size (800 x 600 for the game). In a window the client area
 // has exactly that size; in full screen the window covers the desktop and the picture is scaled
 // to fit and letterboxed.
+//
+// The backend installs a factory for its windows (the SDL window in the program, a null window in
+// the tests); the game's main window makes its display side through MakeDisplayWindow.
+
+#include <memory>
 
 #include "host/Surface.h"
 
@@ -28,5 +33,13 @@ class DisplayWindow {
     virtual bool Present(const Surface& picture) = 0;
     virtual void ShowSystemCursor(bool show) = 0;
 };
+
+// Makes a window with a client area of width x height; null when the platform refuses.
+using DisplayWindowFactory = std::unique_ptr<DisplayWindow> (*)(const char* title, int width, int height,
+                                                                bool fullscreen);
+// Installs the factory; null removes it.
+void SetDisplayWindowFactory(DisplayWindowFactory factory);
+// A window of the installed factory; null without one or when it refuses.
+std::unique_ptr<DisplayWindow> MakeDisplayWindow(const char* title, int width, int height, bool fullscreen);
 
 }  // namespace host

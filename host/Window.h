@@ -117,9 +117,12 @@ void MinimiseWindow(WindowHandle window);
 void FocusWindow(WindowHandle window);
 WindowRect ClientRectOnScreen(WindowHandle window);
 
-// SIGINT and SIGTERM become a close request of the window the next time the queue is read.
+// SIGINT and SIGTERM become a close request of the window the next time the queue is read. The
+// handlers come with the POSIX backend; the queue only counts the requests.
 void InstallTerminationHandlers();
 bool TerminationRequested();
+// Counts one termination request; safe to call from a signal handler.
+void RequestTermination();
 
 // Empties the queue, the timers and the window state (tests only).
 void ResetWindowSystemForTest();

@@ -1,5 +1,7 @@
 #include "game/app/MainWindow.h"
 
+#include <memory>
+
 #include "engine/anim/Animation.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
@@ -14,8 +16,7 @@
 namespace MainWindow {
 namespace {
 
-// Plain values: constant-initialised, so no static constructor runs for them.
-DisplayWindowFactory s_factory = nullptr;
+// Constant-initialised, so no static constructor runs for it.
 std::unique_ptr<host::DisplayWindow> s_display;
 
 void Activate() {
@@ -46,15 +47,11 @@ void Deactivate() {
 
 void RegisterClass(void*) {}
 
-void SetDisplayWindowFactory(DisplayWindowFactory factory) {
-    s_factory = factory;
-}
-
 bool Create(void*, int) {
     const bool fullscreen = g_fullscreenSetting != 0;
     const host::WindowHandle window = host::CreateMainWindow(kTitle, fullscreen, WndProc);
     if (!window) return false;
-    s_display = s_factory ? s_factory(kTitle, 800, 600, fullscreen) : nullptr;
+    s_display = host::MakeDisplayWindow(kTitle, 800, 600, fullscreen);
     if (!s_display) {
         host::DestroyMainWindow(window);
         return false;

@@ -4,11 +4,10 @@
 //
 // The window has two sides: the message side (host/Window.h), through which the program hears of
 // the desktop, and the display side (host/DisplayWindow.h), into which the display presents its
-// pictures. The display side is made by a factory that the program installs (the SDL window; the
-// tests install a null one), so nothing here depends on a platform.
+// pictures. The display side is made by the factory of the installed host backends (the SDL window;
+// the tests install a null one), so nothing here depends on a platform.
 
 #include <cstdint>
-#include <memory>
 
 #include "host/DisplayWindow.h"
 #include "host/Window.h"
@@ -17,12 +16,6 @@ namespace MainWindow {
 
 inline constexpr const char* kClassName = "Morvessa DirectX class";
 inline constexpr const char* kTitle = "Morvessa";
-
-// Makes the display side of a new main window with a client area of width x height; null when
-// the platform refuses.
-using DisplayWindowFactory = std::unique_ptr<host::DisplayWindow> (*)(const char* title, int width,
-                                                                      int height, bool fullscreen);
-void SetDisplayWindowFactory(DisplayWindowFactory factory);
 
 // The host has no window classes: the class is the procedure that Create hands over.
 void RegisterClass(void* instance);

@@ -3,7 +3,7 @@
 
 #include "host/Clock.h"
 
-namespace host {
+namespace host::null {
 
 class ManualClock : public ClockSource {
 public:
@@ -31,4 +31,4 @@ private:
     ManualClock m_clock;
 };
 
-}  // namespace host
+}  // namespace host::null

@@ -1,6 +1,6 @@
 #include "host/null/NullAudioDevice.h"
 
-namespace host {
+namespace host::null {
 namespace {
 NullAudioDevice* s_current = nullptr;
 }
@@ -43,4 +43,4 @@ std::unique_ptr<audio::AudioDevice> NullAudioDevice::FailingFactory() {
     return device;
 }
 
-}  // namespace host
+}  // namespace host::null

@@ -8,7 +8,7 @@
 
 #include "host/audio/AudioDevice.h"
 
-namespace host {
+namespace host::null {
 
 class NullAudioDevice : public audio::AudioDevice {
   public:
@@ -36,4 +36,4 @@ class NullAudioDevice : public audio::AudioDevice {
     bool m_failOpen = false;
 };
 
-}  // namespace host
+}  // namespace host::null

@@ -1,6 +1,6 @@
 #include "host/null/NullWindowEvents.h"
 
-namespace host {
+namespace host::null {
 
 void NullWindowEvents::Schedule(uint32_t at, Event event, uint32_t param) { m_events.push_back({at, event, param}); }
 
@@ -96,4 +96,4 @@ void NullWindowEvents::PostMove(MessageSink& sink) {
     sink.Post(message);
 }
 
-}  // namespace host
+}  // namespace host::null

@@ -9,7 +9,7 @@
 
 #include "host/Window.h"
 
-namespace host {
+namespace host::null {
 
 class NullWindowEvents final : public WindowBackend {
 public:
@@ -59,4 +59,4 @@ private:
     int m_focusCalls = 0;
 };
 
-}  // namespace host
+}  // namespace host::null

@@ -5,7 +5,7 @@
 
 #include "host/Clock.h"
 
-namespace host {
+namespace host::null {
 
 void ScriptedInput::SetJoystickState(int index, const JoystickState& state) {
     if (index >= 0 && index < kMaxJoysticks) m_stick[index] = state;
@@ -104,4 +104,4 @@ bool ScriptedInput::ReadJoystick(int index, JoystickState* out) {
     return true;
 }
 
-}  // namespace host
+}  // namespace host::null

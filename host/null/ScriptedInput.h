@@ -10,7 +10,7 @@
 
 #include "host/Input.h"
 
-namespace host {
+namespace host::null {
 
 class ScriptedInput : public InputDevice {
   public:
@@ -70,4 +70,4 @@ class ScriptedInput : public InputDevice {
     int m_openSticks = 0;
 };
 
-}  // namespace host
+}  // namespace host::null

@@ -9,13 +9,19 @@
 namespace host::sdl2 {
 namespace {
 
-SDL_Window* s_messageBoxWindow = nullptr;
+// The window most recently created and still alive; the message box shows over it.
+SdlWindow* s_current = nullptr;
 
 void ShowSdlMessageBox(const std::string& title, const std::string& text) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), s_messageBoxWindow);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
+                             s_current ? s_current->Handle() : nullptr);
 }
 
 }  // namespace
+
+SdlWindow* SdlWindow::Current() {
+    return s_current;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const char* title, int pictureWidth, int pictureHeight,
                                              bool fullscreen) {
@@ -36,7 +42,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const char* title, int pictureWidth
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    s_messageBoxWindow = window->m_window;
+    s_current = window.get();
     SetMessageBoxHandler(ShowSdlMessageBox);
     return window;
 }
@@ -44,8 +50,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const char* title, int pictureWidth
 SdlWindow::~SdlWindow() {
     EndPresentation();
     if (m_window) {
-        if (s_messageBoxWindow == m_window) {
-            s_messageBoxWindow = nullptr;
+        if (s_current == this) {
+            s_current = nullptr;
             SetMessageBoxHandler(nullptr);
         }
         SDL_DestroyWindow(m_window);

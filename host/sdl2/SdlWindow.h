@@ -24,6 +24,9 @@ class SdlWindow final : public DisplayWindow {
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // The window most recently made by Create, while it lives.
+    static SdlWindow* Current();
+
     SDL_Window* Handle() const { return m_window; }
     int PictureWidth() const { return m_pictureWidth; }
     int PictureHeight() const { return m_pictureHeight; }

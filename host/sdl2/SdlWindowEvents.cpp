@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace host {
+namespace host::sdl2 {
 
 SdlWindowEvents::~SdlWindowEvents() {
     if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -123,4 +123,4 @@ WindowRect SdlWindowEvents::ClientRectOnScreen() const {
     return {x, y, x + w, y + h};
 }
 
-}  // namespace host
+}  // namespace host::sdl2

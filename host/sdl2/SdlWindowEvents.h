@@ -12,7 +12,7 @@
 
 struct SDL_Window;
 
-namespace host {
+namespace host::sdl2 {
 
 using SdlWindowSource = SDL_Window* (*)();
 
@@ -46,4 +46,4 @@ private:
     bool m_ownsVideo = false;
 };
 
-}  // namespace host
+}  // namespace host::sdl2

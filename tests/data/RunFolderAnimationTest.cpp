@@ -38,7 +38,7 @@ class RunFolderAnimationTest : public testing::Test {
         Graphics::Width = m_oldWidth;
     }
 
-    host::ScopedManualClock m_clock{100000};
+    host::null::ScopedManualClock m_clock{100000};
 
   private:
     SurfaceList m_list;

@@ -97,7 +97,7 @@ protected:
     }
 
     LogCapture log;
-    host::ScopedManualClock clock{1000};
+    host::null::ScopedManualClock clock{1000};
     FakeFrames frames;
     SurfaceList surfaceList;
 

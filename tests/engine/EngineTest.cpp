@@ -24,7 +24,7 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using Key = host::ScriptedInput::Kind;
+using Key = host::null::ScriptedInput::Kind;
 
 std::vector<std::string> s_calls;
 std::vector<uint32_t> s_elapsed;
@@ -112,9 +112,9 @@ class EngineFrame : public testing::Test {
 
     TempDir dir;
     testing_support::ScopedWorkingDirectory cwd{dir.path()};
-    host::ScopedManualClock clock{0xFFFFFF00u};
+    host::null::ScopedManualClock clock{0xFFFFFF00u};
     host::null::NullWindow window;
-    host::ScriptedInput input;
+    host::null::ScriptedInput input;
 };
 
 TEST_F(EngineFrame, CallsTheCallbacksInOrderWithElapsedTimeZeroFirst) {
@@ -225,7 +225,7 @@ TEST_F(EngineFrame, ShutdownLetsGoOfInputAnimationsRendererEpisodesAndDisplay) {
 }
 
 TEST(Engine, WithoutAnEpisodeNoCallbackRunsAndTheFrameStillDraws) {
-    host::ScopedManualClock clock(50);
+    host::null::ScopedManualClock clock(50);
     Engine::ResetForTest();
     EXPECT_EQ(Engine::GetCurrentLevel(), nullptr);
     host::null::NullWindow window;
@@ -237,7 +237,7 @@ TEST(Engine, WithoutAnEpisodeNoCallbackRunsAndTheFrameStillDraws) {
 
 TEST(Engine, TimerTicksArriveThroughTheMessageQueue) {
     host::ResetWindowSystemForTest();
-    host::ScopedManualClock clock(1000);
+    host::null::ScopedManualClock clock(1000);
     Engine::ResetForTest();
     ASSERT_TRUE(Engine::StartTimer());
     host::Message message;
@@ -252,7 +252,7 @@ TEST(Engine, TimerTicksArriveThroughTheMessageQueue) {
 }
 
 TEST(Engine, RateCountsCallsPerSecond) {
-    host::ScopedManualClock clock(2000);
+    host::null::ScopedManualClock clock(2000);
     Engine::ResetForTest();
     EXPECT_NEAR(Engine::GetFps(), 0.5f, 1e-4f);  // the first call measures against time 0
     clock->Set(2500);

@@ -91,7 +91,7 @@ class RendererItemsTest : public RendererTest {
         TheRenderer.DrawItems(Graphics::BackBuffer);
     }
 
-    host::ScopedManualClock m_clock{1000};
+    host::null::ScopedManualClock m_clock{1000};
     Level* m_level = nullptr;
 };
 

@@ -65,7 +65,7 @@ struct Setup {
     }
     std::filesystem::path folder;
     MadeUpFrames frames;
-    host::ManualClock clock{100};
+    host::null::ManualClock clock{100};
 };
 
 }  // namespace

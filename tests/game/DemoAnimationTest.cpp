@@ -43,7 +43,7 @@ protected:
 
     static constexpr uint32_t kStart = 50000;
     host::null::NullWindow m_window;
-    host::ScopedManualClock m_clock{kStart};
+    host::null::ScopedManualClock m_clock{kStart};
 };
 
 TEST_F(DemoAnimationTest, AWaitingStepFollowsOnlyAfterMoreThan700Ms) {

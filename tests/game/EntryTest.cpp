@@ -54,8 +54,8 @@
 
 namespace {
 
-using Event = host::NullWindowEvents::Event;
-using Key = host::ScriptedInput::Kind;
+using Event = host::null::NullWindowEvents::Event;
+using Key = host::null::ScriptedInput::Kind;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -129,7 +129,7 @@ struct AcquireSnapshot {
 std::vector<AcquireSnapshot> s_acquires;
 
 // Scripted input that writes its set-up and release steps, with the scene's state, into the log.
-class TracedInput : public host::ScriptedInput {
+class TracedInput : public host::null::ScriptedInput {
   public:
     bool OpenKeyboard() override {
         Log::Printf("[input] keyboard opened: %s\n", SceneState().c_str());
@@ -181,7 +181,7 @@ std::unique_ptr<host::DisplayWindow> MakeWindow(const char*, int, int, bool) {
 }
 
 // The null audio device, with its opening and its end in the log.
-class TracedAudio : public host::NullAudioDevice {
+class TracedAudio : public host::null::NullAudioDevice {
   public:
     ~TracedAudio() override { Log::Printf("[audio] device released: %s\n", SceneState().c_str()); }
     bool Open(int frequency, host::audio::RenderFunction render) override {
@@ -410,8 +410,8 @@ class EntryRun : public testing::Test {
     TempDir dir;
     testing_support::ScopedWorkingDirectory cwd{dir.path()};
     testing_support::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
-    host::ScopedManualClock clock{5000};
-    host::NullWindowEvents window;
+    host::null::ScopedManualClock clock{5000};
+    host::null::NullWindowEvents window;
     TracedInput input;
     host::SettingsKey store;
 };

@@ -19,7 +19,7 @@ extern int Fullscreen;
 
 namespace {
 
-using Kind = host::ScriptedInput::Kind;
+using Kind = host::null::ScriptedInput::Kind;
 
 // The playing page driven frame by frame: each frame is 10 ms of the manual clock, input is read
 // from a script of mouse events, then the page's update runs on the current level.
@@ -83,7 +83,7 @@ class GamePageTest : public PlayfieldTest {
             }
     }
 
-    host::ScriptedInput m_device;
+    host::null::ScriptedInput m_device;
     int32_t m_mouseX = 0;
     int32_t m_mouseY = 0;
 };

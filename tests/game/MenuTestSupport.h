@@ -42,7 +42,7 @@ void CloseTestEpisode();
 
 inline constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-using Kind = host::ScriptedInput::Kind;
+using Kind = host::null::ScriptedInput::Kind;
 
 // UTF-16LE with a byte-order mark, one "key=value" line per entry.
 inline std::string TextFile(const std::vector<std::pair<std::u16string, std::u16string>>& entries) {
@@ -187,8 +187,8 @@ class MenuScene : public testing::Test {
 
     testing_support::TempDir m_dir;
     testing_support::ScopedWorkingDirectory m_cwd{m_dir.path()};
-    host::ScopedManualClock m_clock{100000};
-    host::ScriptedInput m_input;
+    host::null::ScopedManualClock m_clock{100000};
+    host::null::ScriptedInput m_input;
     std::unique_ptr<Surface> m_backBuffer;
     int m_mouseX = 0;
     int m_mouseY = 0;

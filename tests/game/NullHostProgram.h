@@ -6,10 +6,7 @@
 #include "game/app/MainWindow.h"
 #include "game/menus/Menu.h"
 #include "game/app/WinMain.h"
-#include "host/Files.h"
-#include "host/Input.h"
-#include "host/Window.h"
-#include "host/audio/AudioDevice.h"
+#include "host/Host.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -17,29 +14,20 @@ namespace testing_support {
 
 // Forgets what the earlier runs left and points the host at the test's doubles.
 inline void StartProgramOnTestHost(host::WindowBackend* window, host::InputDevice* input,
-                                   host::audio::DeviceFactory audio,
-                                   MainWindow::DisplayWindowFactory display) {
+                                   host::audio::DeviceFactory audio, host::DisplayWindowFactory display) {
     host::ForgetCachedListings();
     Files::ResetForTest();
     Log::ResetForTest();
     Engine::ResetForTest();
     Entry::ResetForTest();
     Menu::ResetForTest();
-    host::ResetWindowSystemForTest();
-    host::SetWindowBackend(window);
-    host::SetInputDevice(input);
-    host::audio::SetDeviceFactory(audio);
-    MainWindow::SetDisplayWindowFactory(display);
+    host::null::Install(window, input, audio, display);
 }
 
 // Closes the display and lets go of the test's doubles.
 inline void ReleaseTestHost() {
     MainWindow::Destroy();
-    MainWindow::SetDisplayWindowFactory(nullptr);
-    host::audio::SetDeviceFactory(nullptr);
-    host::SetInputDevice(nullptr);
-    host::ResetWindowSystemForTest();
-    host::SetWindowBackend(nullptr);
+    host::null::Uninstall();
 }
 
 }  // namespace testing_support

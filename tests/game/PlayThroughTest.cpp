@@ -43,8 +43,8 @@
 
 namespace {
 
-using Event = host::NullWindowEvents::Event;
-using Kind = host::ScriptedInput::Kind;
+using Event = host::null::NullWindowEvents::Event;
+using Kind = host::null::ScriptedInput::Kind;
 using testing_support::TempDir;
 
 const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
@@ -58,7 +58,7 @@ std::unique_ptr<host::DisplayWindow> MakeWindow(const char*, int, int, bool) {
     return window;
 }
 std::unique_ptr<host::audio::AudioDevice> MakeAudio() {
-    return std::make_unique<host::NullAudioDevice>();
+    return std::make_unique<host::null::NullAudioDevice>();
 }
 
 class PlayThrough : public testing::Test {
@@ -164,9 +164,9 @@ class PlayThrough : public testing::Test {
     TempDir dir;
     testing_support::ScopedWorkingDirectory cwd{dir.path()};
     testing_support::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
-    host::ScopedManualClock clock{5000};
-    host::NullWindowEvents window;
-    host::ScriptedInput input;
+    host::null::ScopedManualClock clock{5000};
+    host::null::NullWindowEvents window;
+    host::null::ScriptedInput input;
 };
 
 TEST_F(PlayThrough, MenusAGameTheOptionsAndTheExitAsAPlayerSeesThem) {

@@ -129,7 +129,7 @@ class PlayfieldTest : public ::testing::Test, public Effects::Observer {
     }
     static Vector2 ItemAt(const Piece* piece) { return piece->item->GetWorldPosition(); }
 
-    host::ScopedManualClock m_clock{kStart};
+    host::null::ScopedManualClock m_clock{kStart};
     Episode* m_episode = nullptr;
     FrameInfo m_frame;
     std::vector<std::string> sounds;

@@ -28,10 +28,10 @@ float Peak(const std::vector<float>& frames, size_t from = 0) {
 class AudioLibraryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        audio::SetDeviceFactory(&host::NullAudioDevice::Factory);
+        audio::SetDeviceFactory(&host::null::NullAudioDevice::Factory);
         ASSERT_TRUE(audio::Init(audio::kOutputRate));
         ASSERT_TRUE(audio::Start());
-        m_device = host::NullAudioDevice::Current();
+        m_device = host::null::NullAudioDevice::Current();
         ASSERT_NE(m_device, nullptr);
     }
     void TearDown() override {
@@ -42,7 +42,7 @@ class AudioLibraryTest : public ::testing::Test {
         return audio::SampleLoad(file.data(), file.size(), maxChannels, flags);
     }
 
-    host::NullAudioDevice* m_device = nullptr;
+    host::null::NullAudioDevice* m_device = nullptr;
 };
 
 TEST_F(AudioLibraryTest, SampleVolumeIsALinearGain) {
@@ -166,7 +166,7 @@ TEST(AudioLibraryInit, WithoutADeviceInitFails) {
     audio::SetDeviceFactory(nullptr);
     EXPECT_FALSE(audio::Init(audio::kOutputRate));
     EXPECT_EQ(audio::ErrorGetCode(), audio::kErrorDevice);
-    audio::SetDeviceFactory(&host::NullAudioDevice::FailingFactory);
+    audio::SetDeviceFactory(&host::null::NullAudioDevice::FailingFactory);
     EXPECT_FALSE(audio::Init(audio::kOutputRate));
     EXPECT_EQ(audio::ErrorGetCode(), audio::kErrorDevice);
     EXPECT_EQ(audio::SampleLoad("x", 1, 1, 0), 0u);

@@ -8,7 +8,7 @@ TEST(Clock, MonotonicUnlessAManualClockIsInstalled) {
     host::SleepMilliseconds(2);
     EXPECT_GE(static_cast<uint32_t>(host::Milliseconds() - a), 2u);
     {
-        host::ScopedManualClock clock(0xFFFFFFF0u);
+        host::null::ScopedManualClock clock(0xFFFFFFF0u);
         EXPECT_EQ(host::Milliseconds(), 0xFFFFFFF0u);
         host::SleepMilliseconds(0x20);  // wraps like the original clock
         EXPECT_EQ(host::Milliseconds(), 0x10u);

@@ -40,4 +40,22 @@ TEST(SdlWindowTest, OpensAn800By600WindowAndPresentsUnderTheDummyDriver) {
     EXPECT_FALSE(window->Present(*picture));
 }
 
+// The window that the backends follow: the newest one while it lives, and none once it is gone,
+// whatever order windows go in.
+TEST(SdlWindowTest, CurrentIsTheNewestLiveWindow) {
+    testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    auto older = host::sdl2::SdlWindow::Create("older", 800, 600, false);
+    ASSERT_NE(nullptr, older);
+    EXPECT_EQ(older.get(), host::sdl2::SdlWindow::Current());
+    auto newer = host::sdl2::SdlWindow::Create("newer", 800, 600, false);
+    ASSERT_NE(nullptr, newer);
+    EXPECT_EQ(newer.get(), host::sdl2::SdlWindow::Current());
+    older.reset();
+    EXPECT_EQ(newer.get(), host::sdl2::SdlWindow::Current());
+    EXPECT_EQ(nullptr, host::sdl2::SdlWindow::Create("refused", 0, 600, false));
+    EXPECT_EQ(newer.get(), host::sdl2::SdlWindow::Current());
+    newer.reset();
+    EXPECT_EQ(nullptr, host::sdl2::SdlWindow::Current());
+}
+
 }  // namespace

@@ -42,15 +42,15 @@ protected:
         }
     }
 
-    host::ScopedManualClock clock {1000};
-    host::NullWindowEvents window;
+    host::null::ScopedManualClock clock {1000};
+    host::null::NullWindowEvents window;
 };
 
 TEST_F(WindowSystem, CloseRequestDestroysTheWindowThroughTheDefaultProcedure) {
     const host::WindowHandle handle = host::CreateMainWindow("Morvessa", false, Record);
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(host::CreateMainWindow("again", false, Record), 0u) << "one window only";
-    window.Schedule(1000, host::NullWindowEvents::Event::Close);
+    window.Schedule(1000, host::null::NullWindowEvents::Event::Close);
     Drain();
     EXPECT_EQ(s_seen, (std::vector {host::MessageType::Close, host::MessageType::Destroy}));
     EXPECT_FALSE(window.Exists());
@@ -59,10 +59,10 @@ TEST_F(WindowSystem, CloseRequestDestroysTheWindowThroughTheDefaultProcedure) {
 
 TEST_F(WindowSystem, ActivationIsPostedOnlyWhenItChanges) {
     host::CreateMainWindow("Morvessa", true, Record);
-    window.Schedule(1000, host::NullWindowEvents::Event::FocusGained);  // a new window is active already
-    window.Schedule(1005, host::NullWindowEvents::Event::FocusLost);
-    window.Schedule(1005, host::NullWindowEvents::Event::FocusLost);
-    window.Schedule(1010, host::NullWindowEvents::Event::FocusGained);
+    window.Schedule(1000, host::null::NullWindowEvents::Event::FocusGained);  // a new window is active already
+    window.Schedule(1005, host::null::NullWindowEvents::Event::FocusLost);
+    window.Schedule(1005, host::null::NullWindowEvents::Event::FocusLost);
+    window.Schedule(1010, host::null::NullWindowEvents::Event::FocusGained);
     Drain();
     EXPECT_TRUE(s_seen.empty()) << "nothing is due before its time";
     clock->Set(1010);
@@ -97,7 +97,7 @@ TEST_F(WindowSystem, WaitReturnsAtAScheduledEventOrAfterItsLimit) {
     host::CreateMainWindow("Morvessa", false, Record);
     host::WaitMessage(30);
     EXPECT_EQ(host::Milliseconds(), 1030u);
-    window.Schedule(1042, host::NullWindowEvents::Event::Minimise);
+    window.Schedule(1042, host::null::NullWindowEvents::Event::Minimise);
     host::WaitMessage();
     EXPECT_EQ(host::Milliseconds(), 1042u);
     Drain();
@@ -127,7 +127,7 @@ TEST_F(WindowSystem, TerminationSignalBecomesACloseRequest) {
 
 TEST(SdlWindowEvents, PumpsWithoutAWindowOfItsOwn) {
     host::ResetWindowSystemForTest();
-    host::SdlWindowEvents sdl;
+    host::sdl2::SdlWindowEvents sdl;
     host::SetWindowBackend(&sdl);
     ASSERT_NE(host::CreateMainWindow("Morvessa", false, Record), 0u);
     host::SetCursorVisible(false);

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Kind = host::ScriptedInput::Kind;
+using Kind = host::null::ScriptedInput::Kind;
 
 constexpr int kShift = 0x2A;
 constexpr int kRightShift = 0x36;
@@ -42,8 +42,8 @@ class InputTest : public ::testing::Test {
         return event;
     }
 
-    host::ScopedManualClock m_clock{0};
-    host::ScriptedInput m_device;
+    host::null::ScopedManualClock m_clock{0};
+    host::null::ScriptedInput m_device;
 };
 
 TEST_F(InputTest, KeyPressedMarksOnlyTheFrameInWhichAKeyWentDown) {
@@ -198,7 +198,7 @@ TEST_F(InputTest, LostMouseIsAcquiredAgainAndTheFrameHasNoMouseInput) {
 
 TEST(InputInit, NullInstanceCreatesNothingAndEverythingIsSafe) {
     Input::ResetForTest();
-    host::ScriptedInput device;
+    host::null::ScriptedInput device;
     host::SetInputDevice(&device);
     Input::Instance = nullptr;
     EXPECT_TRUE(Input::Init(true));
@@ -218,13 +218,13 @@ TEST(InputInit, DeviceFailuresEndInit) {
     host::SetInputDevice(nullptr);
     EXPECT_FALSE(Input::Init(false));  // no input system at all
 
-    host::ScriptedInput keyboardless;
+    host::null::ScriptedInput keyboardless;
     keyboardless.FailKeyboard(true);
     host::SetInputDevice(&keyboardless);
     EXPECT_FALSE(Input::Init(false));
     Input::Shutdown();
 
-    host::ScriptedInput mouseless;
+    host::null::ScriptedInput mouseless;
     mouseless.FailMouse(true);
     host::SetInputDevice(&mouseless);
     EXPECT_FALSE(Input::Init(false));
@@ -234,9 +234,9 @@ TEST(InputInit, DeviceFailuresEndInit) {
 }
 
 TEST(InputInit, AtMostTwoJoysticksAreSetUpAndRead) {
-    host::ScopedManualClock clock;
+    host::null::ScopedManualClock clock;
     Input::ResetForTest();
-    host::ScriptedInput device;
+    host::null::ScriptedInput device;
     for (const char* name : {"first", "second", "third"}) device.AddJoystick({name, 0x14, 6});
     host::JoystickState state;
     state.x = -10;

@@ -53,7 +53,7 @@ class SoundServerTest : public ::testing::Test {
         m_itFile = testing_support::MakeItModule(64);
         SoundServer::SoundVolume = 100;
         SoundServer::MusicVolume = 100;
-        audio::SetDeviceFactory(&host::NullAudioDevice::Factory);
+        audio::SetDeviceFactory(&host::null::NullAudioDevice::Factory);
     }
     void TearDown() override {
         SoundServer::Shutdown();
@@ -67,7 +67,7 @@ class SoundServerTest : public ::testing::Test {
         ASSERT_TRUE(Settings.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath));
         Files::MountPack("game.dat", "", 1);  // no pack: only the working directory is kept
         ASSERT_TRUE(SoundServer::Init());
-        m_device = host::NullAudioDevice::Current();
+        m_device = host::null::NullAudioDevice::Current();
     }
     std::vector<float> Render(size_t frames = 2205) { return m_device->Render(frames); }
     const SoundServer::MusicTrack& Current() { return *SoundServer::CurrentTrack; }
@@ -85,7 +85,7 @@ class SoundServerTest : public ::testing::Test {
     testing_support::ScopedEnv m_configHome{"XDG_CONFIG_HOME", m_config.str()};
     testing_support::ScopedWorkingDirectory m_cwd{m_dir.path()};
     std::vector<uint8_t> m_itFile;
-    host::NullAudioDevice* m_device = nullptr;
+    host::null::NullAudioDevice* m_device = nullptr;
 };
 
 TEST_F(SoundServerTest, StoredVolumesAreClamped) {
@@ -319,7 +319,7 @@ TEST_F(SoundServerTest, UnreadableOrDamagedMusicIsSkippedAfterItsFades) {
 
 TEST_F(SoundServerTest, NoAudioDeviceSilencesTheGame) {
     WriteMusic({"a.it"});
-    audio::SetDeviceFactory(&host::NullAudioDevice::FailingFactory);
+    audio::SetDeviceFactory(&host::null::NullAudioDevice::FailingFactory);
     Start();
     EXPECT_EQ(SoundServer::SoundEnabled, 0);
     EXPECT_EQ(SoundServer::MusicEnabled, 0);

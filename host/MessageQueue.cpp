@@ -1,10 +1,11 @@
 // The message queue of the main window: posted messages first in, first out; platform events
 // pumped from the backend whenever the queue is read; timer messages made while the queue is read
-// when a timer is due, at most one pending per timer, as the original platform made them.
+// when a timer is due, at most one pending per timer, as the original platform made them. Nothing
+// here depends on a platform: the window backend brings the events, and the signal handlers of the
+// POSIX backend count termination requests through RequestTermination.
 #include "host/Window.h"
 
-#include <signal.h>
-
+#include <csignal>
 #include <deque>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct Timer {
     bool pending = false;
 };
 
-volatile sig_atomic_t s_terminationSignals = 0;
+// Bumped by signal handlers, so a plain counter of the one type a handler may write.
+volatile std::sig_atomic_t s_terminationSignals = 0;
 
 class Queue final : public MessageSink {
 public:
@@ -34,15 +36,13 @@ public:
     WindowHandle window = 0;
     WindowHandle lastHandle = 0;
     WindowProcedure procedure = nullptr;
-    sig_atomic_t signalsSeen = 0;
+    std::sig_atomic_t signalsSeen = 0;
 };
 
 Queue& TheQueue() {
     static Queue queue;
     return queue;
 }
-
-void OnTerminationSignal(int) { s_terminationSignals = s_terminationSignals + 1; }
 
 // A due timer that has no message waiting yet gets one, only when nothing else waits.
 void MakeTimerMessages(Queue& q, uint32_t now) {
@@ -213,14 +213,7 @@ WindowRect ClientRectOnScreen(WindowHandle window) {
     return q.backend->ClientRectOnScreen();
 }
 
-void InstallTerminationHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
+void RequestTermination() { s_terminationSignals = s_terminationSignals + 1; }
 
 bool TerminationRequested() { return TheQueue().signalsSeen != s_terminationSignals; }
 
