@@ -28,12 +28,12 @@ void AppendTextMode(const char* text) {
     host::AppendToFileOnDisk(s_path, converted);
 }
 
-// The folder on disk that the log files go into, ending in '/'.
+// The folder on disk that the log files go into, ending in '/': the file folder when one is
+// given, else the directory with its final separator as '/'.
 std::string FileFolder(const std::string& directory, const std::string& fileFolder) {
     std::string folder = fileFolder.empty() ? directory : fileFolder;
-    if (!fileFolder.empty() && folder.back() != '/') folder += '/';
-    if (fileFolder.empty() && !folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
-        folder.back() = '/';
+    if (fileFolder.empty() && !folder.empty() && folder.back() == '\\') folder.back() = '/';
+    if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
 }
 
