@@ -147,6 +147,14 @@ bool VariableHolder::AccessField(int32_t& field, std::string_view variable, cons
     return AccessNumber(field, variable, name, value, set, ParseInt, FormatInt);
 }
 
+bool VariableHolder::AccessField(uint32_t& field, std::string_view variable, const std::string& name,
+                                 std::string* value, bool set) {
+    int32_t number = static_cast<int32_t>(field);
+    if (!AccessField(number, variable, name, value, set)) return false;
+    field = static_cast<uint32_t>(number);
+    return true;
+}
+
 bool VariableHolder::AccessField(Vector2& field, std::string_view variable, const std::string& name,
                                  std::string* value, bool set) {
     // Only the parts have names: "variable.x" and "variable.y".

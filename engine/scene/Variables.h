@@ -88,6 +88,9 @@ public:
                             std::string* value, bool set);
     static bool AccessField(int32_t& field, std::string_view variable, const std::string& name,
                             std::string* value, bool set);
+    // An unsigned count reads and writes as the same 32 bits taken as a signed int.
+    static bool AccessField(uint32_t& field, std::string_view variable, const std::string& name,
+                            std::string* value, bool set);
     static bool AccessField(Vector2& field, std::string_view variable, const std::string& name,
                             std::string* value, bool set);
 };
@@ -107,6 +110,8 @@ constexpr bool FitsMember(VariableType type) {
         return type == VariableType::Bool;
     else if constexpr (std::is_same_v<Field, int32_t>)
         return type == VariableType::Int || type == VariableType::Color;
+    else if constexpr (std::is_same_v<Field, uint32_t>)
+        return type == VariableType::Int;
     else
         return type == VariableType::Vector;
 }
@@ -131,7 +136,8 @@ constexpr bool FitsPrefix(std::string_view name, VariableType type) {
 }  // namespace VariableChecks
 
 // One variable of class C: its name with its type prefix, its type code and the member of C (or
-// of a base of C) that holds it. Members are text, flag bytes, 32-bit ints or vectors.
+// of a base of C) that holds it. Members are text, flag bytes, 32-bit ints (signed or unsigned) or
+// vectors.
 template <class C>
 class Variable {
 public:
@@ -158,7 +164,7 @@ public:
 private:
     std::string_view m_name;
     VariableType m_type;
-    std::variant<std::string C::*, uint8_t C::*, int32_t C::*, Vector2 C::*> m_member;
+    std::variant<std::string C::*, uint8_t C::*, int32_t C::*, uint32_t C::*, Vector2 C::*> m_member;
 };
 
 // The body of an Access made from a table: the first entry of `table` that knows the name, else

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "LogCapture.h"
+#include "engine/anim/Animation.h"
 #include "engine/library/ZktItem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Element.h"
 #include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
@@ -183,6 +185,13 @@ TEST(VariablesTest, EachClassDescribesItsOwnListAndNamesItselfForAnUnknownName) 
          "sName:0 sType:0 nScore:2 sOnPickupSound:0 vPosition:4 bVisible:1", {"Object", "Item"}},
         {"ZKT_ITEM", [] { return std::make_unique<ZKT_ITEM>(); },
          "sAnimation:5 sActionOnIdle:0 sSndOnPickup:0", {"ZKT_ITEM"}},
+        {"Animation::Action", [] { return std::make_unique<Animation::Action>("Stay"); },
+         "dwNextDirection:2 dwPlayingDelay:2 nPivotX:2 nPivotY:2 sBindedKey:0", {"Object", "Animation::Action"}},
+        {"Animation::ANIGIF_REFERENCE",
+         [] { return std::make_unique<Animation::ANIGIF_REFERENCE>("S", "g", false, false); },
+         "sAniGifName:0 bFlipX:1 bFlipY:1 dwFrames:2 dwFrameSizeX:2 dwFrameSizeY:2",
+         {"Animation::ANIGIF_REFERENCE"}},
+        {"Renderer", [] { return std::make_unique<Renderer>(); }, "", {"Renderer"}},
     };
     LogCapture log;
     for (const auto& c : cases) {
