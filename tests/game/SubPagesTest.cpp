@@ -70,6 +70,7 @@ TEST_F(SubPagesTest, TheStartMenuSlidesInAndLetsThePreparedGameRun) {
 
 TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) {
     g_playfield.NewGame(kGameLines);
+    g_playfield.newFieldPending = false;  // the game runs: its first frame has been played
     Piece* piece = g_playfield.AddPiece(1, 2, 2, nullptr);
     ASSERT_NE(piece, nullptr);
     piece->stepStart = 1000;
@@ -92,6 +93,20 @@ TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) 
     EXPECT_EQ(g_nextArrivalTime, 3000 + pause);
     EXPECT_EQ(g_inGameMenuState, -1);
     EXPECT_FALSE(Animations::Paused);
+}
+
+TEST_F(SubPagesTest, RestartingUnderTheMenuBringsTheFirstArrivalOnTheFirstFrame) {
+    g_playfield.NewGame(kGameLines);
+    Store(&InGameMenuPage::Update, &InGameMenuPage::Draw);
+    SlideIn();
+    // Five minutes under the menu, then "Restart", the second item at y 230.
+    m_clock->Advance(5 * 60 * 1000);
+    ClickAt(400, 245);
+    EXPECT_EQ(g_inGameMenuState, 2);
+    SlideOut();
+    ASSERT_TRUE(PlayingPairStored());
+    PlayFrame();
+    EXPECT_EQ(g_nextArrivalTime, g_frameTime + 1500) << "the new game's first piece arrived";
 }
 
 TEST_F(SubPagesTest, QuittingWithoutAQualifyingScoreGoesToTheMainMenu) {
