@@ -14,6 +14,7 @@
 #include "game/menus/PageTexts.h"
 #include "game/menus/TextDrawing.h"
 #include "game/pages/PageNavigation.h"
+#include "game/playing/SubPages.h"
 #include "host/WebOpener.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -270,6 +271,9 @@ void Update(int32_t, FrameInfo*) {
         case 6:
             g_helpPos = 0;
             Menu::Poll("", -1);
+            // The start menu and the game-over menu lead here with a game held under them; going
+            // to the main menu ends it, as their own main-menu items do.
+            SubPages::EndHeldGame();
             GameEpisode::ChangeLevel(DataNames::kMainMenuLevel);
             break;
         case 7:
