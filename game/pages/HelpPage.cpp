@@ -136,10 +136,12 @@ void DrawPageText(Surface* target, int page) {
     }
 }
 
-// One 50 x 50 frame of a sheet (16 frames to a row) in the frame sprite at (x, y).
+// One 50 x 50 frame of a sheet (16 frames to a row) in the frame sprite at (x, y). The frame is
+// drawn with its colour key, as every sprite: its sheet holds the key colour wherever it is
+// transparent, and at its first pixel at the least.
 void DrawIcon(Surface* target, int x, int y, const char* sheetName, int frame) {
     if (Surface* frameSprite = GetAniGifSurface(DataNames::Sprite::kQuarta))
-        TheRenderer.DrawSurface(target, x, y, frameSprite, nullptr, 0);
+        TheRenderer.DrawSurface(target, x, y, frameSprite, nullptr, 1);
     Surface* sheet = GetAniGifSurface(sheetName);
     if (!sheet) return;
     const int column = frame % 16, row = frame / 16;
