@@ -77,9 +77,6 @@ class PlayThrough : public testing::Test {
             std::filesystem::copy_file(entry.path(), dir.path() / relative);
         }
         testing_support::StartProgramOnTestHost(&window, &input, &MakeAudio, &MakeWindow);
-        // A new process starts at full volume; the store of a first run holds no volumes.
-        SoundServer::SoundVolume = 100;
-        SoundServer::MusicVolume = 100;
     }
     void TearDown() override {
         testing_support::ReleaseTestHost();
