@@ -245,14 +245,29 @@ TEST_F(RunFolderSceneTest, EveryBackgroundDecodesAtItsDeclaredSize) {
     }
 }
 
-// One frame of the main menu on the null window, drawn as the program draws it: the level's
-// background, pre-rendered into the main layer, fills the back buffer.
-TEST_F(RunFolderSceneTest, AFrameOfTheMainMenuDrawsItsBackground) {
+// The episode opened by the engine on the null window, with the display and the renderer as the
+// program sets them up, so a frame shows a level as the player sees it before any page draws.
+class RunFolderFrameTest : public RunFolderSceneTest {
+  protected:
+    void SetUp() override {
+        RunFolderSceneTest::SetUp();
+        ASSERT_TRUE(Graphics::Init(DataNames::kLevelWidth, DataNames::kLevelHeight, 32, 0, &window));
+        TheRenderer.bRenderSoftwareLightMap = 1;
+        ASSERT_TRUE(TheRenderer.Init(Graphics::Width, Graphics::Height, Settings));
+        ASSERT_TRUE(Engine::OpenEpisode(DataNames::kEpisodePath));
+    }
+    void TearDown() override {
+        TheRenderer.Shutdown();
+        Episodes::DeleteAll();
+        Graphics::Shutdown();
+    }
+
     host::null::NullWindow window;
-    ASSERT_TRUE(Graphics::Init(DataNames::kLevelWidth, DataNames::kLevelHeight, 32, 0, &window));
-    TheRenderer.bRenderSoftwareLightMap = 1;
-    ASSERT_TRUE(TheRenderer.Init(Graphics::Width, Graphics::Height, Settings));
-    ASSERT_TRUE(Engine::OpenEpisode(DataNames::kEpisodePath));
+};
+
+// One frame of the main menu, drawn as the program draws it: the level's background,
+// pre-rendered into the main layer, fills the back buffer.
+TEST_F(RunFolderFrameTest, AFrameOfTheMainMenuDrawsItsBackground) {
     Engine::ChangeLevel(DataNames::kEpisodeName, DataNames::kMainMenuLevel);
     ASSERT_NE(Engine::GetCurrentLevel(), nullptr);
     EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), DataNames::kMainMenuLevel);
@@ -281,20 +296,11 @@ TEST_F(RunFolderSceneTest, AFrameOfTheMainMenuDrawsItsBackground) {
     EXPECT_GT(lit, all / 2) << "the picture is mostly black";
     EXPECT_GT(opaque, all * 9 / 10) << "the background covers the screen";
     EXPECT_EQ(mismatched, 0) << "the back buffer shows the main layer";
-
-    TheRenderer.Shutdown();
-    Episodes::DeleteAll();
-    Graphics::Shutdown();
 }
 
 // Each tab of the high scores is its own level, and the tab labels look alike: the background of
 // each level marks its own tab, clearly lighter behind its label than behind the other three.
-TEST_F(RunFolderSceneTest, EachHighScoreLevelMarksItsOwnTab) {
-    host::null::NullWindow window;
-    ASSERT_TRUE(Graphics::Init(DataNames::kLevelWidth, DataNames::kLevelHeight, 32, 0, &window));
-    TheRenderer.bRenderSoftwareLightMap = 1;
-    ASSERT_TRUE(TheRenderer.Init(Graphics::Width, Graphics::Height, Settings));
-    ASSERT_TRUE(Engine::OpenEpisode(DataNames::kEpisodePath));
+TEST_F(RunFolderFrameTest, EachHighScoreLevelMarksItsOwnTab) {
     // The mean brightness of the picture shown behind a tab's label.
     auto behindLabel = [&](int tab) {
         const int centre = HighScorePage::kTabCentreX[tab];
@@ -320,9 +326,6 @@ TEST_F(RunFolderSceneTest, EachHighScoreLevelMarksItsOwnTab) {
             }
         }
     }
-    TheRenderer.Shutdown();
-    Episodes::DeleteAll();
-    Graphics::Shutdown();
 }
 
 }  // namespace
