@@ -21,9 +21,9 @@ constexpr size_t kFlagsOffset = 180;
 constexpr size_t kFillOffset = 185;
 constexpr const char* kValueName = "data";
 
-// A refused value is kept under the first of "data.damaged", "data.damaged1", ... that is free or
-// already holds the same bytes.
-constexpr int kAsideNames = 100;
+// A refused value is kept under the first of "data.damaged", "data.damaged1", ... "data.damaged9"
+// that is free or already holds the same bytes; a store file stays small enough to be read.
+constexpr int kAsideNames = 10;
 
 // The scores key is opened, and created when missing, for each load and save.
 bool OpenScoresKey(IniFile& key) {
@@ -137,8 +137,8 @@ bool HighScores::Load() {
             } else {
                 m_storedValueUnkept = true;
                 Log::Printf(
-                    "HighScores::Load. Stored scores of %zu bytes refused (%zu expected) and not kept aside (%s); "
-                    "defaults used and not saved over them\n",
+                    "HighScores::Load. Stored scores of %zu bytes refused (%zu expected) and not kept "
+                    "aside (%s); defaults used and not saved over them\n",
                     size, kStoreBytes, problem.c_str());
             }
             return false;
@@ -155,7 +155,7 @@ bool HighScores::Load() {
 
 void HighScores::Save() {
     if (m_storedValueUnkept) {
-        Log::Printf("HighScores::Save. Not saved: the stored scores that were refused are kept as they are\n");
+        Log::Printf("HighScores::Save. Not saved: the refused stored scores are kept as they are\n");
         return;
     }
     uint8_t image[kStoreBytes];

@@ -196,4 +196,26 @@ TEST_F(HighScoreStore, ARefusedValueIsKeptAsideBeforeTheSaveOverwritesIt) {
     EXPECT_EQ(CountLog("refused (752 expected); kept aside as data.damaged"), 3);
 }
 
+TEST_F(HighScoreStore, ARefusedValueThatCannotBeKeptAsideIsNotSavedOver) {
+    {
+        host::SettingsKey key;
+        std::string problem;
+        ASSERT_TRUE(key.Open(kScoresKeyPath, &problem));
+        for (int n = 0; n < 10; ++n) {  // every name a refused value may be kept under
+            const std::string name = "data.damaged" + (n > 0 ? std::to_string(n) : std::string());
+            const uint8_t other[2] = {static_cast<uint8_t>(n), 1};
+            ASSERT_TRUE(key.Write(name, host::SettingsKey::Type::Binary, other, sizeof other, &problem));
+        }
+    }
+    const std::vector<uint8_t> refused(900, 0x33);
+    StoreRaw(refused);
+    HighScores scores;
+    scores.Init();
+    scores.tables[0].Add(u"Ann", 100);
+    scores.Save();
+    EXPECT_EQ(StoredRaw(), refused);
+    EXPECT_EQ(CountLog("not kept aside (every aside name is taken)"), 1);
+    EXPECT_EQ(CountLog("HighScores::Save. Not saved"), 1);
+}
+
 }  // namespace
