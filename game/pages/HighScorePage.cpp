@@ -21,9 +21,11 @@ int ShownTab() {
 
 void BuildMenu() {
     static const char16_t* const kTabKeys[] = {DataNames::TextKey::kMenuGame1, DataNames::TextKey::kMenuGame2,
-                                               DataNames::TextKey::kMenuGame3, DataNames::TextKey::kMenuGame4};
+                                               DataNames::TextKey::kMenuGame3,
+                                               DataNames::TextKey::kMenuGame4};
     for (int tab = 0; tab < 4; ++tab)
-        Menu::AddTextItem(kPage, kTabCentreX[tab], kTabTop, TextTable::Lookup(kTabKeys[tab]), tab + 1, 0, false);
+        Menu::AddTextItem(kPage, kTabCentreX[tab], kTabTop, TextTable::Lookup(kTabKeys[tab]), tab + 1, 0,
+                          false);
     Menu::SetPageProperty(kPage, "normal", "fontSize", 20);
     Menu::SetPageProperty(kPage, "select", "fontSize", 21);
     Menu::SetPageFont(kPage, &TextFont);

@@ -76,7 +76,8 @@ void PaintScores(Image& image, std::uint32_t seed, std::uint32_t accent, int cho
     }
     RoundedPanel(image, 160, 210, 640, 420, 14, dark, 0.45, tint, 0.35);
     const double centre = 205.0 + 130.0 * chosenTab;
-    RoundedPanel(image, centre - 61, 170, centre + 61, 224, 10, Mix(tint, dark, 0.6), 0.85, Mix(tint, {255, 255, 255}, 0.5), 0.9);
+    RoundedPanel(image, centre - 61, 170, centre + 61, 224, 10, Mix(tint, dark, 0.6), 0.85,
+                 Mix(tint, {255, 255, 255}, 0.5), 0.9);
 }
 
 void PaintPostScore(Image& image) {
