@@ -1,6 +1,7 @@
 #include "game/app/WinMain.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/anim/Animation.h"
 #include "engine/library/Library.h"
@@ -21,6 +22,7 @@
 #include "game/playing/StartMenuPage.h"
 #include "game/playing/SubPages.h"
 #include "game/scores/HighScores.h"
+#include "host/Debug.h"
 #include "host/InstanceLock.h"
 #include "platform/FontRenderer.h"
 #include "platform/Graphics.h"
@@ -285,8 +287,16 @@ void ResetForTest() {
 }  // namespace Entry
 
 int WinMain(void* instance, void*, const char*, int showCommand) {
-    // A second copy ends at once: no store, no log, no window.
-    if (!host::AcquireInstanceLock(kInstanceLockName)) return 0;
+    // A second copy ends at once: no store, no log, no window. A lock that cannot be taken at all
+    // is a start-up that fails, said on standard error since there is no log yet.
+    std::string lockProblem;
+    switch (host::AcquireInstanceLock(kInstanceLockName, &lockProblem)) {
+        case host::LockResult::Taken: break;
+        case host::LockResult::HeldElsewhere: return 0;
+        case host::LockResult::Failed:
+            host::DebugOutput(("Morvessa cannot take its single-instance lock: " + lockProblem + "\n").c_str());
+            return Entry::kStartUpFailed;
+    }
     int exitCode = 0;
     if (!Entry::StartUp(instance, showCommand, &exitCode)) return exitCode;
     if (!Entry::RunMainLoop(&exitCode)) return exitCode;
