@@ -14,22 +14,6 @@ using testing_support::TempDir;
 
 namespace {
 
-// Takes an environment variable away for the life of a scope.
-class ScopedUnset {
-public:
-    explicit ScopedUnset(const char* name) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
-        unsetenv(name);
-    }
-    ~ScopedUnset() {
-        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
-
 struct Attempt {
     LockResult result = LockResult::Failed;
     std::string problem;
@@ -130,9 +114,8 @@ TEST(InstanceLock, WithoutARuntimeFolderTheLockLiesInAFolderOfTheUsersOwn) {
         if (c.plant == Plant::OthersFolder && getuid() != 0) continue;  // only root can make one
         TempDir dir;
         ScopedEnv tmp("TMPDIR", dir.str());
-        ScopedUnset noRuntime("XDG_RUNTIME_DIR");
-        std::optional<ScopedEnv> runtime;
-        if (c.runtime) runtime.emplace("XDG_RUNTIME_DIR", (dir / c.runtime).string());
+        ScopedEnv runtime("XDG_RUNTIME_DIR",
+                          c.runtime ? std::optional<std::string>((dir / c.runtime).string()) : std::nullopt);
         if (c.runtime && std::string(c.runtime) == "open") {
             std::filesystem::create_directory(dir / c.runtime);
             chmod((dir / c.runtime).c_str(), 0777);

@@ -19,22 +19,6 @@ namespace {
 
 constexpr const char* kOptions = "Software\\Talvorin\\Morvessa\\Options";
 
-// Takes an environment variable away for the life of a scope.
-class ScopedUnset {
-public:
-    explicit ScopedUnset(const char* name) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
-        unsetenv(name);
-    }
-    ~ScopedUnset() {
-        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
-    }
-
-private:
-    std::string m_name, m_old;
-    bool m_had = false;
-};
-
 // The id of a process that has ended and been reaped.
 pid_t EndedProcess() {
     const pid_t child = fork();
@@ -42,6 +26,17 @@ pid_t EndedProcess() {
     int status = 0;
     waitpid(child, &status, 0);
     return child;
+}
+
+// The bytes of "SoundVolume" in the options key opened afresh, which must open without a problem;
+// empty when absent.
+std::vector<uint8_t> SoundVolumeOnOpen() {
+    SettingsKey key;
+    std::string problem;
+    EXPECT_TRUE(key.Open(kOptions, &problem));
+    EXPECT_TRUE(problem.empty()) << problem;
+    const SettingsKey::Value* value = key.Find("SoundVolume");
+    return value ? value->bytes : std::vector<uint8_t>();
 }
 
 class SettingsStore : public ::testing::Test {
@@ -113,12 +108,7 @@ TEST_F(SettingsStore, ATemporaryFileOfAnInterruptedWriteIsNotTheStore) {
     const std::string path = SettingsKey::PathForKey(kOptions);
     WriteFile(path, "MORVESSA SETTINGS 1\ndword\tSoundVolume\t40\n");
     WriteFile(path + ".tmp4242", "MORVESSA SETTINGS 1\ndword\tSoundVolume\t9");  // cut short
-    SettingsKey key;
-    std::string problem;
-    ASSERT_TRUE(key.Open(kOptions, &problem));
-    EXPECT_TRUE(problem.empty()) << problem;
-    ASSERT_NE(key.Find("SoundVolume"), nullptr);
-    EXPECT_EQ(key.Find("SoundVolume")->bytes, std::vector<uint8_t>({40, 0, 0, 0}));
+    EXPECT_EQ(SoundVolumeOnOpen(), std::vector<uint8_t>({40, 0, 0, 0}));
 }
 
 TEST_F(SettingsStore, ParseRefusesDamage) {
@@ -219,32 +209,22 @@ TEST(SettingsStoreFolder, ABackslashInTheConfigurationFolderIsPartOfItsName) {
     TempDir dir;
     struct Case {
         const char* what;
-        const char* xdg;   // null: unset
-        const char* home;  // null: unset
+        std::optional<std::string> xdg;   // nothing: unset
+        std::optional<std::string> home;  // nothing: unset
         std::filesystem::path file;
     };
     const std::string xdg = dir.str() + "/con\\fig";
     const std::string home = dir.str() + "/ho\\me";
     const Case cases[] = {
-        {"XDG_CONFIG_HOME", xdg.c_str(), nullptr, dir / "con\\fig/Talvorin/Morvessa/Options"},
-        {"HOME", nullptr, home.c_str(), dir / "ho\\me/.config/Talvorin/Morvessa/Options"},
+        {"XDG_CONFIG_HOME", xdg, std::nullopt, dir / "con\\fig/Talvorin/Morvessa/Options"},
+        {"HOME", std::nullopt, home, dir / "ho\\me/.config/Talvorin/Morvessa/Options"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedUnset noXdg("XDG_CONFIG_HOME"), noHome("HOME");
-        std::optional<ScopedEnv> setXdg, setHome;
-        if (c.xdg) setXdg.emplace("XDG_CONFIG_HOME", c.xdg);
-        if (c.home) setHome.emplace("HOME", c.home);
+        ScopedEnv setXdg("XDG_CONFIG_HOME", c.xdg), setHome("HOME", c.home);
         EXPECT_EQ(SettingsKey::PathForKey(kOptions), c.file.string());
         WriteFile(c.file, "MORVESSA SETTINGS 1\ndword\tSoundVolume\t40\n");
-        for (int run = 0; run < 2; ++run) {
-            SettingsKey key;
-            std::string problem;
-            ASSERT_TRUE(key.Open(kOptions, &problem));
-            EXPECT_TRUE(problem.empty()) << problem;
-            ASSERT_NE(key.Find("SoundVolume"), nullptr);
-            EXPECT_EQ(key.Find("SoundVolume")->bytes, std::vector<uint8_t>({40, 0, 0, 0}));
-        }
+        for (int run = 0; run < 2; ++run) EXPECT_EQ(SoundVolumeOnOpen(), std::vector<uint8_t>({40, 0, 0, 0}));
         EXPECT_FALSE(std::filesystem::exists(c.file.string() + ".damaged"));
     }
 }
@@ -271,13 +251,8 @@ TEST_F(SettingsStore, LeftoversOfWritersThatNoLongerRunAreRemovedOnOpen) {
     };
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     for (const Case& c : cases) WriteFile(folder / c.name, "MORVESSA SETTINGS 1\ndword\tSoundVolume\t9");
-    SettingsKey key;
-    std::string problem;
-    ASSERT_TRUE(key.Open(kOptions, &problem));
-    EXPECT_TRUE(problem.empty()) << problem;
+    EXPECT_EQ(SoundVolumeOnOpen(), std::vector<uint8_t>({40, 0, 0, 0}));
     for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.removed) << c.name;
-    ASSERT_NE(key.Find("SoundVolume"), nullptr);
-    EXPECT_EQ(key.Find("SoundVolume")->bytes, std::vector<uint8_t>({40, 0, 0, 0}));
 }
 
 // Held writes stay in memory; the release writes the file once, atomically, so a process that
