@@ -52,7 +52,8 @@ void WritePerValue() {
 
 std::string StoreText(size_t values) {
     std::string text = "MORVESSA SETTINGS 1\n";
-    for (size_t i = 0; i < values; ++i) text += "dword\tvalue" + std::to_string(i) + "\t" + std::to_string(i) + "\n";
+    for (size_t i = 0; i < values; ++i)
+        text += "dword\tvalue" + std::to_string(i) + "\t" + std::to_string(i) + "\n";
     return text;
 }
 
@@ -80,7 +81,8 @@ int main() {
     options.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath);
     std::vector<double> one, exit, perValue;
     for (int round = 0; round < kWriteRounds; ++round) {
-        one.push_back(Seconds([&] { options.WriteRegistryDword(static_cast<uint32_t>(round % 101), "SoundVolume"); }));
+        one.push_back(
+            Seconds([&] { options.WriteRegistryDword(static_cast<uint32_t>(round % 101), "SoundVolume"); }));
         exit.push_back(Seconds([] { Entry::ExitSteps(); }));
         perValue.push_back(Seconds([] { WritePerValue(); }));
     }
@@ -90,7 +92,8 @@ int main() {
     std::printf("the same calls, a write per value:     %.2f x that write\n", Median(perValue) / anchor);
 
     const double small = ParseSeconds(kSmallFile) / static_cast<double>(kSmallFile);
-    const double large = ParseSeconds(host::SettingsKey::kMaxValues) / static_cast<double>(host::SettingsKey::kMaxValues);
+    const double large =
+        ParseSeconds(host::SettingsKey::kMaxValues) / static_cast<double>(host::SettingsKey::kMaxValues);
     std::printf("parse of %zu values, per value:       %.2f x the same for %zu values\n",
                 host::SettingsKey::kMaxValues, large / small, kSmallFile);
 

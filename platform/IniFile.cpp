@@ -226,7 +226,8 @@ void IniFile::HoldRegistryWrites() {
 bool IniFile::FlushRegistryWrites() {
     std::string problem;
     if (m_key.ReleaseWrites(&problem)) return true;
-    Log::Printf("IniFile: failed to write the held values to %s. %s\n", m_key.FilePath().c_str(), problem.c_str());
+    Log::Printf("IniFile: failed to write the held values to %s. %s\n", m_key.FilePath().c_str(),
+                problem.c_str());
     return false;
 }
 

@@ -291,10 +291,13 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
     // is a start-up that fails, said on standard error since there is no log yet.
     std::string lockProblem;
     switch (host::AcquireInstanceLock(kInstanceLockName, &lockProblem)) {
-        case host::LockResult::Taken: break;
-        case host::LockResult::HeldElsewhere: return 0;
+        case host::LockResult::Taken:
+            break;
+        case host::LockResult::HeldElsewhere:
+            return 0;
         case host::LockResult::Failed:
-            host::DebugOutput(("Morvessa cannot take its single-instance lock: " + lockProblem + "\n").c_str());
+            host::DebugOutput(
+                ("Morvessa cannot take its single-instance lock: " + lockProblem + "\n").c_str());
             return Entry::kStartUpFailed;
     }
     int exitCode = 0;

@@ -107,7 +107,8 @@ LockResult AcquireInstanceLock(std::string_view name, std::string* problem) {
         const int error = errno;
         close(fd);
         if (error == EWOULDBLOCK) return LockResult::HeldElsewhere;
-        if (problem) *problem = "cannot lock " + folder + "/" + LockFileName(name) + ": " + std::strerror(error);
+        if (problem)
+            *problem = "cannot lock " + folder + "/" + LockFileName(name) + ": " + std::strerror(error);
         return LockResult::Failed;
     }
     s_held.emplace(std::string(name), fd);  // kept open, so the lock lasts until the process ends

@@ -59,7 +59,8 @@ bool MakeFolders(const std::string& dir) {
 // Whether a temporary file name is one that a writer of `file` makes ("file.tmp<pid>"), and whose.
 bool TemporaryOf(std::string_view name, std::string_view file, pid_t* pid) {
     const std::string prefix = std::string(file) + ".tmp";
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 || name.substr(0, prefix.size()) != prefix)
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 ||
+        name.substr(0, prefix.size()) != prefix)
         return false;
     const std::string_view digits = name.substr(prefix.size());
     uint64_t number = 0;
@@ -256,7 +257,8 @@ bool SettingsKey::Write(std::string_view name, Type type, const void* bytes, siz
     value.type = type;
     value.bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
     if (type == Type::Dword && size != 4) value.type = Type::Binary;  // keep the exact bytes
-    const auto found = std::find_if(m_values.begin(), m_values.end(), [&](const auto& v) { return v.first == name; });
+    const auto found =
+        std::find_if(m_values.begin(), m_values.end(), [&](const auto& v) { return v.first == name; });
     const bool added = found == m_values.end();
     if (added && m_values.size() >= kMaxValues) {
         if (problem) *problem = "settings key holds as many values as it may";
@@ -271,8 +273,10 @@ bool SettingsKey::Write(std::string_view name, Type type, const void* bytes, siz
     }
     std::string text = Format(m_values);
     if (text.size() > kMaxFileBytes) {
-        if (added) m_values.pop_back();
-        else found->second = std::move(previous);
+        if (added)
+            m_values.pop_back();
+        else
+            found->second = std::move(previous);
         if (problem) *problem = "settings value too large to be stored";
         return false;
     }

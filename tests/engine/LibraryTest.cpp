@@ -281,7 +281,8 @@ TEST_F(LibrariesTest, ALibraryFileOfGarbageIsLogged) {
     for (int i = 0; i < 600; ++i) binary += static_cast<char>(1 + (i * 37) % 255);
     const std::string cases[] = {binary, "this is not a library\n", "[dat]\ndata1 = rock.tga,8,8\n"};
     const std::string line =
-        "Library: 'Data\\Library\\Element\\library.ini' holds none of the sections data, groups and objects\n";
+        "Library: 'Data\\Library\\Element\\library.ini' holds none of the sections data, groups and "
+        "objects\n";
     for (const std::string& text : cases) {
         Put("Element", "library.ini", text);
         ASSERT_TRUE(ElementLibrary.Init("", "Element"));

@@ -715,8 +715,10 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
          "Start-up failed: the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", kBoth},
         {"Data/Levels/Morvessa.eed", nullptr, false, -1,
          "Start-up failed: episode Data\\Levels\\Morvessa.eed missing", kBoth},
-        {"game.dat", nullptr, false, -1, "Start-up failed: the object libraries (Libraries::Init)", kRendererOnly},
-        {nullptr, nullptr, true, -1, "Start-up failed: the display did not come up (Graphics::Init)", kNothing},
+        {"game.dat", nullptr, false, -1, "Start-up failed: the object libraries (Libraries::Init)",
+         kRendererOnly},
+        {nullptr, nullptr, true, -1, "Start-up failed: the display did not come up (Graphics::Init)",
+         kNothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -26,8 +26,9 @@ class Program : public testing::Test {
     void SetUp() override { std::filesystem::create_directories(dir / "runtime"); }
 
     std::vector<std::string> Environment() const {
-        return {"XDG_CONFIG_HOME=" + (dir / "config").string(), "XDG_RUNTIME_DIR=" + (dir / "runtime").string(),
-                "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.str()};
+        return {"XDG_CONFIG_HOME=" + (dir / "config").string(),
+                "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "SDL_VIDEODRIVER=dummy",
+                "SDL_AUDIODRIVER=dummy", "HOME=" + dir.str()};
     }
 
     // Starts build/run/morvessa in build/run; returns its process id.
@@ -103,7 +104,8 @@ TEST_F(Program, InTheRunFolderReachesTheMainMenuAndEndsCleanlyOnSigterm) {
 // successfully, saying why on standard error.
 TEST_F(Program, ALockThatCannotBeTakenEndsTheStartWithItsReason) {
     std::filesystem::create_directories(dir / "tmp");
-    std::filesystem::create_directory_symlink(dir / "runtime", dir / "tmp" / ("morvessa-" + std::to_string(getuid())));
+    std::filesystem::create_directory_symlink(dir / "runtime",
+                                              dir / "tmp" / ("morvessa-" + std::to_string(getuid())));
     std::vector<std::string> env = Environment();
     env.erase(env.begin() + 1);  // no XDG_RUNTIME_DIR
     env.push_back("TMPDIR=" + (dir / "tmp").string());
@@ -111,7 +113,8 @@ TEST_F(Program, ALockThatCannotBeTakenEndsTheStartWithItsReason) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(WaitFor(pid), 255);
     const std::string errors = ReadFile(dir / "stderr.txt");
-    EXPECT_NE(errors.find("Morvessa cannot take its single-instance lock: the lock folder " + (dir / "tmp").string()),
+    EXPECT_NE(errors.find("Morvessa cannot take its single-instance lock: the lock folder " +
+                          (dir / "tmp").string()),
               std::string::npos)
         << errors;
     EXPECT_TRUE(std::filesystem::is_empty(dir / "runtime"));

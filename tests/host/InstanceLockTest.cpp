@@ -33,7 +33,8 @@ Attempt InChild(const std::string& name) {
     close(out[1]);
     std::string message;
     char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<size_t>(n));
     close(out[0]);
     waitpid(child, nullptr, 0);
     if (message.empty()) return {};
@@ -91,7 +92,15 @@ TEST(InstanceLock, ALinkInPlaceOfTheLockFileIsNotFollowed) {
 // is never followed or used; the lock then cannot be taken, and the reason says so.
 TEST(InstanceLock, WithoutARuntimeFolderTheLockLiesInAFolderOfTheUsersOwn) {
     const std::string folderName = "morvessa-" + std::to_string(getuid());
-    enum class Plant { Nothing, OpenFolder, OthersFolder, LinkForFolder, FileForFolder, FifoForLock, LinkForLock };
+    enum class Plant {
+        Nothing,
+        OpenFolder,
+        OthersFolder,
+        LinkForFolder,
+        FileForFolder,
+        FifoForLock,
+        LinkForLock
+    };
     struct Case {
         const char* what;
         Plant plant;
@@ -125,7 +134,8 @@ TEST(InstanceLock, WithoutARuntimeFolderTheLockLiesInAFolderOfTheUsersOwn) {
         EXPECT_EQ(host::InstanceLockPath("Kestrune running"), lock.string());
         testing_support::WriteFile(dir / "elsewhere/keep", "keep");
         switch (c.plant) {
-            case Plant::Nothing: break;
+            case Plant::Nothing:
+                break;
             case Plant::OpenFolder:
                 std::filesystem::create_directory(folder);
                 chmod(folder.c_str(), 0777);
@@ -134,8 +144,12 @@ TEST(InstanceLock, WithoutARuntimeFolderTheLockLiesInAFolderOfTheUsersOwn) {
                 std::filesystem::create_directory(folder);
                 ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
                 break;
-            case Plant::LinkForFolder: std::filesystem::create_directory_symlink(dir / "elsewhere", folder); break;
-            case Plant::FileForFolder: testing_support::WriteFile(folder, "planted"); break;
+            case Plant::LinkForFolder:
+                std::filesystem::create_directory_symlink(dir / "elsewhere", folder);
+                break;
+            case Plant::FileForFolder:
+                testing_support::WriteFile(folder, "planted");
+                break;
             case Plant::FifoForLock:
                 std::filesystem::create_directory(folder);
                 chmod(folder.c_str(), 0700);

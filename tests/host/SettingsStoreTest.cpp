@@ -150,7 +150,8 @@ TEST_F(SettingsStore, AFileBeyondTheBoundsIsDamage) {
         {"a name as long as the bound allows", dwords(1, longest), name(0, longest), true},
         {"a longer name", dwords(1, longest + 1), name(0, longest + 1), false},
         {"a file larger than the bound",
-         "MORVESSA SETTINGS 1\nbinary\tv0\t" + std::string(SettingsKey::kMaxFileBytes, '0') + "\n", "v0", false},
+         "MORVESSA SETTINGS 1\nbinary\tv0\t" + std::string(SettingsKey::kMaxFileBytes, '0') + "\n", "v0",
+         false},
     };
     const std::string path = SettingsKey::PathForKey(kOptions);
     for (const Case& c : cases) {
@@ -174,7 +175,8 @@ TEST_F(SettingsStore, AWriteBeyondTheBoundsIsRefusedAndChangesNothing) {
     const uint32_t one = 1;
     key.HoldWrites();
     for (size_t i = 0; i < SettingsKey::kMaxValues; ++i)
-        ASSERT_TRUE(key.Write("v" + std::to_string(i), SettingsKey::Type::Dword, &one, 4, &problem)) << problem;
+        ASSERT_TRUE(key.Write("v" + std::to_string(i), SettingsKey::Type::Dword, &one, 4, &problem))
+            << problem;
     ASSERT_TRUE(key.ReleaseWrites(&problem)) << problem;
     const std::string path = SettingsKey::PathForKey(kOptions);
     const std::string full = ReadFile(path);
@@ -194,7 +196,8 @@ TEST_F(SettingsStore, AWriteBeyondTheBoundsIsRefusedAndChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         problem.clear();
-        EXPECT_FALSE(key.Write(c.name, SettingsKey::Type::Binary, c.bytes->data(), c.bytes->size(), &problem));
+        EXPECT_FALSE(
+            key.Write(c.name, SettingsKey::Type::Binary, c.bytes->data(), c.bytes->size(), &problem));
         EXPECT_FALSE(problem.empty());
         EXPECT_EQ(ReadFile(path), full);
     }
@@ -268,7 +271,8 @@ TEST_F(SettingsStore, HeldWritesReachTheDiskInOneWriteWhenReleased) {
         std::string problem;
         bool ok = key.Open(kOptions, &problem);
         key.HoldWrites();
-        for (uint32_t value : values) ok = key.Write("SoundVolume", SettingsKey::Type::Dword, &value, 4, &problem) && ok;
+        for (uint32_t value : values)
+            ok = key.Write("SoundVolume", SettingsKey::Type::Dword, &value, 4, &problem) && ok;
         ok = key.Find("SoundVolume") && key.Find("SoundVolume")->bytes[0] == 30 && ok;
         _exit(ok ? 0 : 1);  // ends without releasing
     }

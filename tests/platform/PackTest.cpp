@@ -141,7 +141,8 @@ TEST(FileSystemMount, WhatIsNoPackIsLoggedWithWhatIsWrong) {
         {"garbage whose count is negative",
          [](const std::filesystem::path& p) { std::filesystem::copy_file(Input("negative_count.dat"), p); },
          "FileSystem::Mount( game.dat ). The pack holds no entries\n", true},
-        {"zeros", [](const std::filesystem::path& p) { testing_support::WriteFile(p, std::string(4096, '\0')); },
+        {"zeros",
+         [](const std::filesystem::path& p) { testing_support::WriteFile(p, std::string(4096, '\0')); },
          "FileSystem::Mount( game.dat ). The pack holds no entries\n", true},
     };
     for (const Case& c : cases) {
