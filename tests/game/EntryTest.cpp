@@ -163,6 +163,7 @@ class TracedWindow final : public host::DisplayWindow {
     bool IsFullscreen() const override { return m_window.IsFullscreen(); }
     bool Present(const host::Surface& picture) override { return m_window.Present(picture); }
     void ShowSystemCursor(bool show) override { m_window.ShowSystemCursor(show); }
+    void SetIcon(const uint32_t* pixels, int width, int height) override { m_window.SetIcon(pixels, width, height); }
 
     host::null::NullWindow m_window;
 };
@@ -434,6 +435,8 @@ TEST_F(EntryRun, StartUpBringsThePartsUpInOrder) {
     EXPECT_FALSE(window.CursorVisible());
     ASSERT_NE(Display(), nullptr);
     EXPECT_TRUE(Display()->IsFullscreen());
+    EXPECT_EQ(Display()->m_window.IconWidth(), 64) << "the window shows the game's icon";
+    EXPECT_EQ(Display()->m_window.IconHeight(), 64);
     EXPECT_TRUE(input.keyboardOpen());
     EXPECT_TRUE(input.mouseExclusive()) << "full screen captures the mouse";
     ASSERT_NE(Engine::GetCurrentLevel(), nullptr);
@@ -661,6 +664,7 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     EXPECT_FALSE(window.Fullscreen());
     ASSERT_NE(Display(), nullptr);
     EXPECT_FALSE(Display()->IsFullscreen());
+    EXPECT_EQ(Display()->m_window.IconWidth(), 64) << "the new window shows the game's icon too";
     EXPECT_GT(Display()->m_window.FrameCount(), 0) << "the new window shows the frames";
     // The options page, drawn anew: its layer, with the page's texts drawn over a small part.
     const double share = MainLayerShare(Display()->m_window);
