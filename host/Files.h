@@ -42,10 +42,6 @@ std::optional<std::string> ResolvePathForCreate(std::string_view path);
 // Reads a whole regular file. False when it is missing, not a regular file, too large, or shorter
 // than its size when read.
 bool ReadWholeFile(std::string_view path, FileBytes* out);
-// The same for a path of the machine itself (a folder from the environment and a name under
-// it), taken exactly as it is: no separator is turned and no letter's case is matched. Files
-// larger than `maxSize` are refused before they are read.
-bool ReadWholeDiskFile(const std::string& diskPath, FileBytes* out, uint64_t maxSize = kMaxFileSize);
 
 // The entries of a folder, without "." and "..", in the sorted order described above.
 bool ListDirectory(std::string_view path, std::vector<DirEntry>* out);
@@ -67,6 +63,9 @@ void ForgetCachedListings();
 // folders) are taken as they are: no separator is rewritten and no letter case matched.
 
 bool IsFolderOnDisk(std::string_view diskPath);
+// Reads a whole regular file as ReadWholeFile does; files larger than `maxSize` are refused before
+// they are read.
+bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize = kMaxFileSize);
 bool ChangeToFolderOnDisk(std::string_view diskPath);
 // Makes the folder and any missing folder above it, each new one open to the user only. True when
 // the folder exists afterwards.

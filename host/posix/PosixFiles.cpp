@@ -139,10 +139,10 @@ std::optional<std::string> ResolvePathForCreate(std::string_view path) {
 
 bool ReadWholeFile(std::string_view path, FileBytes* out) {
     auto resolved = ResolvePath(path);
-    return resolved && ReadWholeDiskFile(*resolved, out);
+    return resolved && ReadWholeFileOnDisk(*resolved, out);
 }
 
-bool ReadWholeDiskFile(const std::string& diskPath, FileBytes* out, uint64_t maxSize) {
+bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize) {
     const int fd = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};

@@ -228,7 +228,7 @@ bool SettingsKey::Open(std::string_view keyPath, std::string* problem) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return true;  // a new key
     // The path is the machine's own: read as it is, never resolved as a data name.
-    if (ReadWholeDiskFile(path, &bytes, kMaxFileBytes) &&
+    if (ReadWholeFileOnDisk(path, &bytes, kMaxFileBytes) &&
         Parse(std::string_view(reinterpret_cast<const char*>(bytes.data.get()), bytes.size), &m_values))
         return true;
     m_values.clear();
