@@ -23,7 +23,13 @@ const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_D
 
 class Program : public testing::Test {
   protected:
-    void SetUp() override { std::filesystem::create_directories(dir / "runtime"); }
+    // The runtime folder is the user's alone, as the lock asks of one it uses: so the lock is this
+    // test's own, and no copy that another test starts holds it.
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "runtime");
+        std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+    }
 
     std::vector<std::string> Environment() const {
         return {"XDG_CONFIG_HOME=" + (dir / "config").string(),
