@@ -1,14 +1,12 @@
 // The episode loader on any bytes: whatever it accepts must load without reading out of bounds,
 // and the levels it makes must stay inside the grid.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/scene/Episode.h"
+#include "fuzz/WorkFolder.h"
 
 namespace {
 
@@ -16,9 +14,7 @@ namespace {
 // this process's own.
 const std::string& InputPath() {
     static const std::string path = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        std::filesystem::current_path(folder);
+        EnterNewWorkFolder();
         return std::string("episode.eed");
     }();
     return path;
