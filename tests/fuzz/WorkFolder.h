@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -58,4 +60,12 @@ inline bool EnterNewWorkFolder() {
         std::filesystem::remove_all(s_folder, ignored);
     });
     return true;
+}
+
+// Writes one input as the file `name` in the working directory, replacing what it held.
+inline void WriteInputFile(const char* name, const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(name, "wb");
+    if (!file) std::abort();
+    if (size && std::fwrite(data, 1, size, file) != size) std::abort();
+    std::fclose(file);
 }

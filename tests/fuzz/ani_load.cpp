@@ -3,7 +3,6 @@
 // action it makes is then played for a while on a manual clock and asked for frame rectangles,
 // with GIF frames made up for any object name. The input is also compiled as a script by itself.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -61,10 +60,7 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup& setup = Setup::Instance();
-    FILE* file = std::fopen("input.ani", "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    WriteInputFile("input.ani", data, size);
 
     Animation::Action loose("Loose");
     loose.script.assign(reinterpret_cast<const char*>(data), size);

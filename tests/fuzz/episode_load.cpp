@@ -1,7 +1,6 @@
 // The episode loader on any bytes: whatever it accepts must load without reading out of bounds,
 // and the levels it makes must stay inside the grid.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -24,10 +23,7 @@ const std::string& InputPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = InputPath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    WriteInputFile(path.c_str(), data, size);
     if (Episodes::Load(path)) {
         Episode* episode = Episodes::Current;
         if (!episode || episode->levels.size() != static_cast<size_t>(episode->cols) * episode->rows) std::abort();

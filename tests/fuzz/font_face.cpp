@@ -2,7 +2,6 @@
 // FreeType takes as a face must draw texts of every kind of character, at small and large sizes
 // and in both render modes, without reading or writing outside the font data or the target.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "fuzz/WorkFolder.h"
@@ -11,10 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnterNewWorkFolder();
-    FILE* file = std::fopen("face.ttf", "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    WriteInputFile("face.ttf", data, size);
 
     FontRenderer font;
     const bool loaded = font.Load("face.ttf");

@@ -2,7 +2,6 @@
 // refuse exactly as for the same bytes held in memory, with the same problem, the same entries
 // and the same data for every entry.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -22,10 +21,7 @@ bool SameEntry(const PackEntry& a, const PackEntry& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnterNewWorkFolder();
-    FILE* file = std::fopen("fuzz.dat", "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    WriteInputFile("fuzz.dat", data, size);
 
     Pack disk;
     Pack memory;
