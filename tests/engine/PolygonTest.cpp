@@ -51,7 +51,11 @@ TEST(PolygonTest, AddingManyAtOnceGivesTheNamesOfAddingOneByOne) {
         const char* label;
         bool levelCoordinates;
         bool gapFirst;  // two vertices before, the first of them removed
-    } cases[] = {{"empty", false, false}, {"level coordinates", true, false}, {"after a removal", false, true}};
+    } cases[] = {
+        {"empty", false, false},
+        {"level coordinates", true, false},
+        {"after a removal", false, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         Object parent;

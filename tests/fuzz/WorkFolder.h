@@ -28,7 +28,8 @@ inline void RemoveFoldersOfEndedProcesses(const std::filesystem::path& root) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (name.empty() || name.size() > 9) continue;
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         const pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
         if (pid <= 0 || pid == getpid()) continue;
         if (kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(entry.path(), error);

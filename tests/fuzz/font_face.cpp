@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         font.renderMode = mode;
         for (int pixels : {1, 7, 16, 60}) {
             font.SetSize(pixels);
-            FontRenderer::Printf(&font, -3, pixels, 0xFFFFFFFF, u"Ag %d\n\u00e9\u20ac\u2026\uFFFD\U0001F600", 42);
+            FontRenderer::Printf(&font, -3, pixels, 0xFFFFFFFF, u"Ag %d\n\u00e9\u20ac\u2026\uFFFD\U0001F600",
+                                 42);
         }
     }
     FontRenderer::SetTarget(nullptr);

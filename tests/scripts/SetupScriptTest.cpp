@@ -26,7 +26,7 @@ struct Outcome {
 };
 
 class SetupScript : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const std::filesystem::path bin = m_dir / "bin";
         Stub(bin / "id", "[ \"$1\" = -u ] && echo \"$STUB_UID\"\n");
@@ -45,8 +45,8 @@ protected:
         command << "env PATH=" << (m_dir / "bin").string() << ":/usr/bin:/bin"
                 << " STUB_UID=" << (root ? 0 : 1000) << " STUB_LOG=" << log
                 << " STUB_SUDO_OK=" << (sudoWorks ? "1" : "") << " STUB_INSTALLED=" << (installed ? "1" : "")
-                << " bash " MORVESSA_SOURCE_DIR "/scripts/setup " << argument << " >" << (m_dir / "out").string()
-                << " 2>" << (m_dir / "err").string();
+                << " bash " MORVESSA_SOURCE_DIR "/scripts/setup " << argument << " >"
+                << (m_dir / "out").string() << " 2>" << (m_dir / "err").string();
         Outcome outcome;
         const int raw = std::system(command.str().c_str());
         outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -57,7 +57,7 @@ protected:
         return outcome;
     }
 
-private:
+  private:
     static void Stub(const std::filesystem::path& path, const std::string& body) {
         WriteFile(path, "#!/bin/sh\n" + body);
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
@@ -75,9 +75,10 @@ bool Installs(const Outcome& outcome, const std::string& package) {
 }
 
 TEST_F(SetupScript, InstallsWhatPlayingNeedsAndWhatTestingNeedsOnlyForTests) {
-    const std::vector<std::string> forPlaying = {"g++", "cmake", "libsdl2-dev", "libjpeg-dev", "fonts-comfortaa",
-                                                 "xdg-utils"};
-    const std::vector<std::string> forTesting = {"libgtest-dev", "clang", "libclang-rt-14-dev", "libbenchmark-dev"};
+    const std::vector<std::string> forPlaying = {"g++",         "cmake",           "libsdl2-dev",
+                                                 "libjpeg-dev", "fonts-comfortaa", "xdg-utils"};
+    const std::vector<std::string> forTesting = {"libgtest-dev", "clang", "libclang-rt-14-dev",
+                                                 "libbenchmark-dev"};
     const std::vector<std::string> never = {"libgmock-dev", "libjpeg62-turbo-dev"};
     const struct {
         const char* argument;
