@@ -205,6 +205,9 @@ void StopMusic() {
 
 void RestartMusic() {
     if (!MusicEnabled || Playlist.empty()) return;
+    // The track that plays stops first: otherwise a restart without a stop before it (a focus
+    // gained twice) leaves it playing under the first track.
+    if (CurrentTrack && CurrentTrack->channel) audio::ChannelStop(CurrentTrack->channel);
     CurrentTrack = &Playlist.front();
     CurrentTrack->state = Start;
 }

@@ -68,6 +68,7 @@ void StopAllSounds();
 void PauseAllSounds();
 void ResumeAllSounds();
 void StopMusic();
+// Stops the current track's channel; the first track becomes current and starts at the next Update.
 void RestartMusic();
 
 SoundRecord* FindSound(std::string name);

@@ -57,6 +57,9 @@ public:
 
         // When dwFrames is 0, asks the library for frame 0 and stores the object's frame count.
         uint32_t GetFrameCount();
+        // The frame count the library gives for the GIF (0 when it has none), whatever dwFrames
+        // says; the library is asked once, by this or by GetFrameCount.
+        uint32_t LibraryFrameCount();
         // Copies frame i into `image` and lets the library release the object's decoded data.
         // False when the library has no such frame (the image is then left alone).
         bool GetFrameImage(int32_t frame, Bitmap& image);
@@ -79,6 +82,12 @@ public:
         // Set when an atlas could not be built; the failure was logged once and the reference
         // yields no frames until the animations are read again.
         bool atlasFailed = false;
+
+    private:
+        uint32_t AskLibraryFrameCount();
+
+        bool m_libraryFramesKnown = false;
+        uint32_t m_libraryFrames = 0;
     };
 
     // One action: an Object whose sName is the action's name and sType "Animation::Action".
@@ -97,8 +106,12 @@ public:
         // dwNextDirection is 0, sets the frames per direction from the GIF, the pivot from its
         // (still zero) size and the default script.
         void AddGif(const std::string& aniGifName);
-        // script := "frame(%d);\r\n" for 0 .. dwNextDirection - 1, then CompileScript.
+        // script := "frame(%d);\r\n" for 0 .. dwNextDirection - 1, then CompileScript. The frames
+        // stop where the first GIF's frames end and after kMaxDefaultScriptFrames; dwNextDirection
+        // itself is left as it is.
         void MakeDefaultScript();
+        // "diroffset" is any number a file holds; a default script never has more lines.
+        static constexpr uint32_t kMaxDefaultScriptFrames = 65536;
         // Compiles `script` into `commands`; true on success (compileStatus -1). On failure the
         // commands are empty and compileStatus holds the 0-based line of the error.
         bool CompileScript();

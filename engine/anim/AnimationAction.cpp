@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -79,9 +80,13 @@ void Animation::Action::AddGif(const std::string& aniGifName) {
 }
 
 void Animation::Action::MakeDefaultScript() {
+    // A repeated action section brings the frames per direction of its first section, which can be
+    // any number: the script shows no frame that the first GIF does not hold.
+    uint32_t frames = std::min(dwNextDirection, kMaxDefaultScriptFrames);
+    if (!gifReferences.empty()) frames = std::min(frames, gifReferences.front()->LibraryFrameCount());
     script.clear();
     char line[32];
-    for (uint32_t frame = 0; frame < dwNextDirection; ++frame) {
+    for (uint32_t frame = 0; frame < frames; ++frame) {
         std::snprintf(line, sizeof(line), "frame(%d);\r\n", static_cast<int>(frame));
         script += line;
     }

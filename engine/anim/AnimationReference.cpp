@@ -53,12 +53,20 @@ bool Animation::ANIGIF_REFERENCE::Access(const std::string& name, std::string* v
 }
 
 uint32_t Animation::ANIGIF_REFERENCE::GetFrameCount() {
-    if (dwFrames == 0) {
-        int32_t count = 0;
-        Animations::Frames().GetFrame(sAniGifName, 0, &count);
-        dwFrames = count > 0 ? static_cast<uint32_t>(count) : 0;
-    }
+    if (dwFrames == 0) dwFrames = AskLibraryFrameCount();
     return dwFrames;
+}
+
+uint32_t Animation::ANIGIF_REFERENCE::LibraryFrameCount() {
+    return m_libraryFramesKnown ? m_libraryFrames : AskLibraryFrameCount();
+}
+
+uint32_t Animation::ANIGIF_REFERENCE::AskLibraryFrameCount() {
+    int32_t count = 0;
+    Animations::Frames().GetFrame(sAniGifName, 0, &count);
+    m_libraryFrames = count > 0 ? static_cast<uint32_t>(count) : 0;
+    m_libraryFramesKnown = true;
+    return m_libraryFrames;
 }
 
 bool Animation::ANIGIF_REFERENCE::GetFrameImage(int32_t frame, Bitmap& image) {

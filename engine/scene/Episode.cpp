@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/scene/EpisodeFile.h"
 #include "engine/library/Library.h"
@@ -121,11 +122,16 @@ int32_t Level::LoadScene(const uint8_t* record, uint32_t length, EpisodeLoadRepo
         if (!polygon) continue;
         polygon->ReadRecord(object);
         polygon->sType = "Polygon";
+        // All at once: a record may hold 65535 vertices, and naming them one by one renames every
+        // earlier vertex each time.
+        std::vector<Vector2> positions;
+        positions.reserve(vertexCount);
         for (uint32_t v = 0; v < vertexCount; ++v) {
             const float x = vertexList.F32LE();
             const float y = vertexList.F32LE();
-            polygon->AddVertex(Vector2(x, y), false);
+            positions.emplace_back(x, y);
         }
+        polygon->AddVertices(positions, false);
     }
 
     if (!ReadText(fields, kLevelName, kLevelNameField, &text))

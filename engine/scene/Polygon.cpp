@@ -79,9 +79,15 @@ void Polygon::ReadRecord(const ObjectRecord& record) {
 }
 
 void Polygon::AddVertex(const Vector2& position, bool levelCoordinates) {
-    Vector2 relative = position;
-    if (levelCoordinates) relative = Vector2(position.x - vPosition.x, position.y - vPosition.y);
-    vertices.emplace_back(relative);
+    AddVertices({position}, levelCoordinates);
+}
+
+void Polygon::AddVertices(const std::vector<Vector2>& positions, bool levelCoordinates) {
+    for (const Vector2& position : positions) {
+        Vector2 relative = position;
+        if (levelCoordinates) relative = Vector2(position.x - vPosition.x, position.y - vPosition.y);
+        vertices.emplace_back(relative);
+    }
     RenumberVertices();
 }
 

@@ -46,7 +46,11 @@ public:
     void ReadRecord(const ObjectRecord& record) override;
 
     // Appends a vertex; with `levelCoordinates` the polygon's position is subtracted first.
+    // Every vertex is then renumbered.
     void AddVertex(const Vector2& position, bool levelCoordinates);
+    // Appends the vertices in order and renumbers once: the names are those that adding them one
+    // by one gives, in time linear in the count (loaders add thousands at once).
+    void AddVertices(const std::vector<Vector2>& positions, bool levelCoordinates);
     void RenumberVertices();
     // Removes the first vertex whose name equals `name` without regard to case; no renumbering.
     bool RemoveVertex(const std::string& name);

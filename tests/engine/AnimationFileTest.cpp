@@ -192,6 +192,23 @@ TEST_F(AnimationFiles, RepeatedActionSectionsMerge) {
     EXPECT_EQ(stay.script, "frame(1)\r\n");
 }
 
+TEST_F(AnimationFiles, ARepeatedActionWithAHugeFramesPerDirectionLoadsAtOnce) {
+    // The second section makes the default script while the first one's diroffset stands.
+    Write("Data/x.ani",
+          "[Animation]\nname = Huge\n"
+          "[Action1]\nname = Stay\ndiroffset = 2222222222\n"
+          "[Action2]\nname = Stay\ndiroffset = 2222222222\ngif1name = brick_stay\ngif1size = 20,16,6\n"
+          "srcstr 0 = frame(1)\n");
+    Animations::LoadAll();
+    ASSERT_EQ(Animations::List.size(), 1u);
+    ASSERT_EQ(Animations::List[0]->actions.size(), 1u);
+    Animation::Action& stay = *Animations::List[0]->actions[0];
+    EXPECT_EQ(stay.dwNextDirection, 2147483647u);  // the number as read, at the top of its range
+    EXPECT_EQ(stay.script, "frame(1)\r\n");
+    EXPECT_EQ(stay.compileStatus, -1);
+    EXPECT_EQ(frames.requests["brick_stay"], 1);
+}
+
 TEST_F(AnimationFiles, DamagedValuesAndRefusedNames) {
     const std::string longList = std::string(300, '9') + ",5,6";
     Write("Data/a.ani",

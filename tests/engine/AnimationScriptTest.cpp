@@ -101,4 +101,37 @@ TEST_F(CompileScript, DefaultScriptShowsEveryFrameOfOneDirection) {
     EXPECT_EQ(action.compileStatus, -1);
 }
 
+TEST_F(CompileScript, DefaultScriptStopsWhereTheFirstGifEndsAndAtItsCap) {
+    frames.AddGif("six", 6, 4, 4);
+    frames.AddGif("two", 2, 4, 4);
+    const struct {
+        const char* label;
+        std::vector<std::string> gifs;
+        uint32_t dirOffset;
+        size_t lines;
+    } cases[] = {
+        {"one direction of a GIF", {"six"}, 4, 4},
+        {"more than the GIF holds", {"six"}, 7, 6},
+        {"a huge frames per direction", {"six"}, 2222222222u, 6},
+        {"only the first GIF counts", {"two", "six"}, 5, 2},
+        {"a GIF that the library lacks", {"none"}, 9, 0},
+        {"no GIF", {}, UINT32_MAX, Animation::Action::kMaxDefaultScriptFrames},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Animation::Action action("Stay");
+        action.dwNextDirection = 1;  // keeps AddGif from making a script of its own
+        for (const auto& gif : c.gifs) action.AddGif(gif);
+        for (auto& reference : action.gifReferences) reference->dwFrames = 1000;  // the file's word
+        action.dwNextDirection = c.dirOffset;
+        action.MakeDefaultScript();
+        EXPECT_EQ(action.dwNextDirection, c.dirOffset);
+        EXPECT_EQ(action.commands.size(), c.lines);
+        EXPECT_EQ(action.compileStatus, -1);
+        if (c.lines > 0) {
+            EXPECT_EQ(action.commands.back().value, static_cast<int32_t>(c.lines - 1));
+        }
+    }
+}
+
 }  // namespace

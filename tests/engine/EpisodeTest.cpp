@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "LogCapture.h"
 #include "TestSupport.h"
@@ -159,6 +160,25 @@ TEST_F(EpisodeTest, LevelFieldsAndObjectsComeFromTheRecord) {
     ASSERT_EQ(wall->vertices.size(), 3u);
     EXPECT_EQ(wall->vertices[2].sName, "Wall_V3");
     EXPECT_TRUE(wall->vertices[2].GetWorldPosition().Equals(Vector2(100, 110)));
+}
+
+TEST_F(EpisodeTest, APolygonOfTheMostVerticesARecordHoldsLoadsEveryVertexNamedInOrder) {
+    LevelSource level = LevelAt(0, 0);
+    EpisodeFile::PolygonSource polygon;
+    polygon.record = RecordOf(Polygon(), "Wall", "Polygon", Vector2(5, 5));
+    for (int i = 0; i < 65535; ++i) polygon.vertices.emplace_back(float(i), float(i % 7));
+    level.polygons.push_back(polygon);
+    ASSERT_TRUE(Load(EpisodeFile::Write(1, 1, {level})));
+    Level* loaded = Episodes::Current->levels[0].get();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->polygons.size(), 1u);
+    auto* wall = static_cast<Polygon*>(loaded->polygons[0]);
+    ASSERT_EQ(wall->vertices.size(), 65535u);
+    for (size_t i : {size_t{0}, size_t{9}, size_t{40000}, size_t{65534}}) {
+        EXPECT_EQ(wall->vertices[i].sName, "Wall_V" + std::to_string(i + 1));
+        EXPECT_EQ(wall->vertices[i].parent, wall);
+        EXPECT_TRUE(wall->vertices[i].vPosition.Equals(Vector2(float(i), float(i % 7))));
+    }
 }
 
 TEST_F(EpisodeTest, FindLevelIgnoresCaseAndTakesTheFirstInRowOrder) {

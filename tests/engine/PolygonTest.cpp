@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "LogCapture.h"
 
 namespace {
@@ -40,6 +43,44 @@ TEST(PolygonTest, VerticesAreNamedAfterThePolygonAndKeepTheirNamesOnRemoval) {
     p.AddVertex(Vector2(5, 5), false);
     EXPECT_EQ(VertexNames(p), (std::vector<std::string>{"Poly7_V1", "Poly7_V2", "Poly7_V3"}));
     for (const auto& v : p.vertices) EXPECT_EQ(v.parent, &p);
+}
+
+TEST(PolygonTest, AddingManyAtOnceGivesTheNamesOfAddingOneByOne) {
+    const std::vector<Vector2> positions = {Vector2(110, 60), Vector2(120, 50), Vector2(100, 50)};
+    const struct {
+        const char* label;
+        bool levelCoordinates;
+        bool gapFirst;  // two vertices before, the first of them removed
+    } cases[] = {
+        {"empty", false, false},
+        {"level coordinates", true, false},
+        {"after a removal", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Object parent;
+        parent.sName = "Level_01_02";
+        Polygon one, many;
+        for (Polygon* p : {&one, &many}) {
+            p->sName = "Wall";
+            p->parent = &parent;
+            p->vPosition = Vector2(100, 50);
+            if (c.gapFirst) {
+                p->AddVertex(Vector2(0, 0), false);
+                p->AddVertex(Vector2(1, 1), false);
+                p->RemoveVertex("Wall_V1");
+            }
+        }
+        for (const Vector2& at : positions) one.AddVertex(at, c.levelCoordinates);
+        many.AddVertices(positions, c.levelCoordinates);
+        ASSERT_EQ(many.vertices.size(), one.vertices.size());
+        EXPECT_EQ(VertexNames(many), VertexNames(one));
+        EXPECT_EQ(many.vertices.back().sName, "Level_01_02.Wall_V" + std::to_string(many.vertices.size()));
+        for (size_t i = 0; i < many.vertices.size(); ++i) {
+            EXPECT_TRUE(many.vertices[i].vPosition.Equals(one.vertices[i].vPosition)) << i;
+            EXPECT_EQ(many.vertices[i].parent, &many) << i;
+        }
+    }
 }
 
 TEST(PolygonTest, LevelCoordinatesAreMadeRelative) {

@@ -2,18 +2,15 @@
 // never read or write out of bounds nor hang. The input is read as an animation file; every
 // action it makes is then played for a while on a manual clock and asked for frame rectangles,
 // with GIF frames made up for any object name. The input is also compiled as a script by itself.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationSurfaces.h"
+#include "fuzz/WorkFolder.h"
 #include "host/Surface.h"
 #include "host/null/ManualClock.h"
 #include "platform/Bitmap.h"
@@ -46,15 +43,7 @@ private:
 
 struct Setup {
     Setup() {
-        std::string path = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
-        if (!mkdtemp(path.data())) std::abort();
-        folder = path;
-        std::filesystem::current_path(folder);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::current_path("/", ignored);
-            std::filesystem::remove_all(Instance().folder, ignored);
-        });
+        EnterNewWorkFolder();
         Graphics::Width = 800;
         Animations::SetFrames(&frames);
         host::SetClockSource(&clock);
@@ -63,7 +52,6 @@ struct Setup {
         static Setup setup;
         return setup;
     }
-    std::filesystem::path folder;
     MadeUpFrames frames;
     host::null::ManualClock clock{100};
 };
@@ -72,10 +60,7 @@ struct Setup {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup& setup = Setup::Instance();
-    FILE* file = std::fopen("input.ani", "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    WriteInputFile("input.ani", data, size);
 
     Animation::Action loose("Loose");
     loose.script.assign(reinterpret_cast<const char*>(data), size);

@@ -1,14 +1,11 @@
 // The episode loader on any bytes: whatever it accepts must load without reading out of bounds,
 // and the levels it makes must stay inside the grid.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/scene/Episode.h"
+#include "fuzz/WorkFolder.h"
 
 namespace {
 
@@ -16,9 +13,7 @@ namespace {
 // this process's own.
 const std::string& InputPath() {
     static const std::string path = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "morvessa-fuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        std::filesystem::current_path(folder);
+        EnterNewWorkFolder();
         return std::string("episode.eed");
     }();
     return path;
@@ -28,10 +23,7 @@ const std::string& InputPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = InputPath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    WriteInputFile(path.c_str(), data, size);
     if (Episodes::Load(path)) {
         Episode* episode = Episodes::Current;
         if (!episode || episode->levels.size() != static_cast<size_t>(episode->cols) * episode->rows) std::abort();

@@ -274,6 +274,19 @@ TEST_F(SoundServerTest, LosingAndRegainingTheForegroundRestartsTheFirstTrack) {
     EXPECT_EQ(audio::ChannelGetState(Current().channel), audio::ChannelState::Playing);
 }
 
+TEST_F(SoundServerTest, ARestartStopsTheTrackThatPlays) {
+    WriteMusic({"a.it", "b.it"});
+    Start();
+    while (TrackIndex() != 1 || Current().state != SoundServer::Playing) SoundServer::Update(0.25f);
+    const audio::Handle second = Current().channel;
+    SoundServer::RestartMusic();  // no StopMusic before it
+    EXPECT_EQ(audio::ChannelGetState(second), audio::ChannelState::Stopped);
+    SoundServer::Update(0.25f);
+    EXPECT_EQ(TrackIndex(), 0);
+    EXPECT_EQ(audio::ChannelGetState(Current().channel), audio::ChannelState::Playing);
+    EXPECT_EQ(audio::ChannelGetState(second), audio::ChannelState::Stopped);
+}
+
 TEST_F(SoundServerTest, WithoutMusicTheFocusCallsDoNothing) {
     Start();
     EXPECT_TRUE(SoundServer::Playlist.empty());

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/scene/Element.h"
 #include "engine/scene/Item.h"
@@ -190,8 +191,8 @@ private:
             if (!m_polygon) return Error("a vertex follows a polygon");
             if (words.size() != 3 || !ParseFloatWord(words[1], &at.x) || !ParseFloatWord(words[2], &at.y))
                 return Error("expected vertex X Y");
-            if (m_polygon->vertices.size() >= 65535) return Error("a polygon holds at most 65535 vertices");
-            m_polygon->AddVertex(at, false);
+            if (m_vertices.size() >= 65535) return Error("a polygon holds at most 65535 vertices");
+            m_vertices.push_back(at);
             return;
         }
         FlushPolygon();
@@ -266,6 +267,8 @@ private:
 
     void FlushPolygon() {
         if (!m_polygon) return;
+        m_polygon->AddVertices(m_vertices, false);
+        m_vertices.clear();
         EpisodeFile::PolygonSource source;
         m_polygon->WriteRecord(source.record);
         for (const auto& vertex : m_polygon->vertices) source.vertices.push_back(vertex.vPosition);
@@ -282,6 +285,8 @@ private:
     EpisodeFile::LevelSource* m_level = nullptr;
     std::set<std::pair<int64_t, int64_t>> m_cells;
     std::unique_ptr<Polygon> m_polygon;
+    // The vertex lines of m_polygon, added when it is complete.
+    std::vector<Vector2> m_vertices;
     int m_objectNumber = 0;
 };
 

@@ -1,6 +1,7 @@
 // Replays kept fuzz inputs through a fuzz target without libFuzzer: every regular file named on
 // the command line, or found directly in a folder named there, is fed to LLVMFuzzerTestOneInput
 // once. A missing folder replays nothing; the target's own assertions and the sanitizers judge.
+// Names are made absolute first, as a target may change the working directory.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -20,14 +21,18 @@ static void Replay(const std::filesystem::path& file) {
 }
 
 int main(int argc, char** argv) {
+    std::vector<std::filesystem::path> paths;
+    for (int i = 1; i < argc; ++i) {
+        std::error_code error;
+        paths.push_back(std::filesystem::absolute(argv[i], error));
+    }
     int count = 0;
     // Every target also gets the empty input and one byte, so a target with no kept inputs runs.
     static const uint8_t kOne = 0;
     LLVMFuzzerTestOneInput(&kOne, 0);
     LLVMFuzzerTestOneInput(&kOne, 1);
-    for (int i = 1; i < argc; ++i) {
+    for (const auto& path : paths) {
         std::error_code error;
-        std::filesystem::path path(argv[i]);
         if (std::filesystem::is_directory(path, error)) {
             std::vector<std::filesystem::path> files;
             for (const auto& entry : std::filesystem::directory_iterator(path, error))
