@@ -303,7 +303,7 @@ TEST_F(AnimationFiles, SaveAllStopsAtTheFirstFileThatCannotBeWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LogCapture::Lines().clear();
+        testing_support::LogCapture::Clear();
         Animations::GetOrCreate("First");
         Animations::GetOrCreate(c.blocked);
         Animations::GetOrCreate("Third");

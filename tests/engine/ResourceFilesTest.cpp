@@ -132,7 +132,7 @@ TEST_F(ResourceFiles, ImportTakesOnlyItsOwnKindAndAFileThatCanBeCopied) {
         testing_support::WriteFile(m_dir / "Sources" / file, "bytes");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        library_fixture::CapturedLines().clear();
+        testing_support::LogCapture::Clear();
         Put(c.library, "library.ini", "[data]\n");
         std::unique_ptr<Resource> resource = Make(c.factory, c.library, c.file);
         EXPECT_FALSE(resource->Import(std::string("Sources\\") + c.source,
@@ -218,7 +218,7 @@ TEST_F(ResourceFiles, ItemDataIsWrittenBackToItsFile) {
     EXPECT_EQ(back.sSndOnPickup, "ding");
 
     // A file whose folder does not exist is passed over without a word; the texts are kept.
-    library_fixture::CapturedLines().clear();
+    testing_support::LogCapture::Clear();
     block.sAnimation = "Far";
     Libraries::AccessObjectData(true, "Item", "Gone", &block, nullptr);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "Data/Library/Item/Lost"));

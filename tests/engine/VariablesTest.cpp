@@ -19,6 +19,8 @@
 
 namespace {
 
+using testing_support::LogCapture;
+
 TEST(VariablesTest, ParseIntFollowsTheHexAndDecimalRules) {
     const struct {
         const char* text;
