@@ -54,19 +54,30 @@ bool Exists(const std::string& path, struct stat* st) { return lstat(path.c_str(
 
 // Opens without following a link and without waiting on a pipe, and writes only into a regular
 // file: one that is emptied first unless the bytes are appended.
+bool Failed(int* error, int code) {
+    if (error) *error = code != 0 ? code : EIO;
+    return false;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool WriteRegularFile(const std::string& path, std::string_view bytes, bool append) {
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0);
     const int fd = open(path.c_str(), flags, 0644);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (append || ftruncate(fd, 0) == 0);
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
+    const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (append || ftruncate(fd, 0) == 0) &&
+                    WriteAll(fd, bytes.data(), bytes.size());
     return close(fd) == 0 && ok;
 }
 
@@ -171,26 +182,6 @@ bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t m
     return ok;
 }
 
-namespace {
-
-bool Failed(int* error, int code) {
-    if (error) *error = code != 0 ? code : EIO;
-    return false;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 bool ReplaceFile(std::string_view path, const void* data, size_t size, int* error) {
     if (!data && size > 0) return Failed(error, EINVAL);
     std::optional<std::string> target = ResolvePath(path);
@@ -211,7 +202,7 @@ bool ReplaceFile(std::string_view path, const void* data, size_t size, int* erro
     }
     if (fd < 0) return Failed(error, EEXIST);
 
-    bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
+    bool ok = WriteAll(fd, data, size);
     if (ok && replacing) ok = fchmod(fd, old.st_mode & 07777) == 0;
     if (ok) ok = fsync(fd) == 0;
     int code = ok ? 0 : errno;
