@@ -23,9 +23,11 @@ class Resource {
 
     // Preparing a library's folder (editing tools; the game never calls these). Import brings the
     // file `sourcePath` into the folder `destinationDirectory` in the form the class reads, when
-    // this resource's extension is the class's own; DeleteFiles deletes the files the class reads
-    // for this resource. Both give false when the class does not do it or a step fails. File
-    // names are taken only when they stay inside their folder (Files::IsSafeRelativeName).
+    // this resource's extension is the class's own, and gives false otherwise or when a step
+    // fails. DeleteFiles deletes the files the class reads for this resource (a missing one counts
+    // as deleted) and gives false when the class deletes nothing. File names are taken only when
+    // they stay inside their folder (Files::IsSafeRelativeName); DeleteFiles gives false for one
+    // that does not.
     virtual bool Import(const std::string& sourcePath, const std::string& destinationDirectory);
     // Called by SetPath once the path is known. Returns true.
     virtual bool Init();
