@@ -43,6 +43,21 @@ std::optional<std::string> ResolvePathForCreate(std::string_view path);
 // than its size when read.
 bool ReadWholeFile(std::string_view path, FileBytes* out);
 
+// Writing. Each of these takes a name in the program's form; an existing file is found as
+// ResolvePath finds it (letters in any case), a new one is named as ResolvePathForCreate names it.
+// On failure they give false and, when `error` is given, the system's error number of the step
+// that failed.
+//
+// ReplaceFile writes `size` bytes as the whole file: into a new temporary file in the same
+// folder, flushed to disk, then renamed over the old one, so that a write that fails or is cut
+// short leaves the old file whole (the temporary file is removed on failure). A replaced file
+// keeps its permissions. Only a regular file is ever replaced, never a link or a folder.
+bool ReplaceFile(std::string_view path, const void* data, size_t size, int* error = nullptr);
+// Copies the regular file `from` over `to`, written as ReplaceFile writes.
+bool CopyFile(std::string_view from, std::string_view to, int* error = nullptr);
+// Deletes the file `path` (never a folder).
+bool RemoveFile(std::string_view path, int* error = nullptr);
+
 // The entries of a folder, without "." and "..", in the sorted order described above.
 bool ListDirectory(std::string_view path, std::vector<DirEntry>* out);
 

@@ -6,7 +6,8 @@
 //
 // Decoders take the bytes of a whole file and fill a bitmap; they never open files themselves.
 // Every header field they use is checked against the buffer before it is read and every size
-// before anything is allocated; a file they cannot read leaves an empty bitmap and gives 0.
+// before anything is allocated; a file whose header they cannot read leaves an empty bitmap and
+// gives 0. Pixel data that stops early is decoded as far as it goes, the rest staying zero.
 
 #include <cstdint>
 

@@ -1,8 +1,10 @@
 // The image decoders. Each one takes the whole file and reads it through a bounded reader, so no
-// header field or pixel is taken from outside the buffer; it checks that the image size is one a
-// bitmap can hold and that the file can hold the image, computing sizes in 64 bits, before it
-// allocates. On failure the bitmap is left empty and the result is 0, so that no caller sees a
-// size without pixels.
+// header field or pixel is taken from outside the buffer, and checks that the image size is one a
+// bitmap can hold before it allocates. A header that cannot be read, or an image that cannot be
+// held, is refused: the bitmap is left empty and the result is 0, so that no caller sees a size
+// without pixels. Pixel data that stops early is decoded as far as it goes: a PCX run, a TGA
+// packet or a BMP row is cut at the end of the data, and the rows never reached stay zero, so a
+// damaged picture keeps what it holds instead of going missing.
 
 #include <cstring>
 #include <memory>
@@ -94,17 +96,13 @@ int DecodePcx(const uint8_t* data, int size, Bitmap* out) {
     // One plane of palette indexes, or planes of red, green and blue (a fourth one is not used).
     if (planes != 1 && planes != 3 && planes != 4) return Fail(out);
     if (!SaneSize(width, height)) return Fail(out);
-    // The palette of a one-plane file is its last 768 bytes, after the header.
-    if (planes == 1 && file.Remaining() < kPaletteSize) return Fail(out);
-    const int64_t scanline = (width + 1) & ~int64_t{1};
-    // A run of two bytes gives at most 63 bytes: a file that cannot hold the image is refused
-    // before anything is allocated.
-    const int64_t needed = scanline * planes * height;
-    if (needed > file.Remaining() / 2 * 63 + 63) return Fail(out);
 
     if (!out->Create(static_cast<int>(width), static_cast<int>(height), planes == 1 ? 8 : 32))
         return Fail(out);
-    if (planes == 1) {
+    out->Clear();
+    // The palette of a one-plane file is its last 768 bytes, after the header; a file too short to
+    // hold one keeps the zero palette.
+    if (planes == 1 && file.Remaining() >= kPaletteSize) {
         ByteReader palette = file.At(file.Size() - kPaletteSize);
         for (int i = 0; i < 256; ++i) {
             const uint32_t red = palette.U8();
@@ -115,25 +113,35 @@ int DecodePcx(const uint8_t* data, int size, Bitmap* out) {
     }
 
     // The coded data runs from the header to the end of the file (over the palette, if need be).
+    const int64_t scanline = (width + 1) & ~int64_t{1};
     std::unique_ptr<uint8_t[]> line(new uint8_t[static_cast<size_t>(scanline * planes)]);
-    for (int64_t y = 0; y < height; ++y) {
-        for (int plane = 0; plane < planes; ++plane) {
+    for (int64_t y = 0; y < height && file.Has(1); ++y) {
+        // A row that the data leaves unfinished keeps zero in the bytes it does not reach.
+        std::memset(line.get(), 0, static_cast<size_t>(scanline * planes));
+        bool cut = false;
+        for (int plane = 0; plane < planes && !cut; ++plane) {
             uint8_t* dst = line.get() + plane * scanline;
             int64_t filled = 0;
             while (filled < scanline) {
-                const uint8_t byte = file.U8();
-                if (!file.Ok()) return Fail(out);
-                if ((byte & 0xC0) == 0xC0) {
-                    const uint8_t value = file.U8();
-                    if (!file.Ok()) return Fail(out);
-                    // A run that would pass the end of the scanline is cut there.
-                    int64_t count = byte & 0x3F;
-                    if (count > scanline - filled) count = scanline - filled;
-                    std::memset(dst + filled, value, static_cast<size_t>(count));
-                    filled += count;
-                } else {
-                    dst[filled++] = byte;
+                if (!file.Has(1)) {
+                    cut = true;
+                    break;
                 }
+                const uint8_t byte = file.U8();
+                if ((byte & 0xC0) != 0xC0) {
+                    dst[filled++] = byte;
+                    continue;
+                }
+                if (!file.Has(1)) {
+                    cut = true;
+                    break;
+                }
+                const uint8_t value = file.U8();
+                // A run that would pass the end of the scanline is cut there.
+                int64_t count = byte & 0x3F;
+                if (count > scanline - filled) count = scanline - filled;
+                std::memset(dst + filled, value, static_cast<size_t>(count));
+                filled += count;
             }
         }
         const int64_t rowStart = y * width;
@@ -168,26 +176,27 @@ int DecodeBmp(const uint8_t* data, int size, Bitmap* out) {
     // Uncompressed bottom-up files of 8, 24 and 32 bits per pixel.
     if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4) return Fail(out);
     if (!SaneSize(width, height)) return Fail(out);
-    const int64_t rowBytes = width * bytesPerPixel + ((-width * bytesPerPixel) & 3);
-    ByteReader pixels = file.At(offset);
-    if (!pixels.Has(rowBytes * height)) return Fail(out);
-
-    // The colour table follows the header.
-    int64_t colors = 0;
-    if (bytesPerPixel == 1) {
-        colors = colorsUsed;
-        if (colors == 0 || colors > 256) colors = 256;
-        if (!file.Has(colors * 4)) return Fail(out);
-    }
     if (!out->Create(static_cast<int>(width), static_cast<int>(height), bytesPerPixel == 1 ? 8 : 32))
         return Fail(out);
-    for (int64_t i = 0; i < colors; ++i) out->palette[i] = file.U32LE();
+    out->Clear();
 
-    for (int64_t fileRow = 0; fileRow < height; ++fileRow) {
-        const uint8_t* src = pixels.Run(rowBytes);
-        if (!src) return Fail(out);
+    // The colour table follows the header; the entries past the end of the file stay zero.
+    if (bytesPerPixel == 1) {
+        int64_t colors = colorsUsed;
+        if (colors == 0 || colors > 256) colors = 256;
+        for (int64_t i = 0; i < colors && file.Has(4); ++i) out->palette[i] = file.U32LE();
+    }
+
+    // A pixel offset past the end leaves no pixel data at all.
+    ByteReader pixels = file.At(offset < file.Size() ? offset : file.Size());
+    const int64_t rowBytes = width * bytesPerPixel + ((-width * bytesPerPixel) & 3);
+    for (int64_t fileRow = 0; fileRow < height && pixels.Remaining() > 0; ++fileRow) {
+        // The last row the data reaches keeps the whole pixels it holds.
+        const int64_t stored = pixels.Remaining() < rowBytes ? pixels.Remaining() : rowBytes;
+        const uint8_t* src = pixels.Run(stored);
+        const int64_t count = stored / bytesPerPixel < width ? stored / bytesPerPixel : width;
         const int64_t rowStart = (height - 1 - fileRow) * width;
-        for (int64_t x = 0; x < width; ++x) {
+        for (int64_t x = 0; x < count; ++x) {
             if (bytesPerPixel == 1) {
                 out->pixels[rowStart + x] = src[x];
             } else {
@@ -224,26 +233,20 @@ int DecodeTga(const uint8_t* data, int size, Bitmap* out) {
     if (mapped && (depth != 8 || (entryBits != 24 && entryBits != 32))) return Fail(out);
     if (trueColor && depth != 8 && depth != 16 && depth != 24 && depth != 32) return Fail(out);
     if (!SaneSize(width, height)) return Fail(out);
-
-    // The image id, then the colour map, then the pixels to the end of the file.
-    file.Skip(idLength);
-    ByteReader colorMap = file.Sub(mapLength * entryBits / 8);
-    if (!file.Ok()) return Fail(out);
-    const int pixelBytes = depth / 8;
-    const int64_t pixelCount = width * height;
-    const bool runLength = type == 9 || type == 10;
-    const int64_t available = file.Remaining();
-    // Uncompressed: every pixel stored. Run-length coded: one packet of 1 + pixelBytes bytes
-    // gives at most 128 pixels. Either way the size is known to fit the file before allocating.
-    if (!runLength && pixelCount * pixelBytes > available) return Fail(out);
-    if (runLength && pixelCount > available / (1 + pixelBytes) * 128 + 128) return Fail(out);
-
     if (!out->Create(static_cast<int>(width), static_cast<int>(height), mapped ? 8 : (depth <= 16 ? 16 : 32)))
         return Fail(out);
+    out->Clear();
+
+    // The image id, then the colour map, then the pixels to the end of the file. A part that
+    // starts past the end holds nothing.
+    auto from = [&file](int64_t offset) { return file.At(offset < file.Size() ? offset : file.Size()); };
+    const int64_t mapStart = kHeaderSize + idLength;
+    const int64_t mapBytes = mapLength * entryBits / 8;
     if (mapped) {
-        // Entries past the end of the colour map stay zero.
+        // Entries past the end of the colour map, or of the file, stay zero.
+        ByteReader colorMap = from(mapStart);
         const int entryBytes = entryBits / 8;
-        for (int64_t i = 0; i < 256 && i < mapLength; ++i) {
+        for (int64_t i = 0; i < 256 && i < mapLength && colorMap.Has(entryBytes); ++i) {
             ByteReader entry = colorMap.Sub(entryBytes);
             const uint32_t blue = entry.U8();
             const uint32_t green = entry.U8();
@@ -251,36 +254,43 @@ int DecodeTga(const uint8_t* data, int size, Bitmap* out) {
             out->palette[i] = blue | (green << 8) | (red << 16);
         }
     }
+    ByteReader pixels = from(mapStart + mapBytes);
+    const int pixelBytes = depth / 8;
+    const bool runLength = type == 9 || type == 10;
 
     for (int64_t storedRow = 0; storedRow < height; ++storedRow) {
         // The first stored row is the bottom row.
         const int64_t rowStart = (height - 1 - storedRow) * width;
         if (!runLength) {
-            ByteReader row = file.Sub(width * pixelBytes);
-            if (!file.Ok()) return Fail(out);
-            for (int64_t x = 0; x < width; ++x) StorePixel(out, rowStart + x, TgaPixel(row, depth));
+            const int64_t whole = pixels.Remaining() / pixelBytes;
+            const int64_t count = whole < width ? whole : width;
+            for (int64_t x = 0; x < count; ++x) StorePixel(out, rowStart + x, TgaPixel(pixels, depth));
+            if (count < width) break;
             continue;
         }
         int64_t x = 0;
-        while (x < width) {
-            const uint8_t packet = file.U8();
-            if (!file.Ok()) return Fail(out);
+        while (x < width && pixels.Has(1)) {
+            const uint8_t packet = pixels.U8();
             const int64_t count = (packet & 0x7F) + 1;
             // A packet that would pass the end of the row is cut there; the rest of its stored
-            // pixels is passed over.
+            // pixels is passed over. One that passes the end of the data is cut there too.
             const int64_t written = count < width - x ? count : width - x;
             if (packet & 0x80) {
-                const uint32_t value = TgaPixel(file, depth);
-                if (!file.Ok()) return Fail(out);
+                if (!pixels.Has(pixelBytes)) break;
+                const uint32_t value = TgaPixel(pixels, depth);
                 for (int64_t i = 0; i < written; ++i) StorePixel(out, rowStart + x + i, value);
-            } else {
-                ByteReader stored = file.Sub(count * pixelBytes);
-                if (!file.Ok()) return Fail(out);
-                for (int64_t i = 0; i < written; ++i)
-                    StorePixel(out, rowStart + x + i, TgaPixel(stored, depth));
+                x += written;
+                continue;
             }
-            x += written;
+            const int64_t whole = pixels.Remaining() / pixelBytes;
+            const int64_t stored = whole < count ? whole : count;
+            ByteReader literal = pixels.Sub(stored * pixelBytes);
+            const int64_t kept = stored < written ? stored : written;
+            for (int64_t i = 0; i < kept; ++i) StorePixel(out, rowStart + x + i, TgaPixel(literal, depth));
+            x += kept;
+            if (stored < count) break;
         }
+        if (x < width) break;
     }
     return 1;
 }

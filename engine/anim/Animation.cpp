@@ -143,7 +143,7 @@ Animation* GetOrCreate(const std::string& name) {
 }
 
 void Shutdown() {
-    // WriteBackData is never set: the animation files are data and the game does not rewrite them.
+    if (WriteBackData) SaveAll();
     List.clear();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Variables.h"
+#include "engine/scene/WriteBack.h"
 
 class Bitmap;
 namespace host {
@@ -165,9 +166,8 @@ namespace Animations {
 
 // Every loaded animation in load order; owns them.
 extern std::vector<std::unique_ptr<Animation>> List;
-// While set, Shutdown would write every animation back to its file first. Nothing sets it, and
-// this program has no writer: the files are data, never rewritten by the game.
-extern bool WriteBackData;
+// WriteBackData (engine/scene/WriteBack.h): while set, Shutdown writes every animation back to
+// its file first.
 // While set no animation advances; the time is not made up afterwards.
 extern bool Paused;
 
@@ -182,8 +182,13 @@ inline constexpr const char* kEventBonusEnd = "BonusEnd";
 bool LoadAll();
 // Reads one animation file (the enumeration's callback). False only when it cannot be read.
 bool LoadFile(const char* path, int32_t user);
-// Deletes every animation (releasing their atlases) and empties the list.
+// SaveAll first while WriteBackData is set; then deletes every animation (releasing their atlases)
+// and empties the list.
 void Shutdown();
+// Writes every animation, in list order, to Engine::BaseDirectory + "Data\Library\Animation\" +
+// its name + ".ani", in the layout described in AnimationFile.cpp; each file is made anew. False
+// when a file cannot be written (the animations after it are not written), else true.
+bool SaveAll();
 
 // Exact, case-sensitive comparison.
 Animation* Find(const std::string& name);

@@ -6,6 +6,13 @@
 //   [Action2] ...
 // Every numbered list ends at its first missing number. Sections and keys compare exactly. The
 // first file read with a name defines the animation; later files of that name are skipped.
+//
+// SaveAll writes each animation in this layout, one line each with LF line ends:
+//   [Animation] / name = %s
+//   per action: [Action%d] / name / diroffset / delay / key / pivotX / pivotY,
+//     per reference "gif%dname  = %s", "gif%dsize  = %d,%d,%d" (width, height, frames) and
+//     "gif%dflags = %d,%d", then the script's non-empty lines as "srcstr %d = %s" from 0,
+//     and one empty line.
 
 #include <cstdio>
 #include <cstring>
@@ -105,6 +112,41 @@ void ReadAction(const IniFile& ini, const std::string& path, Animation& animatio
     action->CompileScript();
 }
 
+std::string AnimationText(const Animation& animation) {
+    std::string text = "[Animation]\nname = " + animation.name + "\n";
+    int n = 0;
+    for (const auto& action : animation.actions) {
+        text += Numbered("[Action%d]\n", ++n);
+        text += "name = " + action->sName + "\n";
+        text += "diroffset = " + std::to_string(static_cast<int32_t>(action->dwNextDirection)) + "\n";
+        text += "delay = " + std::to_string(action->dwPlayingDelay) + "\n";
+        text += "key = " + action->sBindedKey + "\n";
+        text += "pivotX = " + std::to_string(action->nPivotX) + "\n";
+        text += "pivotY = " + std::to_string(action->nPivotY) + "\n";
+        int k = 0;
+        for (const auto& reference : action->gifReferences) {
+            ++k;
+            text += Numbered("gif%dname  = ", k) + reference->sAniGifName + "\n";
+            text += Numbered("gif%dsize  = ", k) + std::to_string(reference->dwFrameSizeX) + "," +
+                    std::to_string(reference->dwFrameSizeY) + "," +
+                    std::to_string(static_cast<int32_t>(reference->dwFrames)) + "\n";
+            text += Numbered("gif%dflags = ", k) + std::to_string(reference->bFlipX) + "," +
+                    std::to_string(reference->bFlipY) + "\n";
+        }
+        int line = 0;
+        const std::string& script = action->script;
+        for (size_t start = 0; start < script.size();) {
+            size_t end = script.find_first_of("\r\n", start);
+            if (end == std::string::npos) end = script.size();
+            if (end > start)
+                text += Numbered("srcstr %d = ", line++) + script.substr(start, end - start) + "\n";
+            start = end + 1;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 // The enumeration's callback has no result; LoadFile's is for its other callers.
 void OnAnimationFile(const char* path, int32_t user) { Animations::LoadFile(path, user); }
 
@@ -117,6 +159,22 @@ bool LoadAll() {
     ItemResource::SetPreviewFunction(&ItemPreview);
     host::SetWorkingDirectory(Engine::BaseDirectory);
     Files::Enumerate("data", "ani", OnAnimationFile, 0);
+    return true;
+}
+
+bool SaveAll() {
+    for (const auto& animation : List) {
+        const std::string& name = animation->name;
+        // The name becomes a file name: one that could leave the folder is refused as the
+        // reader refuses it.
+        if (!name.empty() && !Files::IsSafeRelativeName(name)) {
+            Log::Printf("Animations::SaveAll. Refused animation name '%s'\n", name.c_str());
+            return false;
+        }
+        const std::string path = Engine::BaseDirectory + "Data\\Library\\Animation\\" + name + ".ani";
+        const std::string text = AnimationText(*animation);
+        if (!host::ReplaceFile(path, text.data(), text.size())) return false;
+    }
     return true;
 }
 

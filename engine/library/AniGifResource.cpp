@@ -61,6 +61,14 @@ bool AniGifResource::Load(bool load) {
     return true;
 }
 
+bool AniGifResource::Import(const std::string& sourcePath, const std::string& destinationDirectory) {
+    return m_extension == "gif" && CopyInto(sourcePath, destinationDirectory);
+}
+
+bool AniGifResource::DeleteFiles() {
+    return DeleteWith({"." + m_extension});
+}
+
 void* AniGifResource::GetData(void* a, void* b) {
     const intptr_t frame = reinterpret_cast<intptr_t>(a);
     m_selectedFrame = frame < 0 || frame > INT32_MAX ? -1 : static_cast<int32_t>(frame);

@@ -7,6 +7,9 @@
 // GetData(a, b): `a` carries the frame number (an intptr_t), `b` an int32_t* (or null) that
 // receives the frame count (that of the last load that decoded the file); the result is the
 // bitmap holding the frame, or null when the file is missing or damaged or the frame does not exist.
+//
+// Import copies a source into the folder when the resource's extension is "gif"; DeleteFiles
+// deletes the resource's file.
 
 #include <cstdint>
 #include <memory>
@@ -20,10 +23,12 @@ class AniGifResource : public Resource {
   public:
     ~AniGifResource() override;
 
+    bool Import(const std::string& sourcePath, const std::string& destinationDirectory) override;
     bool Load(bool load) override;
     void* GetData(void* a, void* b) override;
     // Loads when not loaded, then the bitmap (the frame selected last; frame 0 at first).
     Bitmap* GetBitmap() override;
+    bool DeleteFiles() override;
 
     int32_t FrameCount() const { return m_frameCount; }
 

@@ -27,6 +27,14 @@ bool BackgroundResource::Load(bool load) {
     return true;
 }
 
+bool BackgroundResource::Import(const std::string& sourcePath, const std::string& destinationDirectory) {
+    return m_extension == "jpg" && CopyInto(sourcePath, destinationDirectory);
+}
+
+bool BackgroundResource::DeleteFiles() {
+    return DeleteWith({"." + m_extension});
+}
+
 void* BackgroundResource::GetData(void*, void*) {
     return &m_bitmap;
 }

@@ -1,5 +1,7 @@
 #include "engine/library/ItemResource.h"
 
+#include "host/Files.h"
+#include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Log.h"
 
@@ -62,7 +64,22 @@ void* ItemResource::SetData(void* a, void*) {
     m_block.sAnimation = block->sAnimation;
     m_block.sActionOnIdle = block->sActionOnIdle;
     m_block.sSndOnPickup = block->sSndOnPickup;
+    const std::string file = m_name + "." + m_extension;
+    if (Files::IsSafeRelativeName(file)) {
+        const std::string text = "[item]\nsAnimation    = " + m_block.sAnimation +
+                                 "\nsActionOnIdle = " + m_block.sActionOnIdle +
+                                 "\nsSndOnPickup  = " + m_block.sSndOnPickup + "\n";
+        host::ReplaceFile(m_directory + file, text.data(), text.size());
+    }
     return a;
+}
+
+bool ItemResource::Import(const std::string& sourcePath, const std::string& destinationDirectory) {
+    return m_extension == "item" && CopyInto(sourcePath, destinationDirectory);
+}
+
+bool ItemResource::DeleteFiles() {
+    return DeleteWith({"." + m_extension});
 }
 
 Bitmap* ItemResource::GetBitmap() {

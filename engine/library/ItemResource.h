@@ -7,6 +7,9 @@
 // read into a ZKT_ITEM block, and a preview bitmap: frame 0 of the idle action. The renderer
 // copies the block out for every drawn item in every frame, so once loaded a use only copies
 // three texts. An unload leaves the resource loaded.
+//
+// SetData writes the file back in exactly that form, with LF line ends. Import copies a source
+// into the folder when the resource's extension is "item"; DeleteFiles deletes the file.
 
 #include <string>
 
@@ -21,14 +24,17 @@ class ItemResource : public Resource {
   public:
     ~ItemResource() override;
 
+    bool Import(const std::string& sourcePath, const std::string& destinationDirectory) override;
     bool Load(bool load) override;
     // Copies the three texts into the ZKT_ITEM that `a` points to; returns `a`.
     void* GetData(void* a, void* b) override;
-    // Copies the three texts from the ZKT_ITEM that `a` points to; returns `a`. The file itself
-    // is never written by the program.
+    // Copies the three texts from the ZKT_ITEM that `a` points to, then writes the file (replaced
+    // whole or not at all; a file that cannot be written is passed over without a word); returns
+    // `a`.
     void* SetData(void* a, void* b) override;
     // Loads when not loaded, then the preview bitmap.
     Bitmap* GetBitmap() override;
+    bool DeleteFiles() override;
 
     const ZKT_ITEM& Block() const { return m_block; }
 

@@ -10,6 +10,8 @@
 #include "engine/library/ElementResource.h"
 #include "engine/library/ItemResource.h"
 #include "engine/library/LightResource.h"
+#include "engine/scene/WriteBack.h"
+#include "host/Files.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/Log.h"
@@ -48,6 +50,87 @@ std::unique_ptr<Resource> Make() {
     return std::make_unique<R>();
 }
 
+// A size as an integer, truncated toward zero and held to the int range.
+int TruncatedSize(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0f) return INT_MAX;
+    if (value <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// One line of the canonical form: "key = value" and the line end, which is CR LF on disk.
+void Line(std::string& text, const std::string& key, const std::string& value) {
+    text += key;
+    text += " = ";
+    text += value;
+    text += "\r\n";
+}
+
+// A list item in double quotes followed by a comma; an empty value becomes <null>.
+void Item(std::string& list, const std::string& item) {
+    list += '"';
+    list += item.empty() ? "<null>" : item;
+    list += "\",";
+}
+
+void ListLines(std::string& text, int n, const LibraryValues& pairs) {
+    std::string variables, values;
+    for (const auto& [variable, value] : pairs) {
+        variables += '"' + variable + "\",";
+        Item(values, value);
+    }
+    Line(text, Numbered("variables", n), variables);
+    Line(text, Numbered("values", n), values);
+}
+
+std::string CanonicalText(Library& library) {
+    std::string text = "[data]\r\n";
+    Line(text, "size", std::to_string(library.Data().size()));
+    int n = 0;
+    for (const LibraryData& data : library.Data()) {
+        const Resource& resource = *data.resource;
+        const Vector2& size = resource.KnownSize();
+        Line(text, Numbered("data", ++n),
+             resource.Name() + "." + resource.Extension() + "," + std::to_string(TruncatedSize(size.x)) +
+                 "," + std::to_string(TruncatedSize(size.y)));
+    }
+
+    text += "\r\n[groups]\r\n";
+    Line(text, "size", std::to_string(library.Groups().size()));
+    n = 0;
+    for (const LibraryGroup& group : library.Groups()) {
+        Line(text, Numbered("name", ++n), group.name);
+        ListLines(text, n, group.values);
+        text += "\r\n";
+    }
+
+    text += "\r\n[objects]\r\n";
+    Line(text, "size", std::to_string(library.Objects().size()));
+    n = 0;
+    for (const LibraryObject& object : library.Objects()) {
+        // Only the values that differ from the group's; a variable the group lacks counts as
+        // empty there.
+        const LibraryGroup* group = library.FindGroup(object.group);
+        LibraryValues own;
+        for (const auto& pair : object.values) {
+            const std::string* groupValue = nullptr;
+            if (group)
+                for (const auto& groupPair : group->values)
+                    if (groupPair.first == pair.first) {
+                        groupValue = &groupPair.second;
+                        break;
+                    }
+            if (pair.second != (groupValue ? *groupValue : std::string())) own.push_back(pair);
+        }
+        Line(text, Numbered("name", ++n), object.name);
+        Line(text, Numbered("group", n), object.group);
+        Line(text, Numbered("data", n), object.dataName);
+        ListLines(text, n, own);
+        text += "\r\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 void ParseValueList(const std::string& text, std::vector<std::string>* items) {
@@ -70,7 +153,7 @@ Library::~Library() {
 bool Library::Init(const std::string& baseDirectory, const std::string& name) {
     // A library is always set up from scratch, so that setting the libraries up a second time
     // (tests do) does not repeat their declarations and entries.
-    Clear();
+    Empty();
     m_declarations.clear();
     m_changed = false;
     m_name = name;
@@ -313,7 +396,22 @@ void* Library::AccessObjectData(bool set, const std::string& objectName, void* a
 }
 
 void Library::Clear() {
+    if (Animations::WriteBackData && m_changed) Save();
+    Empty();
+}
+
+void Library::Empty() {
     m_data.clear();
     m_groups.clear();
     m_objects.clear();
+}
+
+bool Library::Save() {
+    const std::string text = CanonicalText(*this);
+    if (!host::ReplaceFile(m_fullDirectory + "library.ini", text.data(), text.size())) {
+        Log::Printf("Failed to save library '%s'\n", m_name.c_str());
+        return false;
+    }
+    m_changed = false;
+    return true;
 }

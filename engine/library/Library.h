@@ -11,6 +11,16 @@
 // Each list ends at the first missing number. Names compare exactly; the first entry of a name
 // wins. The libraries are read-only after start-up apart from the resources' loaded state.
 //
+// Library::Save writes the canonical form of library.ini, byte for byte, with CR LF line ends:
+//   [data]     size = <count>, then "dataN = name.ext,width,height" (the size truncated)
+//   [groups]   size, then per group nameN, variablesN, valuesN and a blank line
+//   [objects]  size, then per object nameN, groupN, dataN, variablesN, valuesN and a blank line,
+//              the lists holding only the values that differ from the object's group
+// with a blank line before [groups] and [objects]. A list writes each item in double quotes
+// followed by a comma ("bVisible","nSort",); an empty value is the item <null>, which the
+// reader takes as that text. The engine saves a library only from Clear, while the write-back
+// switch (engine/scene/WriteBack.h) is set and the library has changed since it was read or saved.
+//
 // A scene object's type text ("Element.tree") addresses a prototype as the library name, a dot
 // and the object name, split at the last dot.
 
@@ -116,10 +126,15 @@ class Library {
     // result is the frame's Bitmap*; for the Item library `a` is a ZKT_ITEM* to fill.
     void* AccessObjectData(bool set, const std::string& objectName, void* a, void* b);
 
-    // Deletes every data entry (each resource unloads first) and empties the data, group and
-    // object lists; the name, the directories and the declarations stay. The program never writes
-    // library.ini back, so nothing is saved here.
+    // Save first while WriteBackData is set and the library has changed; then deletes every data
+    // entry (each resource unloads first) and empties the data, group and object lists. The name,
+    // the directories and the declarations stay.
     void Clear();
+    // Writes the canonical form to the full directory followed by "library.ini" and clears the
+    // changed flag. The file is replaced whole or not at all: when it cannot be written, "Failed
+    // to save library '%s'\n" is logged with the library's name, the old file stays as it was,
+    // the flag stays set and the result is false.
+    bool Save();
 
     const std::string& Name() const { return m_name; }
     const std::string& Directory() const { return m_directory; }
@@ -133,6 +148,8 @@ class Library {
   private:
     using ResourceFactory = std::unique_ptr<Resource> (*)();
     bool LoadWith(ResourceFactory factory);
+    // Deletes the data entries and empties the lists, without saving.
+    void Empty();
     LibraryData* FindObjectData(const std::string& objectName);
 
     std::string m_name;

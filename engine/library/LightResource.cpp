@@ -33,6 +33,14 @@ bool LightResource::Load(bool load) {
     return true;
 }
 
+bool LightResource::Import(const std::string& sourcePath, const std::string& destinationDirectory) {
+    return m_extension.empty() && CopyInto(sourcePath, destinationDirectory);
+}
+
+bool LightResource::DeleteFiles() {
+    return false;
+}
+
 void* LightResource::GetData(void*, void*) {
     return &SharedImage();
 }

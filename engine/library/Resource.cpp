@@ -1,6 +1,10 @@
 #include "engine/library/Resource.h"
 
+#include <cerrno>
+
+#include "host/Files.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 
 Resource::Resource() {
     m_size.x = -1.0f;
@@ -9,8 +13,45 @@ Resource::Resource() {
 
 Resource::~Resource() = default;
 
+bool Resource::Import(const std::string&, const std::string&) {
+    return false;
+}
+
 bool Resource::Init() {
     return true;
+}
+
+bool Resource::DeleteFiles() {
+    return false;
+}
+
+std::string Resource::SourceFileName(const std::string& sourcePath) {
+    const size_t separator = sourcePath.find_last_of("\\/");
+    return separator == std::string::npos ? sourcePath : sourcePath.substr(separator + 1);
+}
+
+bool Resource::CopyInto(const std::string& sourcePath, const std::string& destinationDirectory) {
+    const std::string fileName = SourceFileName(sourcePath);
+    int error = EINVAL;
+    if (!Files::IsSafeRelativeName(fileName) ||
+        !host::CopyFile(sourcePath, destinationDirectory + fileName, &error)) {
+        Log::Printf("Error copying file: %d\n", error);
+        return false;
+    }
+    return true;
+}
+
+bool Resource::DeleteWith(std::initializer_list<std::string> suffixes) const {
+    bool safe = true;
+    for (const std::string& suffix : suffixes) {
+        const std::string file = m_name + suffix;
+        if (!Files::IsSafeRelativeName(file)) {
+            safe = false;
+            continue;
+        }
+        host::RemoveFile(m_directory + file);
+    }
+    return safe;
 }
 
 void* Resource::SetData(void*, void*) {

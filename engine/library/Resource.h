@@ -8,6 +8,7 @@
 // next use try once more. The renderer asks for resources every frame, so a broken data file must
 // not turn into a file read and a log line per frame.
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/Bitmap.h"
@@ -20,6 +21,14 @@ class Resource {
     Resource(const Resource&) = delete;
     Resource& operator=(const Resource&) = delete;
 
+    // Preparing a library's folder (editing tools; the game never calls these). Import brings the
+    // file `sourcePath` into the folder `destinationDirectory` in the form the class reads, when
+    // this resource's extension is the class's own, and gives false otherwise or when a step
+    // fails. DeleteFiles deletes the files the class reads for this resource (a missing one counts
+    // as deleted) and gives false when the class deletes nothing. File names are taken only when
+    // they stay inside their folder (Files::IsSafeRelativeName); DeleteFiles gives false for one
+    // that does not.
+    virtual bool Import(const std::string& sourcePath, const std::string& destinationDirectory);
     // Called by SetPath once the path is known. Returns true.
     virtual bool Init();
     // With true, loads the data; with false, marks it unloaded (and frees what the class frees).
@@ -28,6 +37,7 @@ class Resource {
     virtual void* GetData(void* a, void* b) = 0;
     // Null unless the class takes data.
     virtual void* SetData(void* a, void* b);
+    virtual bool DeleteFiles();
     virtual Bitmap* GetBitmap() = 0;
     // 0, 0 unless the class has a hot spot.
     virtual Vector2 GetHotSpot();
@@ -54,6 +64,16 @@ class Resource {
     const Vector2& KnownSize() const { return m_size; }
 
   protected:
+    // Copies `sourcePath` to `destinationDirectory` followed by the source's file name, replacing
+    // a file of that name; on failure logs "Error copying file: %d" with the system's error
+    // number and gives false.
+    static bool CopyInto(const std::string& sourcePath, const std::string& destinationDirectory);
+    // The part of a source path after its last backslash or slash (the host takes both).
+    static std::string SourceFileName(const std::string& sourcePath);
+    // Deletes directory + name + each suffix that names a file; true when each name was one that
+    // stays inside the folder (a missing file counts as deleted).
+    bool DeleteWith(std::initializer_list<std::string> suffixes) const;
+
     // directory + name + suffix
     std::string PathWith(const std::string& suffix) const { return m_directory + m_name + suffix; }
     // directory + name + "." + extension

@@ -54,19 +54,30 @@ bool Exists(const std::string& path, struct stat* st) { return lstat(path.c_str(
 
 // Opens without following a link and without waiting on a pipe, and writes only into a regular
 // file: one that is emptied first unless the bytes are appended.
+bool Failed(int* error, int code) {
+    if (error) *error = code != 0 ? code : EIO;
+    return false;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 bool WriteRegularFile(const std::string& path, std::string_view bytes, bool append) {
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0);
     const int fd = open(path.c_str(), flags, 0644);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (append || ftruncate(fd, 0) == 0);
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
+    const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (append || ftruncate(fd, 0) == 0) &&
+                    WriteAll(fd, bytes.data(), bytes.size());
     return close(fd) == 0 && ok;
 }
 
@@ -169,6 +180,62 @@ bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t m
     close(fd);
     if (ok) *out = std::move(bytes);
     return ok;
+}
+
+bool ReplaceFile(std::string_view path, const void* data, size_t size, int* error) {
+    if (!data && size > 0) return Failed(error, EINVAL);
+    std::optional<std::string> target = ResolvePath(path);
+    struct stat old {};
+    const bool replacing = target && lstat(target->c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) return Failed(error, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    if (!replacing) target = ResolvePathForCreate(path);
+    if (!target) return Failed(error, ENOENT);
+
+    // A name of this process's own that no other file has: a stale one left by a killed write
+    // of an earlier run is passed over.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = *target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) return Failed(error, errno);
+    }
+    if (fd < 0) return Failed(error, EEXIST);
+
+    bool ok = WriteAll(fd, data, size);
+    if (ok && replacing) ok = fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok) ok = fsync(fd) == 0;
+    int code = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) ok = false, code = errno;
+    if (ok && rename(temp.c_str(), target->c_str()) != 0) ok = false, code = errno;
+    if (!ok) {
+        unlink(temp.c_str());
+        return Failed(error, code);
+    }
+    // The rename itself reaches the disk with the folder.
+    const size_t slash = target->rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target->substr(0, slash);
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
+    }
+    return true;
+}
+
+bool CopyFile(std::string_view from, std::string_view to, int* error) {
+    if (!ResolvePath(from)) return Failed(error, ENOENT);
+    FileBytes bytes;
+    errno = 0;
+    if (!ReadWholeFile(from, &bytes)) return Failed(error, errno);
+    return ReplaceFile(to, bytes.data.get(), bytes.size, error);
+}
+
+bool RemoveFile(std::string_view path, int* error) {
+    const std::optional<std::string> resolved = ResolvePath(path);
+    if (!resolved) return Failed(error, ENOENT);
+    if (unlink(resolved->c_str()) != 0) return Failed(error, errno);
+    return true;
 }
 
 bool ListDirectory(std::string_view path, std::vector<DirEntry>* out) {

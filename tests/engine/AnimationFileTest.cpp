@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AnimationFakes.h"
+#include "engine/AnimationDescription.h"
 #include "TestSupport.h"
 #include "engine/scene/Engine.h"
 #include "host/Files.h"
@@ -254,6 +255,83 @@ TEST_F(AnimationFiles, ItemPreviewIsFrameZeroOfTheIdleAction) {
     EXPECT_EQ(image.width, 20);
     EXPECT_EQ(image.Pixels32()[1], 0xFF000001u);
     EXPECT_EQ(frames.releases["brick_stay"], 1);
+}
+
+TEST_F(AnimationFiles, SaveAllWritesEachAnimationInItsLayoutAndReadsBackTheSame) {
+    Write("Data/Library/Animation/brick.ani", kBrick);
+    ASSERT_TRUE(Animations::LoadAll());
+    // A script with an empty line, which vanishes, and a last line without its line end.
+    Animation& extra = *Animations::GetOrCreate("Extra");
+    extra.AddAction("Blink");
+    extra.FindAction("Blink")->script = "frame(0);\r\n\r\ndelay(5);\r\nframe(1);";
+    extra.FindAction("Blink")->CompileScript();
+    const std::string loaded = animation_test::Described();
+
+    ASSERT_TRUE(Animations::SaveAll());
+    EXPECT_EQ(testing_support::ReadFile(m_dir / "Data/Library/Animation/Brick1.ani"),
+              "[Animation]\nname = Brick1\n"
+              "[Action1]\nname = Stay\ndiroffset = 4\ndelay = 50\nkey = K\npivotX = 3\npivotY = 7\n"
+              "gif1name  = brick_stay\ngif1size  = 10,12,4\ngif1flags = 1,0\n"
+              "srcstr 0 = frame(0);\nsrcstr 1 = frame(1);goto(0);\n\n"
+              "[Action2]\nname = Disappear\ndiroffset = 0\ndelay = 30\nkey = \npivotX = 0\npivotY = 0\n"
+              "gif1name  = brick_gone\ngif1size  = 10,12,0\ngif1flags = 0,0\n"
+              "gif2name  = brick_dust\ngif2size  = 0,0,0\ngif2flags = 0,0\n"
+              "srcstr 0 = frame(0); event(DESTROY_END);\n\n"
+              "[Action3]\nname = Plain\ndiroffset = 0\ndelay = 30\nkey = \npivotX = -1\npivotY = -1\n\n");
+    EXPECT_EQ(testing_support::ReadFile(m_dir / "Data/Library/Animation/Extra.ani"),
+              "[Animation]\nname = Extra\n"
+              "[Action1]\nname = Blink\ndiroffset = 0\ndelay = 30\nkey = \npivotX = -1\npivotY = -1\n"
+              "srcstr 0 = frame(0);\nsrcstr 1 = delay(5);\nsrcstr 2 = frame(1);\n\n");
+
+    // Read again from the written files alone.
+    Animations::Shutdown();
+    std::filesystem::remove(m_dir / "Data/Library/Animation/brick.ani");
+    host::ForgetCachedListings();
+    ASSERT_TRUE(Animations::LoadAll());
+    EXPECT_EQ(animation_test::Described(), loaded);
+}
+
+TEST_F(AnimationFiles, ShutdownWritesBackOnlyWhileTheSwitchIsSet) {
+    std::filesystem::create_directories(m_dir / "Data/Library/Animation");
+    for (bool writeBack : {false, true}) {
+        SCOPED_TRACE(writeBack);
+        std::filesystem::remove(m_dir / "Data/Library/Animation/Brick1.ani");
+        Write("Data/brick.ani", kBrick);
+        Animations::LoadAll();
+        Animations::WriteBackData = writeBack;
+        Animations::Shutdown();
+        Animations::WriteBackData = false;
+        EXPECT_TRUE(Animations::List.empty());
+        EXPECT_EQ(std::filesystem::exists(m_dir / "Data/Library/Animation/Brick1.ani"), writeBack);
+    }
+}
+
+TEST_F(AnimationFiles, SaveAllStopsAtTheFirstFileThatCannotBeWritten) {
+    std::filesystem::create_directories(m_dir / "Data/Library/Animation");
+    struct Case {
+        const char* what;
+        const char* blocked;  // the second of three animations
+        const char* logged;   // null: nothing
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", "Missing\\Coin", nullptr},
+        {"a name that leaves the folder", "..\\..\\Coin", "Animations::SaveAll. Refused animation name"},
+        {"an absolute name", "/tmp/Coin", "Animations::SaveAll. Refused animation name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::LogCapture::Clear();
+        Animations::GetOrCreate("First");
+        Animations::GetOrCreate(c.blocked);
+        Animations::GetOrCreate("Third");
+        EXPECT_FALSE(Animations::SaveAll());
+        EXPECT_TRUE(std::filesystem::exists(m_dir / "Data/Library/Animation/First.ani"));
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "Data/Library/Animation/Third.ani"));
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "Coin.ani"));
+        EXPECT_EQ(Count("Refused animation name"), c.logged ? 1 : 0);
+        std::filesystem::remove(m_dir / "Data/Library/Animation/First.ani");
+        Animations::Shutdown();
+    }
 }
 
 }  // namespace

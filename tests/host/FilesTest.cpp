@@ -2,6 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "TestSupport.h"
 #include "host/Files.h"
 
@@ -105,6 +112,68 @@ TEST_F(HostFiles, WorkingDirectoryAndPathsForCreation) {
     EXPECT_EQ(*create, "TEXT/New.txt");
     EXPECT_FALSE(host::ResolvePathForCreate("nowhere\\New.txt").has_value());
     EXPECT_FALSE(host::SetWorkingDirectory("nowhere"));
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(HostFiles, ReplacingAFileWritesItWholeUnderItsOwnName) {
+    ScopedWorkingDirectory cwd(m_dir.path());
+    const std::filesystem::path text = m_dir / "data/library/TEXT";
+    std::filesystem::permissions(text / "A.TXT", std::filesystem::perms(0640));
+    // A temporary file left behind by a write that was cut short is passed over and kept.
+    const std::string stale = "a.new.tmp" + std::to_string(getpid()) + "-0";
+    WriteFile(text / stale, "stale");
+    struct Case {
+        const char* path;
+        const char* bytes;
+        bool ok;
+        int error;
+        const char* written;  // the file that holds the bytes afterwards, relative to the folder
+    };
+    const Case cases[] = {
+        {"Data\\Library\\text\\a.txt", "replaced", true, 0, "data/library/TEXT/A.TXT"},
+        {"DATA\\library\\Text\\a.new", "new", true, 0, "data/library/TEXT/a.new"},
+        {"Data\\Library\\Text\\empty.txt", "", true, 0, "data/library/TEXT/empty.txt"},
+        {"Data\\Missing\\a.txt", "x", false, ENOENT, nullptr},
+        {"Data\\Library", "x", false, EISDIR, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int error = 0;
+        EXPECT_EQ(host::ReplaceFile(c.path, c.bytes, std::strlen(c.bytes), &error), c.ok);
+        EXPECT_EQ(error, c.error);
+        if (c.written) {
+            EXPECT_EQ(testing_support::ReadFile(m_dir / c.written), c.bytes);
+        }
+    }
+    EXPECT_EQ(Names(text), (std::vector<std::string>{"A.TXT", "a.new", stale, "empty.txt"}));
+    EXPECT_EQ(std::filesystem::status(text / "A.TXT").permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(testing_support::ReadFile(text / stale), "stale");
+}
+
+TEST_F(HostFiles, CopyingAndDeletingFiles) {
+    ScopedWorkingDirectory cwd(m_dir.path());
+    int error = 0;
+    ASSERT_TRUE(host::CopyFile("data\\PLAIN.bin", "Data\\Library\\copy.bin", &error));
+    EXPECT_EQ(testing_support::ReadFile(m_dir / "data/library/copy.bin"), std::string("\0\x01", 2));
+    EXPECT_FALSE(host::CopyFile("data\\gone.bin", "Data\\Library\\copy.bin", &error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(host::CopyFile("data\\library", "Data\\Library\\copy.bin", &error));
+    EXPECT_EQ(testing_support::ReadFile(m_dir / "data/library/copy.bin"), std::string("\0\x01", 2));
+
+    EXPECT_TRUE(host::RemoveFile("Data\\Library\\COPY.BIN", &error));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "data/library/copy.bin"));
+    EXPECT_FALSE(host::RemoveFile("Data\\Library\\copy.bin", &error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(host::RemoveFile("Data\\Library\\Text", &error));
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "data/library/TEXT/A.TXT"));
 }
 
 // Paths on disk are the system's own names: a backslash is part of a name, and letters are

@@ -163,7 +163,6 @@ TEST_F(BitmapTest, DamagedBmpGivesAnEmptyBitmap) {
         Bytes bytes;
     };
     std::vector<Case> cases;
-    cases.push_back({"pixel data cut short", Bytes(good.begin(), good.end() - 1)});
     cases.push_back({"header cut short", Bytes(good.begin(), good.begin() + 40)});
     Bytes wide = good;
     Put32(wide, 18, 0x7FFFFFFF);
@@ -171,11 +170,6 @@ TEST_F(BitmapTest, DamagedBmpGivesAnEmptyBitmap) {
     Bytes negative = good;
     Put32(negative, 22, static_cast<uint32_t>(-2));
     cases.push_back({"top-down height", negative});
-    Bytes offset = good;
-    Put32(offset, 10, 0xFFFFFFF0u);
-    cases.push_back({"pixel offset past the end", offset});
-    Bytes palette = BuildBmp(1, 1, 8, {0}, 200, {});
-    cases.push_back({"palette past the end", palette});
     Bytes fourBit = good;
     Put16(fourBit, 28, 4);
     cases.push_back({"4 bits per pixel", fourBit});
@@ -250,11 +244,6 @@ TEST_F(BitmapTest, RunLengthTgaEqualsItsUncompressedTwin) {
     EXPECT_EQ(b, cut.Pixels32()[0]);
     EXPECT_EQ(a, cut.Pixels32()[2]);
 
-    // A packet past the end of the file: failure and an empty bitmap.
-    Bytes truncated(rle.begin(), rle.end() - 2);
-    Bitmap damaged;
-    EXPECT_EQ(0, Decode(truncated, &damaged));
-    EXPECT_TRUE(damaged.IsEmpty());
 }
 
 TEST_F(BitmapTest, Tga16BitPixelsFollowTheDisplayLayout) {
@@ -295,16 +284,13 @@ TEST_F(BitmapTest, UnreadableTgaGivesAnEmptyBitmap) {
     Bytes hugeRle = TgaHeader(10, 16000, 16000, 32);
     hugeRle.insert(hugeRle.end(), {0xFF, 1, 2, 3, 4});
     Bytes zero = TgaHeader(2, 0, 4, 32);
-    Bytes shortData = TgaHeader(2, 2, 2, 24);
-    shortData.insert(shortData.end(), 11, 0);
-    Bytes map = TgaHeader(1, 1, 1, 8, 0, 200, 24);
-    map.push_back(0);
+    Bytes header = TgaHeader(2, 2, 2, 24);
+    header.pop_back();
     const std::vector<Case> cases = {{"image type 3", grey},
                                      {"65535 x 65535", huge},
                                      {"16000 x 16000 from 5 bytes", hugeRle},
                                      {"zero width", zero},
-                                     {"pixel data cut short", shortData},
-                                     {"colour map past the end", map}};
+                                     {"header cut short", header}};
     for (const Case& c : cases) {
         Bitmap bitmap;
         EXPECT_EQ(0, Decode(c.bytes, &bitmap)) << c.what;
@@ -340,22 +326,187 @@ TEST_F(BitmapTest, PcxThreePlanesGiveOpaqueTrueColour) {
 }
 
 TEST_F(BitmapTest, DamagedPcxGivesAnEmptyBitmap) {
-    Bytes shortPalette = PcxHeader(2, 2, 1);
-    shortPalette.insert(shortPalette.end(), {1, 2, 3, 4});  // no room for the 768-byte palette
+    Bytes header = PcxHeader(2, 2, 3);
+    header.resize(100);
     Bytes inverted = PcxHeader(2, 2, 3);
     Put16(inverted, 4, 50);  // minimum x above maximum x
     inverted.insert(inverted.end(), 16, 1);
-    Bytes truncated = PcxHeader(4, 4, 3);
-    truncated.insert(truncated.end(), {0xC4, 1, 0xC4});  // the run's value byte is missing
     Bytes huge = PcxHeader(16000, 16000, 3);
     huge.insert(huge.end(), 64, 0xFF);
     Bytes twoPlanes = PcxHeader(2, 1, 2);
     twoPlanes.insert(twoPlanes.end(), 8, 0);
-    for (const Bytes* bytes : {&shortPalette, &inverted, &truncated, &huge, &twoPlanes}) {
+    for (const Bytes* bytes : {&header, &inverted, &huge, &twoPlanes}) {
         Bitmap bitmap;
         EXPECT_EQ(0, Decode(*bytes, &bitmap));
         EXPECT_TRUE(bitmap.IsEmpty());
         EXPECT_EQ(0, bitmap.height);
+    }
+}
+
+// Pixel i of a bitmap: the index of an 8-bit one, the value of a 16- or 32-bit one.
+uint32_t PixelValue(const Bitmap& bitmap, int i) {
+    if (bitmap.bpp == 8) return bitmap.pixels[i];
+    if (bitmap.bpp == 16) return bitmap.Pixels16()[i];
+    return bitmap.Pixels32()[i];
+}
+
+TEST_F(BitmapTest, FilesCutShortDecodeWhatTheyHold) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int width, height;
+        std::vector<uint32_t> pixels;  // top-down
+        std::vector<uint32_t> palette;  // the first entries; the rest must be zero
+    };
+    std::vector<Case> cases;
+
+    const Bytes bmp = BuildBmp(3, 2, 24, Bytes(18, 7));
+    cases.push_back({"BMP: only the padding of the last row missing", Bytes(bmp.begin(), bmp.end() - 1), 3, 2,
+                     std::vector<uint32_t>(6, 0x070707), {}});
+    Bytes bmpRows = BuildBmp(2, 2, 24, {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0});
+    bmpRows.resize(bmpRows.size() - 8 + 3);  // the top row holds its first pixel only
+    cases.push_back({"BMP: cut inside the top row", bmpRows, 2, 2, {3, 0, 1, 2}, {}});
+    Bytes offset = bmp;
+    Put32(offset, 10, 0xFFFFFFF0u);
+    cases.push_back({"BMP: pixel offset past the end", offset, 3, 2, std::vector<uint32_t>(6, 0), {}});
+    std::vector<uint32_t> sixteen;
+    for (uint32_t i = 0; i < 16; ++i) sixteen.push_back(0x10000 * i + 1);
+    Bytes table = BuildBmp(2, 1, 8, {5, 6}, 16, sixteen);
+    table.resize(54 + 3 * 4 + 2);
+    cases.push_back({"BMP: cut inside the colour table", table, 2, 1, {0, 0}, {1, 0x10001, 0x20001}});
+
+    Bytes tga = TgaHeader(2, 2, 2, 24);
+    tga.insert(tga.end(), {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0});
+    cases.push_back({"TGA: cut inside the last pixel", tga, 2, 2, {3, 0, 1, 2}, {}});
+    Bytes rle = TgaHeader(10, 3, 2, 24);
+    rle.insert(rle.end(), {0x82, 1, 0, 0, /* top row */ 0x01, 2, 0, 0, 3});
+    cases.push_back({"TGA: literal packet cut inside its second pixel", rle, 3, 2, {2, 0, 0, 1, 1, 1}, {}});
+    Bytes run = TgaHeader(10, 3, 2, 24);
+    run.insert(run.end(), {0x82, 1, 0, 0, 0x81, 2, 0});
+    cases.push_back({"TGA: run packet without its whole pixel", run, 3, 2, {0, 0, 0, 1, 1, 1}, {}});
+    Bytes map = TgaHeader(1, 1, 1, 8, 0, 200, 24);
+    map.insert(map.end(), {0x10, 0x20, 0x30, 0x40});
+    cases.push_back({"TGA: colour map past the end", map, 1, 1, {0}, {0x302010}});
+
+    Bytes pcx = PcxHeader(2, 2, 1);
+    pcx.insert(pcx.end(), {1, 2, 3, 4});
+    cases.push_back({"PCX: no room for the palette", pcx, 2, 2, {1, 2, 3, 4}, {}});
+    Bytes runCut = PcxHeader(4, 2, 3);
+    runCut.insert(runCut.end(), {0xC4, 1, 0xC2, 2, 0xC4});  // the third run's value byte is missing
+    cases.push_back({"PCX: a run without its value", runCut, 4, 2,
+                     {0xFF010200, 0xFF010200, 0xFF010000, 0xFF010000, 0, 0, 0, 0}, {}});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap bitmap;
+        ASSERT_EQ(1, Decode(c.bytes, &bitmap));
+        ASSERT_EQ(c.width, bitmap.width);
+        ASSERT_EQ(c.height, bitmap.height);
+        for (int i = 0; i < c.width * c.height; ++i) EXPECT_EQ(c.pixels[i], PixelValue(bitmap, i)) << i;
+        for (int i = 0; bitmap.palette && i < 256; ++i)
+            EXPECT_EQ(i < static_cast<int>(c.palette.size()) ? c.palette[i] : 0u, bitmap.palette[i]) << i;
+    }
+}
+
+// A picture whose rows differ and whose runs vary in length, as 0x00RRGGBB; no pixel is zero.
+uint32_t Painted(int x, int y) {
+    return static_cast<uint32_t>(((x / 3 + y) % 7) * 0x200000 + (y * 9) * 0x100 + (x / 5) * 0x11 + 0x010101);
+}
+
+Bytes PaintedBmp(int width, int height) {
+    Bytes rows;
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = Painted(x, y);
+            rows.insert(rows.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                                     static_cast<uint8_t>(p >> 16)});
+        }
+    return BuildBmp(width, height, 24, rows);
+}
+
+// Run-length coded, 24-bit, bottom row first: runs of equal pixels, literal packets between them.
+Bytes PaintedTga(int width, int height) {
+    Bytes b = TgaHeader(10, width, height, 24);
+    auto put = [&b](uint32_t p) {
+        b.insert(b.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16)});
+    };
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width;) {
+            int same = 1;
+            while (x + same < width && same < 128 && Painted(x + same, y) == Painted(x, y)) ++same;
+            if (same > 1) {
+                b.push_back(static_cast<uint8_t>(0x80 | (same - 1)));
+                put(Painted(x, y));
+            } else {
+                b.push_back(0);
+                put(Painted(x, y));
+            }
+            x += same;
+        }
+    }
+    return b;
+}
+
+// Three planes, run-length coded row by row.
+Bytes PaintedPcx(int width, int height) {
+    Bytes b = PcxHeader(width, height, 3);
+    const int scanline = (width + 1) & ~1;
+    for (int y = 0; y < height; ++y)
+        for (int plane = 0; plane < 3; ++plane) {
+            Bytes line(static_cast<size_t>(scanline), 0);
+            for (int x = 0; x < width; ++x) line[x] = static_cast<uint8_t>(Painted(x, y) >> (16 - 8 * plane));
+            for (int x = 0; x < scanline;) {
+                int same = 1;
+                while (x + same < scanline && same < 63 && line[x + same] == line[x]) ++same;
+                if (same > 1 || line[x] >= 0xC0) b.push_back(static_cast<uint8_t>(0xC0 | same));
+                b.push_back(line[x]);
+                x += same;
+            }
+        }
+    return b;
+}
+
+TEST_F(BitmapTest, PicturesCutAtSixtyPercentKeepTheirSizeAndFirstRows) {
+    constexpr int kWidth = 61, kHeight = 40;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool bottomUp;  // the file holds the bottom row first
+        uint32_t opaque;  // what the decoder adds to a decoded pixel
+    };
+    const std::vector<Case> cases = {{"BMP", PaintedBmp(kWidth, kHeight), true, 0},
+                                     {"TGA", PaintedTga(kWidth, kHeight), true, 0},
+                                     {"PCX", PaintedPcx(kWidth, kHeight), false, 0xFF000000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes cut(c.bytes.begin(), c.bytes.begin() + static_cast<long>(c.bytes.size() * 6 / 10));
+        Bitmap bitmap;
+        ASSERT_EQ(1, Decode(cut, &bitmap));
+        ASSERT_EQ(kWidth, bitmap.width);
+        ASSERT_EQ(kHeight, bitmap.height);
+        ASSERT_EQ(32, bitmap.bpp);
+        // In file order: whole rows as painted, at most one row cut inside, then rows of zero.
+        int whole = 0, partial = 0, empty = 0;
+        for (int n = 0; n < kHeight; ++n) {
+            const int y = c.bottomUp ? kHeight - 1 - n : n;
+            int painted = 0, zero = 0;
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t p = bitmap.Pixels32()[y * kWidth + x];
+                if (p == (Painted(x, y) | c.opaque)) ++painted;
+                else if (p == 0) ++zero;
+            }
+            if (painted == kWidth) {
+                EXPECT_EQ(0, partial + empty) << "row " << y << " after the cut";
+                ++whole;
+            } else if (zero == kWidth) {
+                ++empty;
+            } else {
+                EXPECT_EQ(0, partial + empty) << "row " << y << " is a second cut row";
+                ++partial;
+            }
+        }
+        EXPECT_GE(whole, kHeight / 2);
+        EXPECT_GE(empty, kHeight / 4);
     }
 }
 
