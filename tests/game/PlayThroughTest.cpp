@@ -66,16 +66,11 @@ std::unique_ptr<host::audio::AudioDevice> MakeAudio() {
 class PlayThrough : public testing::Test {
   protected:
     void SetUp() override {
-        // The run folder's data, packs and fonts; the program and earlier logs stay behind.
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(kRunFolder)) {
-            const std::filesystem::path relative = std::filesystem::relative(entry.path(), kRunFolder);
-            const std::string name = relative.filename().string();
-            if (!entry.is_regular_file() || name == "morvessa" || name.rfind("Log", 0) == 0 ||
-                name.rfind("screen", 0) == 0)
-                continue;
-            std::filesystem::create_directories((dir.path() / relative).parent_path());
-            std::filesystem::copy_file(entry.path(), dir.path() / relative);
-        }
+        // The run folder's data: its Data tree and its packs. Nothing else is copied, since other
+        // tests run the program in the run folder meanwhile and its log comes and goes there.
+        for (const char* pack : {"game.dat", "lang.dat"})
+            std::filesystem::copy_file(kRunFolder / pack, dir.path() / pack);
+        std::filesystem::copy(kRunFolder / "Data", dir.path() / "Data", std::filesystem::copy_options::recursive);
         testing_support::StartProgramOnTestHost(&window, &input, &MakeAudio, &MakeWindow);
     }
     void TearDown() override {
