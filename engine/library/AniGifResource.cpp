@@ -2,6 +2,26 @@
 
 #include "platform/Log.h"
 
+bool CopyGifFrame(const host::CxImage& frame, Bitmap* bitmap) {
+    const int width = frame.GetWidth();
+    const int height = frame.GetHeight();
+    if (!bitmap->Create(width, height, 32)) {
+        bitmap->Free();
+        return false;
+    }
+    uint8_t* out = bitmap->pixels;
+    for (int r = 0; r < height; ++r) {
+        for (int x = 0; x < width; ++x) {
+            const host::CxColor c = frame.GetPixelColor(x, height - 1 - r, true);
+            *out++ = c.blue;
+            *out++ = c.green;
+            *out++ = c.red;
+            *out++ = 255;
+        }
+    }
+    return true;
+}
+
 AniGifResource::~AniGifResource() {
     Load(false);
 }
@@ -40,23 +60,7 @@ bool AniGifResource::Load(bool load) {
     // A frame that does not exist leaves the bitmap as it was; GetData reports it.
     if (m_selectedFrame < 0 || m_selectedFrame >= m_frameCount) return false;
 
-    const host::CxImage& frame = *m_frames[static_cast<size_t>(m_selectedFrame)];
-    const int width = frame.GetWidth();
-    const int height = frame.GetHeight();
-    if (!m_bitmap.Create(width, height, 32)) {
-        m_bitmap.Free();
-        return false;
-    }
-    uint8_t* out = m_bitmap.pixels;
-    for (int r = 0; r < height; ++r) {
-        for (int x = 0; x < width; ++x) {
-            const host::CxColor c = frame.GetPixelColor(x, height - 1 - r, true);
-            *out++ = c.blue;
-            *out++ = c.green;
-            *out++ = c.red;
-            *out++ = 255;
-        }
-    }
+    if (!CopyGifFrame(*m_frames[static_cast<size_t>(m_selectedFrame)], &m_bitmap)) return false;
     m_loaded = true;
     return true;
 }

@@ -16,6 +16,11 @@
 #include "host/imaging/CxImage.h"
 #include "platform/Files.h"
 
+// One decoded frame as the resource hands it out: a 32-bit bitmap of the frame's size, rows
+// top-down, each pixel the frame's blue, green and red with alpha 255. False, leaving `bitmap`
+// empty, when the bitmap cannot be made.
+bool CopyGifFrame(const host::CxImage& frame, Bitmap* bitmap);
+
 class AniGifResource : public Resource {
   public:
     ~AniGifResource() override;
