@@ -56,22 +56,27 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Runs ours and theirs once per iteration; the benchmark's time is ours, x_stb the ratio.
+// Each iteration runs ours, then theirs, a block of kBlock times each; the benchmark's time is
+// ours per run, x_stb the ratio. Both free what they made, and they run in blocks because
+// alternating run by run makes each find the heap as the other just left it (every fresh picture
+// then costs its pages again), which neither meets in a program of its own.
+constexpr int kBlock = 8;
+
 template <class Ours, class Theirs>
 void Paired(benchmark::State& state, Ours ours, Theirs theirs) {
     double oursSeconds = 0, theirsSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        theirs();
-        theirsSeconds += Seconds(start);
-        start = std::chrono::steady_clock::now();
-        ours();
+        for (int i = 0; i < kBlock; ++i) ours();
         const double elapsed = Seconds(start);
         oursSeconds += elapsed;
-        state.SetIterationTime(elapsed);
+        state.SetIterationTime(elapsed / kBlock);
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i) theirs();
+        theirsSeconds += Seconds(start);
     }
     state.counters["x_stb"] = theirsSeconds > 0 ? oursSeconds / theirsSeconds : 0;
-    state.counters["stb_ms"] = theirsSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["stb_ms"] = theirsSeconds * 1000 / static_cast<double>(state.iterations() * kBlock);
 }
 
 void DecodeJpegBackground(benchmark::State& state, const DataFile& file) {
@@ -81,6 +86,7 @@ void DecodeJpegBackground(benchmark::State& state, const DataFile& file) {
     Paired(
         state,
         [&] {
+            // A background load decodes into a new bitmap.
             bitmap.Free();
             if (DecodeJpeg(data, size, &bitmap) != 1) state.SkipWithError("not decoded");
             benchmark::DoNotOptimize(bitmap.pixels);
@@ -114,8 +120,8 @@ void DecodeAllGifFrames(benchmark::State& state, const std::vector<DataFile>& fi
             for (const DataFile& file : files) {
                 int* delays = nullptr;
                 int w = 0, h = 0, frames = 0, n = 0;
-                stbi_uc* pixels = stbi_load_gif_from_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
-                                                            &delays, &w, &h, &frames, &n, 4);
+                stbi_uc* pixels = stbi_load_gif_from_memory(
+                    file.bytes.data(), static_cast<int>(file.bytes.size()), &delays, &w, &h, &frames, &n, 4);
                 benchmark::DoNotOptimize(pixels);
                 stbi_image_free(pixels);
                 stbi_image_free(delays);
