@@ -30,8 +30,8 @@ constexpr Variable<Reference> kVariables[] = {
     {"bFlipY", VariableType::Bool, &Reference::bFlipY},
 };
 
-constexpr auto kDescribed = DescribeList(
-    {"sAniGifName", "bFlipX", "bFlipY", "dwFrames", "dwFrameSizeX", "dwFrameSizeY"}, kVariables);
+constexpr auto kDescribed =
+    DescribeList({"sAniGifName", "bFlipX", "bFlipY", "dwFrames", "dwFrameSizeX", "dwFrameSizeY"}, kVariables);
 
 }  // namespace
 
@@ -39,7 +39,9 @@ Animation::ANIGIF_REFERENCE::ANIGIF_REFERENCE(const std::string& surfaceName_, c
                                               bool flipX, bool flipY)
     : surfaceName(surfaceName_), sAniGifName(aniGifName), bFlipX(flipX ? 1 : 0), bFlipY(flipY ? 1 : 0) {}
 
-Animation::ANIGIF_REFERENCE::~ANIGIF_REFERENCE() { CreateSurface(false); }
+Animation::ANIGIF_REFERENCE::~ANIGIF_REFERENCE() {
+    CreateSurface(false);
+}
 
 void Animation::ANIGIF_REFERENCE::Describe(std::vector<VariableDecl>& list) {
     AppendDeclarations(list, kDescribed);
@@ -54,8 +56,7 @@ bool Animation::ANIGIF_REFERENCE::Access(const std::string& name, std::string* v
 
 uint32_t Animation::ANIGIF_REFERENCE::GetFrameCount() {
     if (dwFrames == 0) {
-        int32_t count = 0;
-        Animations::Frames().GetFrame(sAniGifName, 0, &count);
+        const int32_t count = Animations::Frames().CountFrames(sAniGifName);
         dwFrames = count > 0 ? static_cast<uint32_t>(count) : 0;
     }
     return dwFrames;

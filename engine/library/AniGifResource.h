@@ -31,6 +31,9 @@ class AniGifResource : public Resource {
     Bitmap* GetBitmap() override;
 
     int32_t FrameCount() const { return m_frameCount; }
+    // The number of frames, without decoding them when they are not decoded yet: read from the
+    // file's records (the file is read and kept). 0 when the file is missing.
+    int32_t CountFrames();
 
   private:
     FileData m_file;

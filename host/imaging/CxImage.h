@@ -147,11 +147,20 @@ class CxImageGIF : public CxImage {
     // null, the signature is not "GIF8", the file holds no image or decoding fails part-way;
     // frames appended before a failure stay in the vector.
     bool DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames);
+    // The number of frames DecodeAllFrames gives for the file, read from its records alone: the
+    // image data is passed over, not decoded, so an image whose data turns out damaged when it is
+    // decoded is counted here although decoding stops there.
+    static int CountFrames(CxMemFile* file);
 
     // Writes the pixels of image whose index differs from transparentIndex (-1: none) into this
     // palette image at (left + x, top + y), counting rows from the top as GIF does; pixels that
     // fall outside are dropped.
     void GifMix(const CxImage& image, int left, int top, int transparentIndex);
+
+  private:
+    // Walks the records as DecodeAllFrames describes; *count is raised per frame, which is also
+    // appended to frames unless that is null (then the image data is only passed over).
+    bool WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int* count);
 };
 
 }  // namespace host

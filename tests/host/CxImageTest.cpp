@@ -365,6 +365,53 @@ TEST(CxImageGifTest, RefusedAndDamagedFiles) {
     }
 }
 
+TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
+    gif_writer::Frame outside = Patch(0, -1);
+    outside.left = 3;
+    gif_writer::Frame interlaced = Full(0, -1);
+    interlaced.interlaced = true;
+    gif_writer::Frame wide = Full(0, -1);
+    wide.width = 5;  // wider than the screen
+    const auto two = gif_writer::Write(4, 2, kGlobal, {Full(0, -1), Full(0, -1)});
+    auto badSignature = two;
+    badSignature[3] = '7';
+    // The second image's LZW code size is impossible.
+    auto badCode = two;
+    size_t second = 0;
+    for (size_t i = 0, seen = 0; i + 2 < badCode.size(); ++i)
+        if (badCode[i] == 0x21 && badCode[i + 1] == 0xF9 && badCode[i + 2] == 4 && ++seen == 2) second = i;
+    ASSERT_NE(0u, second);
+    badCode[second + 8 + 10] = 12;
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int counted;
+        int decoded;
+    } cases[] = {
+        {"composed frames", gif_writer::Write(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)}), 3, 3},
+        {"frames of their own size",
+         gif_writer::Write(4, 2, kGlobal, {Full(0, -1), Patch(0, -1), Patch(3, -1)}), 3, 3},
+        {"an image outside the screen",
+         gif_writer::Write(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)}), 2, 2},
+        {"an image wider than the screen", gif_writer::Write(4, 2, kGlobal, {wide, Full(0, -1)}), 1, 1},
+        {"interlaced", gif_writer::Write(4, 2, kGlobal, {interlaced, Full(0, -1)}), 2, 2},
+        {"cut inside the second image", {two.begin(), two.end() - 8}, 1, 1},
+        {"no trailer", {two.begin(), two.end() - 1}, 2, 2},
+        {"no image", gif_writer::Write(4, 2, kGlobal, {}), 0, 0},
+        {"not GIF8", badSignature, 0, 0},
+        {"an impossible code size", badCode, 1, 1},
+    };
+    for (const auto& c : cases) {
+        CxMemFile file(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(c.counted, CxImageGIF::CountFrames(&file)) << c.name;
+        Frames frames;
+        DecodeGif(c.bytes, &frames);
+        EXPECT_EQ(static_cast<size_t>(c.decoded), frames.list.size()) << c.name;
+    }
+    EXPECT_EQ(0, CxImageGIF::CountFrames(nullptr));
+}
+
 TEST(CxImageGifTest, DecodeDetectsGifAndKeepsTheFirstFrame) {
     const auto bytes = gif_writer::Write(4, 2, kGlobal, {Full(0, -1), Patch(0, -1)});
     CxImage image;
