@@ -167,7 +167,9 @@ bool CxImageGIF::WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int*
     int disposal = 0;
     int frameNumber = 0;
     int64_t totalPixels = 0;
-    std::unique_ptr<CxImage> previous;  // the frame image of the step before (decoding only)
+    // The frame of the step before (decoding only); the frames list owns it.
+    const CxImage* previous = nullptr;
+    std::unique_ptr<CxImage> frame;
     int previousWidth = 0, previousHeight = 0;
     bool havePrevious = false;
 
@@ -220,9 +222,9 @@ bool CxImageGIF::WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int*
                 auto composed = std::make_unique<CxImageGIF>();
                 composed->Copy(*previous);
                 composed->GifMix(*image, desc.Left, desc.Top, transparentIndex);
-                previous = std::move(composed);
+                frame = std::move(composed);
             } else {
-                previous = std::move(image);
+                frame = std::move(image);
             }
         } else {
             // Counting: the image's data is passed over; what decoding would refuse is refused
@@ -234,14 +236,13 @@ bool CxImageGIF::WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int*
             if (!compose) previousWidth = desc.Width, previousHeight = desc.Height;
         }
         if (compose) transparentIndex = firstTransparentIndex;
-        if (frames) previousWidth = previous->GetWidth(), previousHeight = previous->GetHeight();
+        if (frames) previousWidth = frame->GetWidth(), previousHeight = frame->GetHeight();
         havePrevious = true;
 
         totalPixels += static_cast<int64_t>(previousWidth) * previousHeight;
         if (totalPixels > kMaxTotalPixels) return false;
         if (frames) {
-            auto frame = std::make_unique<CxImage>(kCxFormatGif);
-            frame->Copy(*previous);
+            previous = frame.get();
             frames->push_back(frame.release());
         }
         ++*count;
