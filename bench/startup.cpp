@@ -20,18 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Engine.h"
+// The whole-program tests' set-up and tear-down of the null host.
+#include "NullHostProgram.h"
 #include "game/DataNames.h"
-#include "game/app/MainWindow.h"
-#include "game/app/WinMain.h"
-#include "game/menus/Menu.h"
-#include "host/Host.h"
 #include "host/audio/AudioDevice.h"
 #include "host/null/NullAudioDevice.h"
 #include "host/null/NullWindow.h"
 #include "host/null/NullWindowEvents.h"
 #include "host/null/ScriptedInput.h"
-#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 
@@ -99,13 +95,7 @@ void StartUpAndSceneChanges(benchmark::State& state) {
     for (auto _ : state) {
         host::null::NullWindowEvents window;
         host::null::ScriptedInput input;
-        host::ForgetCachedListings();
-        Files::ResetForTest();
-        Log::ResetForTest();
-        Engine::ResetForTest();
-        Entry::ResetForTest();
-        Menu::ResetForTest();
-        host::null::Install(&window, &input, &MakeAudio, &MakeWindow);
+        testing_support::StartProgramOnTestHost(&window, &input, &MakeAudio, &MakeWindow);
 
         auto start = Clock::now();
         int exitCode = 0;
@@ -133,8 +123,7 @@ void StartUpAndSceneChanges(benchmark::State& state) {
         memcpyCount += 20;
 
         if (started) Entry::ExitSteps();
-        MainWindow::Destroy();
-        host::null::Uninstall();
+        testing_support::ReleaseTestHost();
         Input::Instance = nullptr;
     }
     const double n = static_cast<double>(state.iterations());
