@@ -4,6 +4,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
@@ -84,7 +88,16 @@ void Bitmap::SetAlpha(int alpha) {
     const uint32_t top = static_cast<uint32_t>(alpha & 0xFF) << 24;
     uint32_t* p = Pixels32();
     const int64_t count = static_cast<int64_t>(width) * height;
-    for (int64_t i = 0; i < count; ++i) p[i] = (p[i] & 0x00FFFFFF) | top;
+    int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(top));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_or_si128(_mm_and_si128(v, colour), alphas));
+    }
+#endif
+    for (; i < count; ++i) p[i] = (p[i] & 0x00FFFFFF) | top;
 }
 
 void Bitmap::AlphaFromMask(const Bitmap& mask) {
@@ -146,6 +159,17 @@ Channels SourceChannels(const Bitmap& source, int64_t index) {
     return c;
 }
 
+// Writes a destination pixel of a 16 or 32 bpp bitmap from its channels.
+void StoreChannels(Bitmap& bitmap, const Channels& c, int64_t index) {
+    if (bitmap.bpp == 16) {
+        bitmap.Pixels16()[index] = static_cast<uint16_t>(
+            Graphics::Is555 ? ((c.red & 0xF8) << 7) | ((c.green & 0xF8) << 2) | (c.blue >> 3)
+                            : ((c.red & 0xF8) << 8) | ((c.green & 0xFC) << 3) | (c.blue >> 3));
+    } else {
+        bitmap.Pixels32()[index] = (c.alpha << 24) | (c.red << 16) | (c.green << 8) | c.blue;
+    }
+}
+
 }  // namespace
 
 void Bitmap::ResampleFrom(const Bitmap& source) {
@@ -157,6 +181,24 @@ void Bitmap::ResampleFrom(const Bitmap& source) {
     if (bpp != 16 && bpp != 32) return;
 
     const int64_t count = static_cast<int64_t>(width) * height;
+    if (source.width == width && source.height == height) {
+        // At equal size every pixel falls into its own place alone: its channels divided by a
+        // count of 1, which is each channel as it is.
+        if (!source.pixels) {
+            std::memset(pixels, 0, static_cast<size_t>(size));
+            return;
+        }
+        if (source.bpp == 8 && bpp == 32) {
+            uint32_t colours[256] = {};
+            if (source.palette)
+                for (int i = 0; i < 256; ++i) colours[i] = source.palette[i] & 0x00FFFFFF;
+            uint32_t* out = Pixels32();
+            for (int64_t i = 0; i < count; ++i) out[i] = colours[source.pixels[i]];
+            return;
+        }
+        for (int64_t i = 0; i < count; ++i) StoreChannels(*this, SourceChannels(source, i), i);
+        return;
+    }
     auto red = std::make_unique<uint32_t[]>(static_cast<size_t>(count));
     auto green = std::make_unique<uint32_t[]>(static_cast<size_t>(count));
     auto blue = std::make_unique<uint32_t[]>(static_cast<size_t>(count));
@@ -195,13 +237,7 @@ void Bitmap::ResampleFrom(const Bitmap& source) {
             b = static_cast<uint32_t>(static_cast<float>(blue[i]) * scale);
             a = static_cast<uint32_t>(static_cast<float>(alpha[i]) * scale);
         }
-        if (bpp == 16) {
-            Pixels16()[i] =
-                static_cast<uint16_t>(Graphics::Is555 ? ((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3)
-                                                      : ((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-        } else {
-            Pixels32()[i] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
+        StoreChannels(*this, Channels{r, g, b, a}, i);
     }
 }
 
@@ -216,7 +252,22 @@ void Bitmap::ColorKeyFromAlpha(const Bitmap& source, int threshold) {
     if (bpp == 32) {
         const uint32_t key = colorKey & 0x00FFFFFF;
         uint32_t* dst = Pixels32();
-        for (int64_t i = 0; i < count; ++i) {
+        int64_t i = 0;
+#if defined(__SSE2__)
+        // Alphas are 0 to 255, so the signed 32-bit compare is the same test.
+        const __m128i limit = _mm_set1_epi32(threshold);
+        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+        const __m128i keyColour = _mm_set1_epi32(static_cast<int>(key));
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 4 <= count; i += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i keyed = _mm_cmplt_epi32(_mm_srli_epi32(v, 24), limit);
+            const __m128i rgb = _mm_or_si128(_mm_and_si128(keyed, keyColour),
+                                             _mm_andnot_si128(keyed, _mm_and_si128(v, colour)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(rgb, opaque));
+        }
+#endif
+        for (; i < count; ++i) {
             const bool keyed = static_cast<int>(src[i] >> 24) < threshold;
             dst[i] = 0xFF000000 | (keyed ? key : (src[i] & 0x00FFFFFF));
         }

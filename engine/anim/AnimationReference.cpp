@@ -62,8 +62,8 @@ uint32_t Animation::ANIGIF_REFERENCE::LibraryFrameCount() {
 }
 
 uint32_t Animation::ANIGIF_REFERENCE::AskLibraryFrameCount() {
-    int32_t count = 0;
-    Animations::Frames().GetFrame(sAniGifName, 0, &count);
+    // Counted from the file's image records: no frame is decoded for it.
+    const int32_t count = Animations::Frames().CountFrames(sAniGifName);
     m_libraryFrames = count > 0 ? static_cast<uint32_t>(count) : 0;
     m_libraryFramesKnown = true;
     return m_libraryFrames;

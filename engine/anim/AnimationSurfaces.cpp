@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/library/AniGifResource.h"
 #include "engine/library/Library.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
@@ -51,6 +52,14 @@ public:
             false, "AniGifs", aniGifName, reinterpret_cast<void*>(static_cast<intptr_t>(frame)), frameCount));
     }
     void Release(const std::string& aniGifName) override { Libraries::ReleaseObjectData("AniGifs", aniGifName); }
+    // The count is read from the GIF's records; its frames are decoded when an atlas needs them.
+    int32_t CountFrames(const std::string& aniGifName) override {
+        const LibraryObject* object = AniGifLibrary.FindObject(aniGifName);
+        LibraryData* data =
+            object && !object->dataName.empty() ? AniGifLibrary.FindData(object->dataName) : nullptr;
+        auto* gif = data ? dynamic_cast<AniGifResource*>(data->resource.get()) : nullptr;
+        return gif ? gif->CountFrames() : 0;
+    }
 };
 
 // Until the renderer installs its own, atlases live in this list. It is never destroyed, so that

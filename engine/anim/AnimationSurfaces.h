@@ -55,6 +55,12 @@ public:
     virtual Bitmap* GetFrame(const std::string& aniGifName, int32_t frame, int32_t* frameCount) = 0;
     // Lets the source drop the object's decoded data.
     virtual void Release(const std::string& aniGifName) = 0;
+    // The object's frame count; a source that can tell it without decoding a frame says so here.
+    virtual int32_t CountFrames(const std::string& aniGifName) {
+        int32_t count = 0;
+        GetFrame(aniGifName, 0, &count);
+        return count;
+    }
 };
 
 namespace Animations {

@@ -2,6 +2,38 @@
 
 #include "platform/Log.h"
 
+bool CopyGifFrame(const host::CxImage& frame, Bitmap* bitmap) {
+    const int width = frame.GetWidth();
+    const int height = frame.GetHeight();
+    if (!bitmap->Create(width, height, 32)) {
+        bitmap->Free();
+        return false;
+    }
+    // Kit rows count from the bottom: bitmap row r is kit row height - 1 - r.
+    if (frame.GetBpp() == 8) {
+        // An index past the palette reads as black, as the kit's pixel read gives it.
+        uint32_t colours[256];
+        const host::CxColor* palette = frame.GetPalette();
+        const int entries = frame.GetNumColors();
+        for (int i = 0; i < 256; ++i) {
+            const host::CxColor c = i < entries ? palette[i] : host::CxColor{};
+            colours[i] = 0xFF000000u | uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue;
+        }
+        for (int r = 0; r < height; ++r) {
+            const uint8_t* in = frame.GetRow(height - 1 - r);
+            uint32_t* out = bitmap->Pixels32() + static_cast<size_t>(r) * static_cast<size_t>(width);
+            for (int x = 0; x < width; ++x) out[x] = colours[in[x]];
+        }
+        return true;
+    }
+    for (int r = 0; r < height; ++r) {
+        const uint32_t* in = reinterpret_cast<const uint32_t*>(frame.GetRow(height - 1 - r));
+        uint32_t* out = bitmap->Pixels32() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) out[x] = in[x] | 0xFF000000u;
+    }
+    return true;
+}
+
 AniGifResource::~AniGifResource() {
     Load(false);
 }
@@ -40,23 +72,7 @@ bool AniGifResource::Load(bool load) {
     // A frame that does not exist leaves the bitmap as it was; GetData reports it.
     if (m_selectedFrame < 0 || m_selectedFrame >= m_frameCount) return false;
 
-    const host::CxImage& frame = *m_frames[static_cast<size_t>(m_selectedFrame)];
-    const int width = frame.GetWidth();
-    const int height = frame.GetHeight();
-    if (!m_bitmap.Create(width, height, 32)) {
-        m_bitmap.Free();
-        return false;
-    }
-    uint8_t* out = m_bitmap.pixels;
-    for (int r = 0; r < height; ++r) {
-        for (int x = 0; x < width; ++x) {
-            const host::CxColor c = frame.GetPixelColor(x, height - 1 - r, true);
-            *out++ = c.blue;
-            *out++ = c.green;
-            *out++ = c.red;
-            *out++ = 255;
-        }
-    }
+    if (!CopyGifFrame(*m_frames[static_cast<size_t>(m_selectedFrame)], &m_bitmap)) return false;
     m_loaded = true;
     return true;
 }
@@ -75,6 +91,17 @@ void* AniGifResource::GetData(void* a, void* b) {
     const bool copied = Load(true);
     if (b) *static_cast<int32_t*>(b) = m_frameCount;
     return copied ? &m_bitmap : nullptr;
+}
+
+int32_t AniGifResource::CountFrames() {
+    if (!m_frames.empty()) return static_cast<int32_t>(m_frames.size());
+    if (m_failed) return 0;
+    if (!m_file.IsLoaded() && !m_file.Load(FilePath())) {
+        m_failed = true;
+        return 0;
+    }
+    host::CxMemFile memory(m_file.data, static_cast<size_t>(m_file.size > 0 ? m_file.size : 0));
+    return host::CxImageGIF::CountFrames(&memory);
 }
 
 Bitmap* AniGifResource::GetBitmap() {

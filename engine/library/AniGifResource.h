@@ -19,6 +19,11 @@
 #include "host/imaging/CxImage.h"
 #include "platform/Files.h"
 
+// One decoded frame as the resource hands it out: a 32-bit bitmap of the frame's size, rows
+// top-down, each pixel the frame's blue, green and red with alpha 255. False, leaving `bitmap`
+// empty, when the bitmap cannot be made.
+bool CopyGifFrame(const host::CxImage& frame, Bitmap* bitmap);
+
 class AniGifResource : public Resource {
   public:
     ~AniGifResource() override;
@@ -31,6 +36,9 @@ class AniGifResource : public Resource {
     bool DeleteFiles() override;
 
     int32_t FrameCount() const { return m_frameCount; }
+    // The number of frames, without decoding them when they are not decoded yet: read from the
+    // file's records (the file is read and kept). 0 when the file is missing.
+    int32_t CountFrames();
 
   private:
     FileData m_file;

@@ -1,5 +1,7 @@
 #include "engine/library/BackgroundResource.h"
 
+#include <utility>
+
 #include "engine/library/ResourceImages.h"
 
 BackgroundResource::~BackgroundResource() {
@@ -21,7 +23,11 @@ bool BackgroundResource::Load(bool load) {
         m_failed = true;
         return false;
     }
-    CopyTo32(image, &m_bitmap);
+    // A 32-bit picture is taken over as it is rather than copied.
+    if (image.bpp == 32)
+        m_bitmap = std::move(image);
+    else
+        CopyTo32(image, &m_bitmap);
     m_bitmap.SetAlpha(255);
     m_loaded = true;
     return true;

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/scene/Element.h"
 #include "engine/scene/Level.h"
 #include "engine/library/Library.h"
@@ -93,7 +97,30 @@ void Renderer::BlitImage(Bitmap* dst, int x, int y, const Bitmap* src, int opaci
         if (row >= clipBottom) break;
         const uint32_t* in = source + ((flags & 2) ? h - 1 - i : i) * w;
         uint32_t* out = target + row * dst->width;
-        for (int64_t column = first; column < last; ++column) {
+        int64_t column = first;
+#if defined(__SSE2__)
+        // Four pixels at once where the source runs forward: the weighted alpha fits a 16-bit
+        // lane (255 x 256), both compares are of values below 2^16.
+        if (!(flags & 1)) {
+            const __m128i factor = _mm_set1_epi32(static_cast<int>(scale));
+            const __m128i half = _mm_set1_epi32(128);
+            const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+            for (; column + 4 <= last; column += 4) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (column - x)));
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + column));
+                const __m128i a = _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(p, 24), factor), 8);
+                const __m128i covers = _mm_cmpgt_epi32(a, half);
+                const __m128i painted = _mm_or_si128(_mm_andnot_si128(colour, d), _mm_and_si128(p, colour));
+                const __m128i d1 = _mm_or_si128(_mm_and_si128(covers, painted), _mm_andnot_si128(covers, d));
+                const __m128i stronger = _mm_cmpgt_epi32(a, _mm_srli_epi32(d1, 24));
+                const __m128i raised = _mm_or_si128(_mm_and_si128(d1, colour), _mm_slli_epi32(a, 24));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(out + column),
+                    _mm_or_si128(_mm_and_si128(stronger, raised), _mm_andnot_si128(stronger, d1)));
+            }
+        }
+#endif
+        for (; column < last; ++column) {
             const int64_t offset = column - x;
             const uint32_t p = in[(flags & 1) ? w - 1 - offset : offset];
             const uint32_t a = static_cast<uint32_t>(((p >> 24) * scale) >> 8);

@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/scene/Level.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/Polygon.h"
@@ -54,6 +58,39 @@ bool Blocks(const PolygonEdge& e, float lx, float ly, float px, float py) {
         ix = -(iy * vx + k) / vy;
     }
     return Between(ix, e.x1, e.x2) && Between(iy, e.y1, e.y2) && Between(ix, lx, px) && Between(iy, ly, py);
+}
+
+// Multiplies one canvas row by its row of cells: each channel becomes channel * cell / 256
+// (truncated), the alpha stays.
+void LightRow(uint32_t* p, const LightCell* cells, int size, int columnFirst, int columnLast, int width) {
+    for (int cx = columnFirst; cx < columnLast; ++cx) {
+        const LightCell& cell = cells[cx];
+        const uint32_t blue = static_cast<uint32_t>(cell.blue), green = static_cast<uint32_t>(cell.green),
+                       red = static_cast<uint32_t>(cell.red);
+        const int x0 = cx * size;
+        const int xEnd = std::min(x0 + size, width);
+#if defined(__SSE2__)
+        // Four pixels of one cell at once, in 16-bit lanes: a channel times a factor of at most
+        // 256 stays below 2^16, so the low half of the product is the whole product. The alpha
+        // is multiplied by 256 and so kept.
+        if (size == 4 && xEnd - x0 == 4 && blue <= 255 && green <= 255 && red <= 255) {
+            const __m128i factors = _mm_set_epi16(256, static_cast<int16_t>(red), static_cast<int16_t>(green),
+                                                  static_cast<int16_t>(blue), 256, static_cast<int16_t>(red),
+                                                  static_cast<int16_t>(green), static_cast<int16_t>(blue));
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x0));
+            const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), factors), 8);
+            const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), factors), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x0), _mm_packus_epi16(low, high));
+            continue;
+        }
+#endif
+        for (int x = x0; x < xEnd; ++x) {
+            const uint32_t v = p[x];
+            p[x] = (v & 0xFF000000) | ((((v >> 16) & 0xFF) * red >> 8) << 16) |
+                   ((((v >> 8) & 0xFF) * green >> 8) << 8) | ((v & 0xFF) * blue >> 8);
+        }
+    }
 }
 
 }  // namespace
@@ -180,22 +217,38 @@ void Renderer::AddLights(Level* level, std::vector<Object*> lights, LightCell* c
 
 void Renderer::BlurLightMap(LightCell* cells) {
     if (!cells || cellsAcross < 5 || cellsDown < 5) return;
-    const std::vector<LightCell> copy(cells, cells + cellCount);
-    for (int cy = 2; cy < cellsDown - 2; ++cy) {
+    // The 5 x 5 sums are taken as sums of five row sums of five: the same integers, a fifth of
+    // the additions. Cells within two of the edge keep their values.
+    const size_t across = static_cast<size_t>(cellsAcross);
+    std::vector<int32_t> rows(static_cast<size_t>(cellCount) * 3);
+    for (int cy = 0; cy < cellsDown; ++cy) {
+        const LightCell* row = cells + static_cast<size_t>(cy) * across;
+        int32_t* out = rows.data() + static_cast<size_t>(cy) * across * 3;
         for (int cx = 2; cx < cellsAcross - 2; ++cx) {
             int blue = 0, green = 0, red = 0;
-            for (int y = cy - 2; y <= cy + 2; ++y) {
-                const LightCell* row = copy.data() + static_cast<size_t>(y) * cellsAcross;
-                for (int x = cx - 2; x <= cx + 2; ++x) {
-                    blue += row[x].blue;
-                    green += row[x].green;
-                    red += row[x].red;
-                }
+            for (int x = cx - 2; x <= cx + 2; ++x) {
+                blue += row[x].blue;
+                green += row[x].green;
+                red += row[x].red;
             }
-            LightCell& cell = cells[static_cast<size_t>(cy) * cellsAcross + cx];
-            cell.blue = static_cast<int16_t>(blue / 25);
-            cell.green = static_cast<int16_t>(green / 25);
-            cell.red = static_cast<int16_t>(red / 25);
+            out[cx * 3] = blue;
+            out[cx * 3 + 1] = green;
+            out[cx * 3 + 2] = red;
+        }
+    }
+    for (int cy = 2; cy < cellsDown - 2; ++cy) {
+        const int32_t* r0 = rows.data() + static_cast<size_t>(cy - 2) * across * 3;
+        const size_t step = across * 3;
+        LightCell* target = cells + static_cast<size_t>(cy) * across;
+        for (int cx = 2; cx < cellsAcross - 2; ++cx) {
+            const size_t i = static_cast<size_t>(cx) * 3;
+            int sums[3];
+            for (int c = 0; c < 3; ++c)
+                sums[c] = r0[i + c] + r0[i + c + step] + r0[i + c + 2 * step] + r0[i + c + 3 * step] +
+                          r0[i + c + 4 * step];
+            target[cx].blue = static_cast<int16_t>(sums[0] / 25);
+            target[cx].green = static_cast<int16_t>(sums[1] / 25);
+            target[cx].red = static_cast<int16_t>(sums[2] / 25);
         }
     }
 }
@@ -209,19 +262,9 @@ void Renderer::ApplyLightMap(const Rect* area) {
     const int columnLast = std::clamp(area->right / size, 0, cellsAcross);
     for (int cy = rowFirst; cy < rowLast; ++cy) {
         const int yEnd = std::min((cy + 1) * size, canvas.height);
-        for (int cx = columnFirst; cx < columnLast; ++cx) {
-            const LightCell& cell = lightBuffer[static_cast<size_t>(cy) * cellsAcross + cx];
-            const uint32_t blue = static_cast<uint32_t>(cell.blue), green = static_cast<uint32_t>(cell.green),
-                           red = static_cast<uint32_t>(cell.red);
-            const int xEnd = std::min((cx + 1) * size, canvas.width);
-            for (int y = cy * size; y < yEnd; ++y) {
-                uint32_t* p = canvas.Pixels32() + static_cast<size_t>(y) * canvas.width;
-                for (int x = cx * size; x < xEnd; ++x) {
-                    const uint32_t v = p[x];
-                    p[x] = (v & 0xFF000000) | ((((v >> 16) & 0xFF) * red >> 8) << 16) |
-                           ((((v >> 8) & 0xFF) * green >> 8) << 8) | ((v & 0xFF) * blue >> 8);
-                }
-            }
-        }
+        const LightCell* cellRow = lightBuffer.get() + static_cast<size_t>(cy) * cellsAcross;
+        for (int y = cy * size; y < yEnd; ++y)
+            LightRow(canvas.Pixels32() + static_cast<size_t>(y) * canvas.width, cellRow, size, columnFirst,
+                     columnLast, canvas.width);
     }
 }

@@ -49,21 +49,23 @@ bool CxImage::Decode(const uint8_t* buffer, size_t size, int type) {
             return false;
     }
     if (type == kCxFormatJpg) {
-        JpegImage decoded;
-        if (!DecodeJpegBytes(buffer, size, kMaxSide, kMaxPixels, &decoded)) return false;
-        if (!Create(decoded.width, decoded.height, 24, kCxFormatJpg)) return false;
-        // The decoder gives rows top-down; kit row 0 is the bottom row.
-        for (int r = 0; r < decoded.height; ++r) {
-            const uint8_t* src = decoded.rgb.data() + static_cast<size_t>(r) * decoded.width * 3;
-            uint8_t* dst = GetRow(decoded.height - 1 - r);
-            for (int x = 0; x < decoded.width; ++x) {
-                dst[x * 4 + 0] = src[x * 3 + 2];
-                dst[x * 4 + 1] = src[x * 3 + 1];
-                dst[x * 4 + 2] = src[x * 3 + 0];
-                dst[x * 4 + 3] = 0xFF;
+        // Kit row 0 is the bottom row: the decoder's top row goes to row height - 1 and each
+        // next one a row lower.
+        class KitRows : public JpegRowSink {
+          public:
+            explicit KitRows(CxImage& image) : m_image(image) {}
+            uint8_t* Begin(int width, int height, ptrdiff_t* pitch) override {
+                if (!m_image.Create(width, height, 24, kCxFormatJpg)) return nullptr;
+                *pitch = -static_cast<ptrdiff_t>(width) * 4;
+                return m_image.GetRow(height - 1);
             }
-        }
-        return true;
+
+          private:
+            CxImage& m_image;
+        } rows(*this);
+        if (DecodeJpegTo(buffer, size, &rows)) return true;
+        Destroy();
+        return false;
     }
     if (type == kCxFormatGif) {
         CxMemFile file(buffer, size);
@@ -77,6 +79,10 @@ bool CxImage::Decode(const uint8_t* buffer, size_t size, int type) {
         return ok;
     }
     return false;
+}
+
+bool CxImage::DecodeJpegTo(const uint8_t* buffer, size_t size, JpegRowSink* sink) {
+    return DecodeJpegBytes(buffer, size, kMaxJpegSide, kMaxPixels, sink);
 }
 
 bool CxImage::Create(int width, int height, int bpp, int type) {

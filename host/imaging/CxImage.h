@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/imaging/JpegCodec.h"
+
 namespace host {
 
 // One pixel or palette colour, in the kit's byte order.
@@ -53,6 +55,11 @@ class CxImage {
     static constexpr int kMaxSide = 16384;
     static constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
     static constexpr int kDefaultJpegQuality = 75;
+    // No picture the game shows is larger than a scene, which the renderer caps at 4096 pixels
+    // a side (the renderer's kMaxSceneSide, which this layer cannot see): a JPEG whose header
+    // claims more is refused before anything is decoded, so that a small file cannot make the
+    // decoder fill hundreds of megabytes.
+    static constexpr int kMaxJpegSide = 4096;
 
     CxImage() = default;
     explicit CxImage(int type) : m_type(type) {}
@@ -65,6 +72,9 @@ class CxImage {
     // Decodes bytes of the given type (kCxFormatUnknown: JPEG or GIF by their signatures; a GIF
     // gives its first frame). False, leaving an empty image, when they do not decode.
     bool Decode(const uint8_t* buffer, size_t size, int type);
+    // Decodes JPEG bytes straight into the sink's rows (bytes blue, green, red, 255), with the
+    // kit's caps; false when they do not decode.
+    static bool DecodeJpegTo(const uint8_t* buffer, size_t size, JpegRowSink* sink);
     // An image of 8 (palette of 256 black entries), 24 or 32 bits per pixel, all pixels zero.
     bool Create(int width, int height, int bpp, int type = kCxFormatUnknown);
     // Copies a 24- or 32-bit array of `height` lines of `bytesPerLine` bytes. With flip the
@@ -137,11 +147,20 @@ class CxImageGIF : public CxImage {
     // null, the signature is not "GIF8", the file holds no image or decoding fails part-way;
     // frames appended before a failure stay in the vector.
     bool DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames);
+    // The number of frames DecodeAllFrames gives for the file, read from its records alone: the
+    // image data is passed over, not decoded, so an image whose data turns out damaged when it is
+    // decoded is counted here although decoding stops there.
+    static int CountFrames(CxMemFile* file);
 
     // Writes the pixels of image whose index differs from transparentIndex (-1: none) into this
     // palette image at (left + x, top + y), counting rows from the top as GIF does; pixels that
     // fall outside are dropped.
     void GifMix(const CxImage& image, int left, int top, int transparentIndex);
+
+  private:
+    // Walks the records as DecodeAllFrames describes; *count is raised per frame, which is also
+    // appended to frames unless that is null (then the image data is only passed over).
+    bool WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int* count);
 };
 
 }  // namespace host

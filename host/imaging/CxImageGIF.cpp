@@ -127,7 +127,20 @@ void CxImageGIF::GifMix(const CxImage& image, int left, int top, int transparent
 }
 
 bool CxImageGIF::DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames) {
-    if (!file || !frames) return false;
+    if (!frames) return false;
+    int count = 0;
+    return WalkFrames(file, frames, &count);
+}
+
+int CxImageGIF::CountFrames(CxMemFile* file) {
+    int count = 0;
+    CxImageGIF walker;
+    walker.WalkFrames(file, nullptr, &count);
+    return count;
+}
+
+bool CxImageGIF::WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int* count) {
+    if (!file) return false;
     const int64_t start = file->Tell();
     uint8_t header[13];
     if (file->Read(header, sizeof(header), 1) != 1 || std::memcmp(header, "GIF8", 4) != 0) return false;
@@ -154,7 +167,11 @@ bool CxImageGIF::DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames)
     int disposal = 0;
     int frameNumber = 0;
     int64_t totalPixels = 0;
-    std::unique_ptr<CxImage> previous;  // the frame image of the step before
+    // The frame of the step before (decoding only); the frames list owns it.
+    const CxImage* previous = nullptr;
+    std::unique_ptr<CxImage> frame;
+    int previousWidth = 0, previousHeight = 0;
+    bool havePrevious = false;
 
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -182,40 +199,53 @@ bool CxImageGIF::DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames)
             if (desc.Width != screenWidth && desc.Height != screenHeight) ++trueColorMark;
             firstTransparentIndex = transparentIndex;
         }
-
-        std::vector<CxColor> palette;
         const bool hasLocalTable = desc.ColorMap != nullptr;
-        if (hasLocalTable) {
-            for (int i = 0; i < desc.ColorMap->ColorCount && i < 256; ++i) {
-                const GifColorType& c = desc.ColorMap->Colors[i];
-                palette.push_back(CxColor{c.Blue, c.Green, c.Red, 0});
+        const bool compose = frameNumber > 0 && (disposal == 1 || disposal == 2) && trueColorMark < 2 &&
+                             !hasLocalTable && havePrevious;
+
+        if (frames) {
+            std::vector<CxColor> palette;
+            if (hasLocalTable) {
+                for (int i = 0; i < desc.ColorMap->ColorCount && i < 256; ++i) {
+                    const GifColorType& c = desc.ColorMap->Colors[i];
+                    palette.push_back(CxColor{c.Blue, c.Green, c.Red, 0});
+                }
+            } else {
+                palette = globalPalette;
+            }
+            if (transparentIndex >= 0 && palette.size() < 256) palette.resize(256, CxColor{255, 255, 255, 0});
+
+            auto image = std::make_unique<CxImageGIF>();
+            if (!DecodeImageBlock(gif.get(), image.get())) return false;
+            image->SetPalette(palette.data(), static_cast<int>(palette.size()));
+            if (compose) {
+                auto composed = std::make_unique<CxImageGIF>();
+                composed->Copy(*previous);
+                composed->GifMix(*image, desc.Left, desc.Top, transparentIndex);
+                frame = std::move(composed);
+            } else {
+                frame = std::move(image);
             }
         } else {
-            palette = globalPalette;
+            // Counting: the image's data is passed over; what decoding would refuse is refused
+            // by size, as the kit image's creation refuses it.
+            if (desc.Width > kMaxSide || desc.Height > kMaxSide ||
+                static_cast<int64_t>(desc.Width) * desc.Height > kMaxPixels)
+                return false;
+            if (!SkipImageData(gif.get())) return false;
+            if (!compose) previousWidth = desc.Width, previousHeight = desc.Height;
         }
-        if (transparentIndex >= 0 && palette.size() < 256) palette.resize(256, CxColor{255, 255, 255, 0});
+        if (compose) transparentIndex = firstTransparentIndex;
+        if (frames) previousWidth = frame->GetWidth(), previousHeight = frame->GetHeight();
+        havePrevious = true;
 
-        const bool compose = frameNumber > 0 && (disposal == 1 || disposal == 2) && trueColorMark < 2 &&
-                             !hasLocalTable && previous;
-        auto image = std::make_unique<CxImageGIF>();
-        if (!DecodeImageBlock(gif.get(), image.get())) return false;
-        image->SetPalette(palette.data(), static_cast<int>(palette.size()));
-
-        if (compose) {
-            auto composed = std::make_unique<CxImageGIF>();
-            composed->Copy(*previous);
-            composed->GifMix(*image, desc.Left, desc.Top, transparentIndex);
-            previous = std::move(composed);
-            transparentIndex = firstTransparentIndex;
-        } else {
-            previous = std::move(image);
-        }
-
-        totalPixels += static_cast<int64_t>(previous->GetWidth()) * previous->GetHeight();
+        totalPixels += static_cast<int64_t>(previousWidth) * previousHeight;
         if (totalPixels > kMaxTotalPixels) return false;
-        auto frame = std::make_unique<CxImage>(kCxFormatGif);
-        frame->Copy(*previous);
-        frames->push_back(frame.release());
+        if (frames) {
+            previous = frame.get();
+            frames->push_back(frame.release());
+        }
+        ++*count;
 
         if (frameNumber == lastFrame) return true;
         ++frameNumber;

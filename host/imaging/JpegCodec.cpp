@@ -1,6 +1,7 @@
 #include "host/imaging/JpegCodec.h"
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,8 @@ namespace {
 
 // libjpeg reports errors through error_exit, which must not return; the default one ends the
 // process. This one jumps back to the coding function, which then cleans up and fails. Warnings
-// (corrupt or truncated data) count as failures too: a damaged file is refused rather than
-// decoded into grey filler.
+// (stray bytes between markers, data that ends early and is padded) leave a picture that libjpeg
+// has repaired: they are neither fatal nor logged, since a file can raise one per block.
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
@@ -24,9 +25,7 @@ struct ErrorManager {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-void EmitMessage(j_common_ptr info, int level) {
-    if (level < 0) std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
+void EmitMessage(j_common_ptr, int) {}
 
 void OutputMessage(j_common_ptr) {}
 
@@ -40,25 +39,38 @@ void InstallErrorManager(ErrorManager* errors) {
 // The most memory libjpeg may take for one image (progressive files keep every coefficient).
 constexpr long kMaxCodecMemory = 512l * 1024 * 1024;
 
+// Progressive files take one pass over all coefficients per scan, and damaged scans are only
+// warnings: more scans than any encoder writes is refused, so that a small file cannot keep the
+// decoder busy for seconds.
+constexpr int kMaxScans = 100;
+
+void CheckScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxScans)
+        std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
 }  // namespace
 
 // No object with a destructor lives in the frames between setjmp and the jumps: everything that
-// must survive a jump is reached through `out` or is plain data.
-bool DecodeJpegBytes(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels, JpegImage* out) {
-    if (!data || size < 4 || !out) return false;
+// must survive a jump is plain data or reached through the sink.
+bool DecodeJpegBytes(const uint8_t* data, size_t size, int maxSide, int64_t maxPixels, JpegRowSink* sink) {
+    if (!data || size < 4 || !sink) return false;
     jpeg_decompress_struct info;
     ErrorManager errors;
+    jpeg_progress_mgr scans;
     std::memset(&info, 0, sizeof(info));
+    std::memset(&scans, 0, sizeof(scans));
     info.err = &errors.base;
     InstallErrorManager(&errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
-        out->rgb.clear();
-        out->width = out->height = 0;
         return false;
     }
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = kMaxCodecMemory;
+    scans.progress_monitor = CheckScans;
+    info.progress = &scans;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&info);
@@ -70,18 +82,30 @@ bool DecodeJpegBytes(const uint8_t* data, size_t size, int maxSide, int64_t maxP
         jpeg_destroy_decompress(&info);
         return false;
     }
-    info.out_color_space = JCS_RGB;
+    // libjpeg-turbo converts straight to the kit's byte order and fills the fourth byte with 255;
+    // the colour values are those of its RGB output.
+    info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
-    if (info.output_components != 3 || info.output_width != width || info.output_height != height) {
+    if (info.output_components != 4 || info.output_width != width || info.output_height != height) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    out->rgb.resize(static_cast<size_t>(width * height * 3));
-    out->width = static_cast<int>(width);
-    out->height = static_cast<int>(height);
+    ptrdiff_t pitch = 0;
+    uint8_t* top = sink->Begin(static_cast<int>(width), static_cast<int>(height), &pitch);
+    if (!top) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // libjpeg hands out at most rec_outbuf_height rows per call; they are written in place.
+    constexpr int kBand = 4;
+    JSAMPROW rows[kBand];
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out->rgb.data() + static_cast<size_t>(info.output_scanline) * width * 3;
-        jpeg_read_scanlines(&info, &row, 1);
+        const int first = static_cast<int>(info.output_scanline);
+        const int band =
+            static_cast<int>(std::min<JDIMENSION>(kBand, info.output_height - info.output_scanline));
+        for (int i = 0; i < band; ++i) rows[i] = top + static_cast<ptrdiff_t>(first + i) * pitch;
+        const int done = static_cast<int>(jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(band)));
+        if (done > 0) sink->RowsDone(first, done);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

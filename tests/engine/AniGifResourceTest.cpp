@@ -250,6 +250,30 @@ TEST_F(AniGifTest, DamagedFilesGiveNoFrameAndAreReportedOnce) {
     }
 }
 
+TEST_F(AniGifTest, TheFrameCountNeedsNoDecodedFrame) {
+    gif_builder::File file;
+    file.width = 2;
+    file.height = 2;
+    file.globalPalette = kPalette;
+    for (int i = 0; i < 5; ++i) file.images.push_back(Solid(0, 0, 2, 2, static_cast<uint8_t>(i % 4)));
+    Install(gif_builder::Build(file));
+    auto* gif = dynamic_cast<AniGifResource*>(AniGifLibrary.FindData("anim")->resource.get());
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(5, gif->CountFrames());
+    EXPECT_FALSE(gif->IsLoaded()) << "counting decodes nothing";
+    int32_t count = 0;
+    Bitmap* third = Frame(2, &count);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(5, count);
+    EXPECT_EQ(kGreen, PixelAt(*third, 1, 1));
+    EXPECT_EQ(5, gif->CountFrames());
+
+    Remove("AniGifs", "anim.gif");
+    gif->Load(false);
+    EXPECT_EQ(0, gif->CountFrames()) << "a missing file has no frames";
+    EXPECT_EQ(LogCount(), 0u);
+}
+
 TEST_F(AniGifTest, AMissingFileIsQuiet) {
     Install(ImageGen::WriteGif(Layered(1)));
     Remove("AniGifs", "anim.gif");

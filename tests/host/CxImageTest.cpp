@@ -48,27 +48,138 @@ TEST(CxImageJpegTest, RoundTripStandsUprightInKitRows) {
     EXPECT_GT(bottom.blue, top.blue + 60);
 }
 
-TEST(CxImageJpegTest, DamagedDataDecodesToAnEmptyImage) {
+// A width x height picture whose colour changes across and down, encoded by the kit.
+std::vector<uint8_t> EncodeGradient(int width, int height) {
+    std::vector<uint32_t> p(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p[static_cast<size_t>(y) * width + x] =
+                0xFF000000u | static_cast<uint32_t>((x * 7) & 0xFF) << 16 |
+                static_cast<uint32_t>((y * 5) & 0xFF) << 8 | static_cast<uint32_t>((x + y) & 0xFF);
+    CxImage image;
+    EXPECT_TRUE(image.CreateFromArray(reinterpret_cast<const uint8_t*>(p.data()), width, height, 32,
+                                      width * 4, true));
+    std::vector<uint8_t> jpeg;
+    EXPECT_TRUE(image.Encode(&jpeg, host::kCxFormatJpg));
+    return jpeg;
+}
+
+// The offset of the first marker 0xFF `type`.
+size_t Marker(const std::vector<uint8_t>& jpeg, uint8_t type) {
+    for (size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == type) return i;
+    ADD_FAILURE() << "no marker " << int{type};
+    return 0;
+}
+
+// The frame header's size fields, whatever the data that follows holds.
+std::vector<uint8_t> ClaimingSize(std::vector<uint8_t> jpeg, int width, int height) {
+    const size_t frame = Marker(jpeg, 0xC0);
+    jpeg[frame + 5] = static_cast<uint8_t>(height >> 8);
+    jpeg[frame + 6] = static_cast<uint8_t>(height);
+    jpeg[frame + 7] = static_cast<uint8_t>(width >> 8);
+    jpeg[frame + 8] = static_cast<uint8_t>(width);
+    return jpeg;
+}
+
+std::vector<uint8_t> Pixels(const CxImage& image) {
+    std::vector<uint8_t> all;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        all.insert(all.end(), image.GetRow(y), image.GetRow(y) + image.GetWidth() * 4);
+    return all;
+}
+
+TEST(CxImageJpegTest, DataThatCannotBeDecodedOrIsTooLargeGivesAnEmptyImage) {
     const auto jpeg = EncodePattern(75);
-    std::vector<std::vector<uint8_t>> cases;
-    cases.emplace_back(jpeg.begin(), jpeg.begin() + 2);
-    cases.emplace_back(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));
-    cases.emplace_back(jpeg.begin(), jpeg.end() - 3);
-    cases.emplace_back(std::vector<uint8_t>(200, 0xAB));
-    auto huge = jpeg;
-    for (size_t i = 0; i + 8 < huge.size(); ++i) {
-        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-            huge[i + 5] = huge[i + 7] = 0xEA;  // 60000 x 60000
-            huge[i + 6] = huge[i + 8] = 0x60;
-            break;
-        }
+    const std::string bomb = testing_support::ReadFile(std::string(MORVESSA_TEST_INPUTS) +
+                                                       "/jpeg_kit/arithmetic_10496x2049_tiny_data.jpg");
+    ASSERT_EQ(203u, bomb.size());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"two bytes", {jpeg.begin(), jpeg.begin() + 2}},
+        {"cut inside the header", {jpeg.begin(), jpeg.begin() + 20}},
+        {"not a JPEG", std::vector<uint8_t>(200, 0xAB)},
+        {"claims 60000 x 60000", ClaimingSize(jpeg, 60000, 60000)},
+        {"claims one pixel more than a scene's side",
+         ClaimingSize(EncodeGradient(64, 16), CxImage::kMaxJpegSide + 1, 16)},
+        {"claims 10496 x 2049 over a few bytes of data", {bomb.begin(), bomb.end()}},
+    };
+    for (const auto& c : cases) {
+        CxImage image(c.bytes.data(), c.bytes.size(), host::kCxFormatJpg);
+        EXPECT_FALSE(image.IsValid()) << c.name;
+        EXPECT_EQ(0, image.GetWidth()) << c.name;
+        EXPECT_EQ(0, image.GetHeight()) << c.name;
     }
-    cases.push_back(huge);
-    for (const auto& bytes : cases) {
-        CxImage image(bytes.data(), bytes.size(), host::kCxFormatJpg);
-        EXPECT_FALSE(image.IsValid());
-        EXPECT_EQ(0, image.GetWidth());
-        EXPECT_EQ(0, image.GetHeight());
+    // A scene's side itself is not too large.
+    const auto widest = EncodeGradient(CxImage::kMaxJpegSide, 8);
+    CxImage image(widest.data(), widest.size(), host::kCxFormatJpg);
+    EXPECT_EQ(CxImage::kMaxJpegSide, image.GetWidth());
+}
+
+TEST(CxImageJpegTest, RecoverableDamageDecodesAsLibjpegRepairsIt) {
+    const auto clean = EncodeGradient(64, 48);
+    const CxImage reference(clean.data(), clean.size(), host::kCxFormatJpg);
+    ASSERT_EQ(64, reference.GetWidth());
+
+    auto stray = clean;
+    const size_t tables = Marker(stray, 0xDB);
+    stray.insert(stray.begin() + static_cast<long>(tables), {0x12, 0x34, 0x56});
+    const std::vector<uint8_t> noEnd(clean.begin(), clean.end() - 2);
+    const size_t scan = Marker(clean, 0xDA);
+    const std::vector<uint8_t> halfData(clean.begin(),
+                                        clean.begin() + static_cast<long>(scan + (clean.size() - scan) / 2));
+
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        int rowsKept;  // rows from the top that must equal the clean picture's
+    } cases[] = {
+        {"stray bytes between two markers", stray, 48},
+        {"no end marker", noEnd, 48},
+        {"data ends half way", halfData, 8},
+    };
+    const std::vector<uint8_t> expected = Pixels(reference);
+    for (const auto& c : cases) {
+        const CxImage image(c.bytes.data(), c.bytes.size(), host::kCxFormatJpg);
+        ASSERT_EQ(64, image.GetWidth()) << c.name;
+        ASSERT_EQ(48, image.GetHeight()) << c.name;
+        const std::vector<uint8_t> got = Pixels(image);
+        // Kit rows count from the bottom: the top rows are the last ones.
+        const size_t kept = static_cast<size_t>(c.rowsKept) * 64 * 4;
+        EXPECT_TRUE(std::equal(got.end() - static_cast<long>(kept), got.end(),
+                               expected.end() - static_cast<long>(kept)))
+            << c.name;
+    }
+}
+
+// A progressive file of `scans` scans that each repeat the first DC scan over a few bytes: every
+// repeat is only a warning, so each one costs a pass of its own.
+std::vector<uint8_t> ProgressiveWithScans(int scans) {
+    const auto clean = EncodeGradient(64, 48);
+    const size_t frame = Marker(clean, 0xC0);
+    const size_t scan = Marker(clean, 0xDA);
+    std::vector<uint8_t> bytes(clean.begin(), clean.begin() + static_cast<long>(scan));
+    bytes[frame + 1] = 0xC2;
+    const size_t headerLength = static_cast<size_t>(clean[scan + 2]) << 8 | clean[scan + 3];
+    std::vector<uint8_t> header(clean.begin() + static_cast<long>(scan),
+                                clean.begin() + static_cast<long>(scan + 2 + headerLength));
+    header[header.size() - 2] = 0;  // the spectral band ends at 0: a DC scan
+    for (int i = 0; i < scans; ++i) {
+        bytes.insert(bytes.end(), header.begin(), header.end());
+        bytes.insert(bytes.end(), {0x00, 0x00, 0x00, 0x00});
+    }
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+TEST(CxImageJpegTest, AFileOfMoreScansThanAnEncoderWritesIsRefused) {
+    for (const auto& [scans, decodes] :
+         {std::pair{10, true}, std::pair{100, true}, std::pair{101, false}, std::pair{5000, false}}) {
+        const auto bytes = ProgressiveWithScans(scans);
+        const CxImage image(bytes.data(), bytes.size(), host::kCxFormatJpg);
+        EXPECT_EQ(decodes, image.IsValid()) << scans;
     }
 }
 
@@ -269,6 +380,53 @@ TEST(CxImageGifTest, RefusedAndDamagedFiles) {
         Frames f;
         DecodeGif(prefix, &f);
     }
+}
+
+TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
+    gif_writer::Frame outside = Patch(0, -1);
+    outside.left = 3;
+    gif_writer::Frame interlaced = Full(0, -1);
+    interlaced.interlaced = true;
+    gif_writer::Frame wide = Full(0, -1);
+    wide.width = 5;  // wider than the screen
+    const auto two = gif_writer::Write(4, 2, kGlobal, {Full(0, -1), Full(0, -1)});
+    auto badSignature = two;
+    badSignature[3] = '7';
+    // The second image's LZW code size is impossible.
+    auto badCode = two;
+    size_t second = 0;
+    for (size_t i = 0, seen = 0; i + 2 < badCode.size(); ++i)
+        if (badCode[i] == 0x21 && badCode[i + 1] == 0xF9 && badCode[i + 2] == 4 && ++seen == 2) second = i;
+    ASSERT_NE(0u, second);
+    badCode[second + 8 + 10] = 12;
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int counted;
+        int decoded;
+    } cases[] = {
+        {"composed frames", gif_writer::Write(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)}), 3, 3},
+        {"frames of their own size",
+         gif_writer::Write(4, 2, kGlobal, {Full(0, -1), Patch(0, -1), Patch(3, -1)}), 3, 3},
+        {"an image outside the screen",
+         gif_writer::Write(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)}), 2, 2},
+        {"an image wider than the screen", gif_writer::Write(4, 2, kGlobal, {wide, Full(0, -1)}), 1, 1},
+        {"interlaced", gif_writer::Write(4, 2, kGlobal, {interlaced, Full(0, -1)}), 2, 2},
+        {"cut inside the second image", {two.begin(), two.end() - 8}, 1, 1},
+        {"no trailer", {two.begin(), two.end() - 1}, 2, 2},
+        {"no image", gif_writer::Write(4, 2, kGlobal, {}), 0, 0},
+        {"not GIF8", badSignature, 0, 0},
+        {"an impossible code size", badCode, 1, 1},
+    };
+    for (const auto& c : cases) {
+        CxMemFile file(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(c.counted, CxImageGIF::CountFrames(&file)) << c.name;
+        Frames frames;
+        DecodeGif(c.bytes, &frames);
+        EXPECT_EQ(static_cast<size_t>(c.decoded), frames.list.size()) << c.name;
+    }
+    EXPECT_EQ(0, CxImageGIF::CountFrames(nullptr));
 }
 
 TEST(CxImageGifTest, DecodeDetectsGifAndKeepsTheFirstFrame) {

@@ -541,6 +541,34 @@ TEST_F(BitmapTest, JpegDecodesUprightWithTheGreyLevelAsAlpha) {
     }
 }
 
+TEST_F(BitmapTest, JpegBitmapIsTheKitsPictureUprightAtEverySize) {
+    // Widths that leave every remainder of a vector of pixels, and a single pixel.
+    for (const auto& [width, height] :
+         {std::pair{1, 1}, std::pair{3, 2}, std::pair{7, 5}, std::pair{13, 9}, std::pair{33, 17}}) {
+        std::vector<uint32_t> topDown(static_cast<size_t>(width) * height);
+        for (size_t i = 0; i < topDown.size(); ++i)
+            topDown[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x0F1D37u);
+        host::CxImage image;
+        ASSERT_TRUE(image.CreateFromArray(reinterpret_cast<const uint8_t*>(topDown.data()), width, height, 32,
+                                          width * 4, true));
+        std::vector<uint8_t> jpeg;
+        ASSERT_TRUE(image.Encode(&jpeg, host::kCxFormatJpg));
+        const host::CxImage kit(jpeg.data(), jpeg.size(), host::kCxFormatJpg);
+        Bitmap bitmap;
+        ASSERT_EQ(1, DecodeJpeg(jpeg.data(), static_cast<int>(jpeg.size()), &bitmap)) << width;
+        ASSERT_EQ(width, bitmap.width);
+        ASSERT_EQ(height, bitmap.height);
+        for (int r = 0; r < height; ++r)
+            for (int x = 0; x < width; ++x) {
+                const host::CxColor c = kit.GetPixelColor(x, height - 1 - r);
+                const uint32_t grey = (uint32_t{c.red} + c.green + c.blue) / 3;
+                ASSERT_EQ(grey << 24 | uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue,
+                          bitmap.Pixels32()[static_cast<size_t>(r) * width + x])
+                    << width << " x " << height << " at " << x << ", " << r;
+            }
+    }
+}
+
 TEST_F(BitmapTest, ResampleAtEqualSizeCopiesOrConverts) {
     Bitmap source(2, 1, 32);
     source.Pixels32()[0] = 0x80112233;
