@@ -251,12 +251,12 @@ TEST_F(AniGifTest, DamagedFilesGiveNoFrameAndAreReportedOnce) {
 }
 
 TEST_F(AniGifTest, TheFrameCountNeedsNoDecodedFrame) {
-    gif_builder::File file;
+    ImageGen::GifFile file;
     file.width = 2;
     file.height = 2;
-    file.globalPalette = kPalette;
+    file.palette = kPalette;
     for (int i = 0; i < 5; ++i) file.images.push_back(Solid(0, 0, 2, 2, static_cast<uint8_t>(i % 4)));
-    Install(gif_builder::Build(file));
+    Install(ImageGen::WriteGif(file));
     auto* gif = dynamic_cast<AniGifResource*>(AniGifLibrary.FindData("anim")->resource.get());
     ASSERT_NE(gif, nullptr);
     EXPECT_EQ(5, gif->CountFrames());

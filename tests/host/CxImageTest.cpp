@@ -383,13 +383,14 @@ TEST(CxImageGifTest, RefusedAndDamagedFiles) {
 }
 
 TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
-    gif_writer::Frame outside = Patch(0, -1);
+    ImageGen::GifImage outside = Patch(0, -1);
     outside.left = 3;
-    gif_writer::Frame interlaced = Full(0, -1);
+    ImageGen::GifImage interlaced = Full(0, -1);
     interlaced.interlaced = true;
-    gif_writer::Frame wide = Full(0, -1);
+    ImageGen::GifImage wide = Full(0, -1);
     wide.width = 5;  // wider than the screen
-    const auto two = gif_writer::Write(4, 2, kGlobal, {Full(0, -1), Full(0, -1)});
+    wide.indexes.assign(10, 1);
+    const auto two = Gif(4, 2, kGlobal, {Full(0, -1), Full(0, -1)});
     auto badSignature = two;
     badSignature[3] = '7';
     // The second image's LZW code size is impossible.
@@ -406,16 +407,16 @@ TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
         int counted;
         int decoded;
     } cases[] = {
-        {"composed frames", gif_writer::Write(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)}), 3, 3},
+        {"composed frames", Gif(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)}), 3, 3},
         {"frames of their own size",
-         gif_writer::Write(4, 2, kGlobal, {Full(0, -1), Patch(0, -1), Patch(3, -1)}), 3, 3},
+         Gif(4, 2, kGlobal, {Full(0, -1), Patch(0, -1), Patch(3, -1)}), 3, 3},
         {"an image outside the screen",
-         gif_writer::Write(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)}), 2, 2},
-        {"an image wider than the screen", gif_writer::Write(4, 2, kGlobal, {wide, Full(0, -1)}), 1, 1},
-        {"interlaced", gif_writer::Write(4, 2, kGlobal, {interlaced, Full(0, -1)}), 2, 2},
+         Gif(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)}), 2, 2},
+        {"an image wider than the screen", Gif(4, 2, kGlobal, {wide, Full(0, -1)}), 1, 1},
+        {"interlaced", Gif(4, 2, kGlobal, {interlaced, Full(0, -1)}), 2, 2},
         {"cut inside the second image", {two.begin(), two.end() - 8}, 1, 1},
         {"no trailer", {two.begin(), two.end() - 1}, 2, 2},
-        {"no image", gif_writer::Write(4, 2, kGlobal, {}), 0, 0},
+        {"no image", Gif(4, 2, kGlobal, {}), 0, 0},
         {"not GIF8", badSignature, 0, 0},
         {"an impossible code size", badCode, 1, 1},
     };
