@@ -1,5 +1,6 @@
 #include "game/app/WinMain.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/anim/Animation.h"
@@ -201,6 +202,9 @@ void SwitchDisplayMode() {
     MainWindow::Create(s_instance, s_showCommand);
     Input::Window = MainWindow::Display();
     host::FocusWindow(g_hwnd);
+    // The new window comes up shown and focused: whatever the old one last reported, frames run.
+    g_appActive = 1;
+    g_clientAreaVisible = true;
     // The mode is remembered as working only once its display is up: a mode that fails is never
     // the one saved at exit, which would make every later start fail the same way.
     if (Graphics::Init(800, 600, 32, g_fullscreenSetting, MainWindow::Display()))
@@ -276,8 +280,11 @@ void ResetForTest() {
 }  // namespace Entry
 
 int WinMain(void* instance, void*, const char*, int showCommand) {
-    // A second copy ends at once: no store, no log, no window.
-    if (!host::AcquireInstanceLock(kInstanceLockName)) return 0;
+    // A second copy ends at once with one line on standard error: no store, no log, no window.
+    if (!host::AcquireInstanceLock(kInstanceLockName)) {
+        std::fputs("Morvessa is already running\n", stderr);
+        return 0;
+    }
     int exitCode = 0;
     if (!Entry::StartUp(instance, showCommand, &exitCode)) return exitCode;
     if (!Entry::RunMainLoop(&exitCode)) return exitCode;
