@@ -51,6 +51,8 @@ RendererKind ChooseRenderer() {
     // first context and keeps them to the end, although the probe's context is all it would get.
     const bool limitThreads = std::getenv("LP_NUM_THREADS") == nullptr;
     if (limitThreads) setenv("LP_NUM_THREADS", "0", 0);
+    // Nor does the probe need the renderer's shaders, which a software rasteriser compiles slowly.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
         if (SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
             SDL_RendererInfo info{};
@@ -65,6 +67,7 @@ RendererKind ChooseRenderer() {
         SDL_DestroyWindow(probe);
     }
     if (limitThreads) unsetenv("LP_NUM_THREADS");  // programs the game starts get the usual
+    SDL_ResetHint(SDL_HINT_RENDER_OPENGL_SHADERS);
     // The software renderer draws into the window's own image; without this SDL would put that
     // image through yet another OpenGL texture.
     if (s_rendererKind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

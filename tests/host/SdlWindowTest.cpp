@@ -146,7 +146,10 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
                                  std::string(8 - std::to_string(number).size(), '0') + std::to_string(number) +
                                  ".bmp";
         SDL_Surface* loaded = SDL_LoadBMP(name.c_str());
-        return loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+        if (!loaded) return nullptr;
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(loaded);
+        return converted;
     };
     auto pixel = [](SDL_Surface* s, int x, int y) {
         return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0x00FFFFFF;
