@@ -15,6 +15,8 @@ inline constexpr const char* kEpisodeName = "Morvessa";
 inline constexpr const char* kMenuFontPath = "Data\\Library\\Font\\rodazuv.ttf";
 inline constexpr const char* kTextFontPath = "Data\\Library\\Font\\Tahoma.ttf";
 inline constexpr const char* kLinkFilePath = "Data\\talvorin-web.url";
+// The window's icon: a square 32-bit TGA whose alpha gives its shape.
+inline constexpr const char* kWindowIconPath = "Data\\Library\\Icon\\morvessa.tga";
 inline constexpr const char* kTextFolder = "Data\\Library\\text";
 inline constexpr const char* kTextExtensions = "txt";
 inline constexpr const char* kLangPack = "lang.dat";

@@ -9,6 +9,7 @@
 // The backend installs a factory for its windows (the SDL window in the program, a null window in
 // the tests); the game's main window makes its display side through MakeDisplayWindow.
 
+#include <cstdint>
 #include <memory>
 
 #include "host/Surface.h"
@@ -33,6 +34,9 @@ class DisplayWindow {
     // wait for it.
     virtual bool Present(const Surface& picture) = 0;
     virtual void ShowSystemCursor(bool show) = 0;
+    // The picture the desktop shows for the window: width x height pixels 0xAARRGGBB, rows
+    // top-down, copied by the call.
+    virtual void SetIcon(const uint32_t* pixels, int width, int height) = 0;
 };
 
 // Makes a window with a client area of width x height; null when the platform refuses.

@@ -46,7 +46,7 @@ bool ReadWholeFile(std::string_view path, FileBytes* out);
 // The entries of a folder, without "." and "..", in the sorted order described above.
 bool ListDirectory(std::string_view path, std::vector<DirEntry>* out);
 
-// The working directory on disk, ending in '/'.
+// The working directory on disk, ending in '/', however long it is.
 std::string GetWorkingDirectory();
 bool SetWorkingDirectory(std::string_view path);
 
@@ -58,5 +58,22 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Forgets every cached listing (tests that change folders behind the cache's back call it).
 void ForgetCachedListings();
+
+// Paths on disk that the system gave (the working directory, the program's own path, the user's
+// folders) are taken as they are: no separator is rewritten and no letter case matched.
+
+bool IsFolderOnDisk(std::string_view diskPath);
+bool ChangeToFolderOnDisk(std::string_view diskPath);
+// Makes the folder and any missing folder above it, each new one open to the user only. True when
+// the folder exists afterwards.
+bool MakeFoldersOnDisk(std::string_view diskPath);
+
+// The files a run writes in a folder it does not own outright (its log). Neither call follows a
+// link at the last component or writes into anything but a regular file: a link, folder or pipe
+// of that name makes the call fail and stays as it was. CreateFileOnDisk empties a regular file of
+// that name or makes one (mode 0644 before the umask) and writes the bytes; AppendToFileOnDisk adds
+// them at its end, making it when it is gone.
+bool CreateFileOnDisk(std::string_view diskPath, std::string_view bytes);
+bool AppendToFileOnDisk(std::string_view diskPath, std::string_view bytes);
 
 }  // namespace host

@@ -24,6 +24,8 @@
 //   Clock                host/Clock.h          the monotonic millisecond clock of host/posix; a
 //                                              test replaces it with host::null::ManualClock
 //   Files                host/Files.h          host/posix
+//   User folders         host/UserFolders.h    host/posix: the program's own path, the user's
+//                                              state and pictures folders
 //   Settings store       host/SettingsStore.h  host/posix
 //   Instance lock        host/InstanceLock.h   host/posix
 //   Web opener           host/WebOpener.h      host/posix
@@ -39,6 +41,7 @@
 #include "host/Input.h"
 #include "host/InstanceLock.h"
 #include "host/SettingsStore.h"
+#include "host/UserFolders.h"
 #include "host/WebOpener.h"
 #include "host/Window.h"
 #include "host/audio/AudioDevice.h"

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "host/Debug.h"
@@ -21,42 +20,47 @@ std::tm s_headerTime{};
 
 // Appends text the way a text-mode file on the game's original platform did: each LF as CR LF.
 void AppendTextMode(const char* text) {
-    FILE* file = std::fopen(s_path.c_str(), "ab");
-    if (!file) return;
+    std::string converted;
     for (const char* p = text; *p; ++p) {
-        if (*p == '\n') std::fputc('\r', file);
-        std::fputc(*p, file);
+        if (*p == '\n') converted += '\r';
+        converted += *p;
     }
-    std::fclose(file);
+    host::AppendToFileOnDisk(s_path, converted);
+}
+
+// The folder on disk that the log files go into, ending in '/': the file folder when one is
+// given, else the directory with its final separator as '/'.
+std::string FileFolder(const std::string& directory, const std::string& fileFolder) {
+    std::string folder = fileFolder.empty() ? directory : fileFolder;
+    if (fileFolder.empty() && !folder.empty() && folder.back() == '\\') folder.back() = '/';
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
 }
 
 }  // namespace
 
-void Init(const std::string& directory, Callback callback) {
+void Init(const std::string& directory, Callback callback, const std::string& fileFolder) {
     s_initialised = true;
     s_disabled = false;
     s_callback = callback;
     s_path.clear();
+    std::tm local{};
+    if (s_fixedTime) {
+        local = s_headerTime;
+    } else {
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &local);
+    }
+    char header[256] = {};
+    std::snprintf(header, sizeof header, "Log started: %02d/%02d/%04d %02d:%02d \n", local.tm_mon + 1,
+                  local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min);
+    const std::string folder = FileFolder(directory, fileFolder);
     for (int n = 0; n < 100; ++n) {
-        char name[1100];
-        std::snprintf(name, sizeof name, "%s%s%03d%s", directory.c_str(), "Log", n, ".txt");
-        auto onDisk = host::ResolvePathForCreate(name);
-        if (!onDisk) continue;
-        FILE* file = std::fopen(onDisk->c_str(), "wb");
-        if (!file) continue;
-        std::tm local{};
-        if (s_fixedTime) {
-            local = s_headerTime;
-        } else {
-            const std::time_t now = std::time(nullptr);
-            localtime_r(&now, &local);
-        }
-        char header[256] = {};
-        std::snprintf(header, sizeof header, "Log started: %02d/%02d/%04d %02d:%02d \n", local.tm_mon + 1,
-                      local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min);
-        std::fwrite(header, 1, std::strlen(header), file);
-        std::fclose(file);
-        s_path = *onDisk;
+        char name[16];
+        std::snprintf(name, sizeof name, "%s%03d%s", "Log", n, ".txt");
+        const std::string path = folder + name;
+        if (!host::CreateFileOnDisk(path, header)) continue;
+        s_path = path;
         break;
     }
     if (s_path.empty()) {

@@ -10,9 +10,14 @@ namespace Log {
 
 using Callback = void (*)(const char* text);
 
-// Creates the first of Log000.txt .. Log099.txt in `directory` (which ends in a separator) that
-// can be created, writes the header line and the working-directory line.
-void Init(const std::string& directory, Callback callback);
+// Creates the first of Log000.txt .. Log099.txt in `directory` that can be created, writes the
+// header line and the working-directory line naming `directory`. The directory is a folder on
+// disk followed by one separator ('\' as the engine's base directory ends, or '/'); nothing else
+// in it is rewritten, and it may be of any length. When `fileFolder` is given (a folder on disk,
+// ending in '/' or not), the files are made there instead: an installed game keeps its log in
+// the user's own folders. A name taken by a link, a folder or a pipe is passed over, never
+// written through.
+void Init(const std::string& directory, Callback callback, const std::string& fileFolder = {});
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void SetCallback(Callback callback);
 

@@ -9,16 +9,12 @@
 #include <new>
 
 #include "host/Files.h"
+#include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Names.h"
 
 namespace {
-
-int32_t ReadInt32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                                uint32_t{p[3]} << 24);
-}
 
 // Deflate cannot expand data by more than this factor (plus a few bytes of framing); an entry
 // that claims more than its stored size allows is damaged, and is refused before allocating.
@@ -87,26 +83,29 @@ size_t Pack::ReadAt(int64_t offset, void* buffer, size_t size) {
 }
 
 bool Pack::ReadDirectory() {
+    using namespace PackLayout;
     if (ReadAt(0, m_header, kHeaderSize) != kHeaderSize) return Fail("short header");
-    const int32_t count = ReadInt32(m_header + 38);
+    const ByteReader header(m_header, kHeaderSize);
+    const int32_t count = header.At(kRecordCount).I32LE();
     if (count <= 0) return true;
     // Every record takes 22 bytes of the file: a count beyond that cannot be real.
     if (int64_t{count} * int64_t{kRecordSize} > m_fileSize)
         return Fail("record count " + std::to_string(count) + " beyond the file's size");
     m_entries.reserve(static_cast<size_t>(count));
-    int64_t record = ReadInt32(m_header + 34);
+    int64_t record = header.At(kFirstRecord).I32LE();
     for (int32_t i = 0; i < count; ++i) {
         uint8_t bytes[kRecordSize];
         if (record < 0 || ReadAt(record, bytes, kRecordSize) != kRecordSize)
             return Fail("short record " + std::to_string(i));
-        const int64_t nameOffset = ReadInt32(bytes + 0);
+        const ByteReader fields(bytes, kRecordSize);
+        const int64_t nameOffset = fields.At(kNameOffset).I32LE();
         PackEntry entry;
-        entry.nextRecordOffset = ReadInt32(bytes + 8);
-        entry.unpackedSize = ReadInt32(bytes + 12);
-        entry.storedSize = ReadInt32(bytes + 16);
-        char name[kMaxNameLength + 1];
+        entry.nextRecordOffset = fields.At(kNextRecord).I32LE();
+        entry.unpackedSize = fields.At(kUnpackedSize).I32LE();
+        entry.storedSize = fields.At(kStoredSize).I32LE();
+        char name[kNameReadSize];
         const size_t got = nameOffset < 0 ? 0 : ReadAt(nameOffset, name, sizeof name);
-        if (got <= 13) return Fail("short name of record " + std::to_string(i));
+        if (got < kMinNameBytes) return Fail("short name of record " + std::to_string(i));
         const auto* zero = static_cast<const char*>(std::memchr(name, 0, got));
         if (!zero) return Fail("unterminated name of record " + std::to_string(i));
         entry.name.assign(name, static_cast<size_t>(zero - name));

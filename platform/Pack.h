@@ -3,6 +3,7 @@
 // zlib. The pack begins with a 256-byte header (the first record's offset at byte 34, the number
 // of records at byte 38); each record of 22 bytes gives its name's offset, the next record's
 // offset, the unpacked and the stored size, and its compressed data follows the name's zero.
+// PackLayout.h holds the offsets and sizes, which the packer shares.
 //
 // A pack comes from outside the program: the whole directory is checked when the pack is opened
 // (count, offsets, sizes and names against the file's size) and a pack that fails any check is
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/PackLayout.h"
 
 struct PackEntry {
     std::string name;
@@ -27,10 +30,6 @@ struct PackEntry {
 
 class Pack {
   public:
-    static constexpr size_t kHeaderSize = 256;
-    static constexpr size_t kRecordSize = 22;
-    static constexpr size_t kMaxNameLength = 255;
-
     Pack() = default;
     virtual ~Pack();
     Pack(const Pack&) = delete;
@@ -64,7 +63,7 @@ class Pack {
     size_t ReadAt(int64_t offset, void* buffer, size_t size);
 
     std::string m_path;
-    uint8_t m_header[kHeaderSize] = {};
+    uint8_t m_header[PackLayout::kHeaderSize] = {};
     std::FILE* m_file = nullptr;
     bool m_inMemory = false;
     std::vector<uint8_t> m_memory;

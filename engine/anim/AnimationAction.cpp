@@ -24,6 +24,19 @@ bool AtlasNameTaken(const Animation::Action& action, const std::string& name) {
     return false;
 }
 
+using Action = Animation::Action;
+
+constexpr Variable<Action> kVariables[] = {
+    {"dwNextDirection", VariableType::Int, &Action::dwNextDirection},
+    {"dwPlayingDelay", VariableType::Int, &Action::dwPlayingDelay},
+    {"nPivotX", VariableType::Int, &Action::nPivotX},
+    {"nPivotY", VariableType::Int, &Action::nPivotY},
+    {"sBindedKey", VariableType::String, &Action::sBindedKey},
+};
+
+constexpr auto kDescribed =
+    DescribeList({"dwNextDirection", "dwPlayingDelay", "nPivotX", "nPivotY", "sBindedKey"}, kVariables);
+
 }  // namespace
 
 Animation::Action::Action(const std::string& name) {
@@ -33,44 +46,13 @@ Animation::Action::Action(const std::string& name) {
 
 Animation::Action::~Action() = default;
 
-void Animation::Action::Describe(std::vector<VariableDecl>& list) {
-    list.push_back({"dwNextDirection", VariableType::Int, {}});
-    list.push_back({"dwPlayingDelay", VariableType::Int, {}});
-    list.push_back({"nPivotX", VariableType::Int, {}});
-    list.push_back({"nPivotY", VariableType::Int, {}});
-    list.push_back({"sBindedKey", VariableType::String, {}});
-}
+void Animation::Action::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
 
 bool Animation::Action::Access(const std::string& name, std::string* value, bool set) {
-    if (value) {
-        int32_t* field = nullptr;
-        if (name == "dwNextDirection") {
-            int32_t number = static_cast<int32_t>(dwNextDirection);
-            if (set) {
-                ParseInt(&number, *value);
-                dwNextDirection = static_cast<uint32_t>(number);
-            } else {
-                FormatInt(number, value);
-            }
-            return true;
-        }
-        if (name == "dwPlayingDelay") field = &dwPlayingDelay;
-        else if (name == "nPivotX") field = &nPivotX;
-        else if (name == "nPivotY") field = &nPivotY;
-        if (field) {
-            if (set) ParseInt(field, *value);
-            else FormatInt(*field, value);
-            return true;
-        }
-        if (name == "sBindedKey") {
-            if (set) sBindedKey = *value;
-            else *value = sBindedKey;
-            return true;
-        }
-    }
-    if (Object::Access(name, value, set)) return true;
-    LogNotFound(name, kClassLiteral);
-    return false;
+    // Without a value text the action's own names are not tried; the name goes on to Object.
+    using Table = std::span<const Variable<Action>>;
+    const Table own = value ? Table(kVariables) : Table();
+    return AccessByTable<Object>(*this, own, kClassLiteral, name, value, set);
 }
 
 void Animation::Action::AddGif(const std::string& aniGifName) {

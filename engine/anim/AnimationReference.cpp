@@ -16,8 +16,24 @@
 #include "platform/Log.h"
 
 namespace {
+
 constexpr const char* kClassLiteral = "Animation::ANIGIF_REFERENCE";
-}
+
+using Reference = Animation::ANIGIF_REFERENCE;
+
+constexpr Variable<Reference> kVariables[] = {
+    {"sAniGifName", VariableType::String, &Reference::sAniGifName},
+    {"dwFrames", VariableType::Int, &Reference::dwFrames},
+    {"dwFrameSizeX", VariableType::Int, &Reference::dwFrameSizeX},
+    {"dwFrameSizeY", VariableType::Int, &Reference::dwFrameSizeY},
+    {"bFlipX", VariableType::Bool, &Reference::bFlipX},
+    {"bFlipY", VariableType::Bool, &Reference::bFlipY},
+};
+
+constexpr auto kDescribed = DescribeList(
+    {"sAniGifName", "bFlipX", "bFlipY", "dwFrames", "dwFrameSizeX", "dwFrameSizeY"}, kVariables);
+
+}  // namespace
 
 Animation::ANIGIF_REFERENCE::ANIGIF_REFERENCE(const std::string& surfaceName_, const std::string& aniGifName,
                                               bool flipX, bool flipY)
@@ -26,54 +42,14 @@ Animation::ANIGIF_REFERENCE::ANIGIF_REFERENCE(const std::string& surfaceName_, c
 Animation::ANIGIF_REFERENCE::~ANIGIF_REFERENCE() { CreateSurface(false); }
 
 void Animation::ANIGIF_REFERENCE::Describe(std::vector<VariableDecl>& list) {
-    list.push_back({"sAniGifName", VariableType::String, {}});
-    list.push_back({"bFlipX", VariableType::Bool, {}});
-    list.push_back({"bFlipY", VariableType::Bool, {}});
-    list.push_back({"dwFrames", VariableType::Int, {}});
-    list.push_back({"dwFrameSizeX", VariableType::Int, {}});
-    list.push_back({"dwFrameSizeY", VariableType::Int, {}});
+    AppendDeclarations(list, kDescribed);
 }
-
-namespace {
-
-void AccessUnsigned(uint32_t* field, std::string* value, bool set) {
-    int32_t number = static_cast<int32_t>(*field);
-    if (set) {
-        VariableHolder::ParseInt(&number, *value);
-        *field = static_cast<uint32_t>(number);
-    } else {
-        VariableHolder::FormatInt(number, value);
-    }
-}
-
-void AccessSigned(int32_t* field, std::string* value, bool set) {
-    if (set) VariableHolder::ParseInt(field, *value);
-    else VariableHolder::FormatInt(*field, value);
-}
-
-void AccessFlag(uint8_t* field, std::string* value, bool set) {
-    if (set) VariableHolder::ParseBool(field, *value);
-    else VariableHolder::FormatBool(*field, value);
-}
-
-}  // namespace
 
 bool Animation::ANIGIF_REFERENCE::Access(const std::string& name, std::string* value, bool set) {
-    if (value) {
-        if (name == "sAniGifName") {
-            if (set) sAniGifName = *value;
-            else *value = sAniGifName;
-            return true;
-        }
-        if (name == "dwFrames") return AccessUnsigned(&dwFrames, value, set), true;
-        if (name == "dwFrameSizeX") return AccessSigned(&dwFrameSizeX, value, set), true;
-        if (name == "dwFrameSizeY") return AccessSigned(&dwFrameSizeY, value, set), true;
-        if (name == "bFlipX") return AccessFlag(&bFlipX, value, set), true;
-        if (name == "bFlipY") return AccessFlag(&bFlipY, value, set), true;
-    }
-    if (VariableHolder::Access(name, value, set)) return true;
-    LogNotFound(name, kClassLiteral);
-    return false;
+    // Without a value text no name is tried.
+    using Table = std::span<const Variable<Reference>>;
+    const Table own = value ? Table(kVariables) : Table();
+    return AccessByTable<VariableHolder>(*this, own, kClassLiteral, name, value, set);
 }
 
 uint32_t Animation::ANIGIF_REFERENCE::GetFrameCount() {

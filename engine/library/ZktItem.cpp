@@ -1,27 +1,19 @@
 #include "engine/library/ZktItem.h"
 
-void ZKT_ITEM::Describe(std::vector<VariableDecl>& list) {
-    list.push_back(VariableDecl{"sAnimation", VariableType::AnimationName, {}});
-    list.push_back(VariableDecl{"sActionOnIdle", VariableType::String, {}});
-    list.push_back(VariableDecl{"sSndOnPickup", VariableType::String, {}});
-}
+namespace {
+
+constexpr Variable<ZKT_ITEM> kVariables[] = {
+    {"sAnimation", VariableType::AnimationName, &ZKT_ITEM::sAnimation},
+    {"sActionOnIdle", VariableType::String, &ZKT_ITEM::sActionOnIdle},
+    {"sSndOnPickup", VariableType::String, &ZKT_ITEM::sSndOnPickup},
+};
+
+constexpr auto kDescribed = DescribeList({"sAnimation", "sActionOnIdle", "sSndOnPickup"}, kVariables);
+
+}  // namespace
+
+void ZKT_ITEM::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
 
 bool ZKT_ITEM::Access(const std::string& name, std::string* value, bool set) {
-    std::string* field = nullptr;
-    if (name == "sAnimation")
-        field = &sAnimation;
-    else if (name == "sActionOnIdle")
-        field = &sActionOnIdle;
-    else if (name == "sSndOnPickup")
-        field = &sSndOnPickup;
-    if (field) {
-        if (set)
-            *field = *value;
-        else
-            *value = *field;
-        return true;
-    }
-    if (VariableHolder::Access(name, value, set)) return true;
-    LogNotFound(name, "ZKT_ITEM");
-    return false;
+    return AccessByTable<VariableHolder>(*this, kVariables, "ZKT_ITEM", name, value, set);
 }

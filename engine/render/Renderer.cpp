@@ -14,19 +14,14 @@ Renderer TheRenderer;
 
 namespace {
 
-struct FlagVariable {
-    const char* name;
-    uint8_t Renderer::*field;
-};
-
-constexpr FlagVariable kFlags[] = {
-    {"bMmxEnable", &Renderer::bMmxEnable},
-    {"bRenderInvisible", &Renderer::bRenderInvisible},
-    {"bRenderLightSources", &Renderer::bRenderLightSources},
-    {"bRenderObstaclesMap", &Renderer::bRenderObstaclesMap},
-    {"bLogRenderTime", &Renderer::bLogRenderTime},
-    {"bRenderSoftwareLightMap", &Renderer::bRenderSoftwareLightMap},
-    {"bRenderPoly", &Renderer::bRenderPoly},
+constexpr Variable<Renderer> kVariables[] = {
+    {"bMmxEnable", VariableType::Bool, &Renderer::bMmxEnable},
+    {"bRenderInvisible", VariableType::Bool, &Renderer::bRenderInvisible},
+    {"bRenderLightSources", VariableType::Bool, &Renderer::bRenderLightSources},
+    {"bRenderObstaclesMap", VariableType::Bool, &Renderer::bRenderObstaclesMap},
+    {"bLogRenderTime", VariableType::Bool, &Renderer::bLogRenderTime},
+    {"bRenderSoftwareLightMap", VariableType::Bool, &Renderer::bRenderSoftwareLightMap},
+    {"bRenderPoly", VariableType::Bool, &Renderer::bRenderPoly},
 };
 
 // Scroll factors of the back layer (1 / 1.1) and of the third layer (1 / 1.05).
@@ -64,18 +59,11 @@ Renderer::~Renderer() {
 void Renderer::Describe(std::vector<VariableDecl>& /*list*/) {}
 
 bool Renderer::Access(const std::string& name, std::string* value, bool set) {
-    for (const FlagVariable& flag : kFlags) {
-        if (name != flag.name) continue;
-        if (!value) return true;
-        if (set)
-            ParseBool(&(this->*flag.field), *value);
-        else
-            FormatBool(this->*flag.field, value);
-        return true;
-    }
-    if (VariableHolder::Access(name, value, set)) return true;
-    LogNotFound(name, "Renderer");
-    return false;
+    // Without a value text a known name is still known, and nothing is converted.
+    if (!value)
+        for (const Variable<Renderer>& variable : kVariables)
+            if (variable.Name() == name) return true;
+    return AccessByTable<VariableHolder>(*this, kVariables, "Renderer", name, value, set);
 }
 
 bool Renderer::Init(int width, int height, IniFile& /*settings*/) {

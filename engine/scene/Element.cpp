@@ -14,37 +14,22 @@ bool Truncate(float value, int64_t* out) {
     return true;
 }
 
+constexpr Variable<Element> kVariables[] = {
+    {"nSort", VariableType::Int, &Element::nSort},
+    {"nOpaque", VariableType::Int, &Element::nOpaque},
+    {"bFirstPlane", VariableType::Bool, &Element::bFirstPlane},
+};
+
+constexpr auto kDescribed = DescribeList({"sName", "sType", "vPosition", "nSort", "bFirstPlane", "bVisible",
+                                          "nOpaque", "bFlipX", "bFlipY", "bBreakable", "nLife"},
+                                         kVariables, kObjectVariables);
+
 }  // namespace
 
-void Element::Describe(std::vector<VariableDecl>& list) {
-    list.push_back({"sName", VariableType::String, {}});
-    list.push_back({"sType", VariableType::String, {}});
-    list.push_back({"vPosition", VariableType::Vector, {}});
-    list.push_back({"nSort", VariableType::Int, {}});
-    list.push_back({"bFirstPlane", VariableType::Bool, {}});
-    list.push_back({"bVisible", VariableType::Bool, {}});
-    list.push_back({"nOpaque", VariableType::Int, {}});
-    list.push_back({"bFlipX", VariableType::Bool, {}});
-    list.push_back({"bFlipY", VariableType::Bool, {}});
-    list.push_back({"bBreakable", VariableType::Bool, {}});
-    list.push_back({"nLife", VariableType::Int, {}});
-}
+void Element::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
 
 bool Element::Access(const std::string& name, std::string* value, bool set) {
-    int32_t* field = name == "nSort" ? &nSort : name == "nOpaque" ? &nOpaque : nullptr;
-    if (field) {
-        if (set) ParseInt(field, *value);
-        else FormatInt(*field, value);
-        return true;
-    }
-    if (name == "bFirstPlane") {
-        if (set) ParseBool(&bFirstPlane, *value);
-        else FormatBool(bFirstPlane, value);
-        return true;
-    }
-    if (Object::Access(name, value, set)) return true;
-    LogNotFound(name, "Element");
-    return false;
+    return AccessByTable<Object>(*this, kVariables, "Element", name, value, set);
 }
 
 bool Element::HitTest(const Vector2& point, Object** hit) {

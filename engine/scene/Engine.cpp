@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/anim/Animation.h"
 #include "engine/library/Library.h"
@@ -19,6 +20,7 @@
 namespace Engine {
 
 std::string BaseDirectory;
+OutputFolders Output;
 
 namespace {
 uint32_t s_lastFrameTime = 0;
@@ -45,9 +47,15 @@ void SaveScreenshot(Surface* backBuffer) {
     if (copied) {
         host::CxImage image;
         image.CreateFromArray(bitmap.pixels, bitmap.width, bitmap.height, 32, bitmap.width * 4, true);
-        // The name is relative to the working directory; an existing file of that name is replaced.
-        if (const auto onDisk = host::ResolvePathForCreate(name))
-            image.Save(onDisk->c_str(), host::kCxFormatJpg);
+        // The name is relative to the screenshot folder, else to the working directory; an
+        // existing file of that name is replaced.
+        std::optional<std::string> onDisk;
+        const std::string& folder = Output.screenshots;
+        if (Output.workingDirectory)
+            onDisk = host::ResolvePathForCreate(name);
+        else if (host::MakeFoldersOnDisk(folder))
+            onDisk = folder + (folder.back() == '/' ? "" : "/") + name;
+        if (onDisk) image.Save(onDisk->c_str(), host::kCxFormatJpg);
     }
     s_lastScreenshotTime = GetTime();
 }
@@ -60,7 +68,14 @@ bool StartUp(Log::Callback callback) {
     BaseDirectory = host::GetWorkingDirectory();
     if (!BaseDirectory.empty() && BaseDirectory.back() == '/') BaseDirectory.pop_back();
     BaseDirectory += '\\';
-    Log::Init(BaseDirectory, callback);
+    if (Output.workingDirectory) {
+        Log::Init(BaseDirectory, callback);
+    } else if (!Output.log.empty()) {
+        // The user's folder may not be there yet; when it cannot be made, Log::Init finds no file
+        // to create and the run goes on without a log.
+        host::MakeFoldersOnDisk(Output.log);
+        Log::Init(BaseDirectory, callback, Output.log);
+    }
     Files::MountPack("lang.dat", "", 3);
     Files::MountPack("game.dat", "", 3);
     // The clock is already exact to the millisecond here, and the display stays awake while the
@@ -185,6 +200,7 @@ void ResetForTest() {
     s_measuredRate = 0.0f;
     s_callCount = 0;
     s_lastMeasurement = 0.0;
+    Output = OutputFolders{};
 }
 
 }  // namespace Engine

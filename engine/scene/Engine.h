@@ -16,6 +16,17 @@ namespace Engine {
 // The working directory at start-up followed by one backslash.
 extern std::string BaseDirectory;
 
+// Where the run writes its log files and its screenshots. As in a run folder, both go to the
+// working directory unless the entry, before StartUp, points them at folders of the user's own
+// (folders on disk, made when first written to) because the working directory is not the
+// player's to write. An empty folder there means the run writes no file of that kind.
+struct OutputFolders {
+    bool workingDirectory = true;
+    std::string log;
+    std::string screenshots;
+};
+extern OutputFolders Output;
+
 bool StartUp(Log::Callback callback);
 void Shutdown();
 uint32_t GetTime();
@@ -34,7 +45,7 @@ inline constexpr int32_t kKeyPrintScreen = 0xB7;
 
 // The ticks counted by the timer (read by tests only).
 int32_t TimerTicks();
-// Forgets the frame, screenshot, rate and timer state (tests only).
+// Forgets the frame, screenshot, rate and timer state and the output folders (tests only).
 void ResetForTest();
 
 }  // namespace Engine

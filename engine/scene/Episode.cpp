@@ -6,6 +6,7 @@
 #include "engine/scene/EpisodeFile.h"
 #include "engine/library/Library.h"
 #include "engine/scene/Polygon.h"
+#include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Names.h"
@@ -24,10 +25,11 @@ int32_t LogInt(float value) {
     return value > -2147483648.0f && value < 2147483648.0f ? static_cast<int32_t>(value) : 0;
 }
 
-// A text that ends at its NUL inside [offset, offset + field); false when the field holds none.
-bool ReadText(const uint8_t* record, size_t offset, size_t field, std::string* text) {
-    const char* first = reinterpret_cast<const char*>(record + offset);
-    const void* nul = std::memchr(first, 0, field);
+// A text that ends at its NUL inside [offset, offset + field); false when the field holds none
+// or passes the end of the record.
+bool ReadText(const ByteReader& record, size_t offset, size_t field, std::string* text) {
+    const char* first = reinterpret_cast<const char*>(record.At(static_cast<int64_t>(offset)).Run(field));
+    const void* nul = first ? std::memchr(first, 0, field) : nullptr;
     if (!nul) return false;
     text->assign(first, static_cast<const char*>(nul));
     return true;
@@ -39,38 +41,37 @@ bool ReadText(const uint8_t* record, size_t offset, size_t field, std::string* t
 
 int32_t Level::LoadScene(const uint8_t* record, uint32_t length, EpisodeLoadReport* report) {
     using namespace EpisodeFile;
-    const float column = ReadF32(record + kColumn);
-    const float row = ReadF32(record + kRow);
+    const ByteReader fields(record, length);
+    const float column = fields.At(kColumn).F32LE();
+    const float row = fields.At(kRow).F32LE();
     Log::Printf("Loading scene %d,%d\n", LogInt(column), LogInt(row));
 
     std::string text;
-    if (ReadText(record, kBackground, kBackgroundField, &text)) backgroundName = text;
+    if (ReadText(fields, kBackground, kBackgroundField, &text)) backgroundName = text;
     else report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: background name without its end", LogInt(column), LogInt(row));
-    cAmbient = ReadI32(record + kAmbient);
-    vSize = Vector2(ReadF32(record + kWidth), ReadF32(record + kHeight));
-    bUseParallax = record[kUseParallax];
+    cAmbient = fields.At(kAmbient).I32LE();
+    vSize = Vector2(fields.At(kWidth).F32LE(), fields.At(kHeight).F32LE());
+    bUseParallax = fields.At(kUseParallax).U8();
     if (length > kParallaxName) {
-        if (ReadText(record, kParallaxName, length - kParallaxName, &text)) sParallaxName = text;
+        if (ReadText(fields, kParallaxName, length - kParallaxName, &text)) sParallaxName = text;
         else report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: parallax name without its end", LogInt(column), LogInt(row));
     }
 
-    const int32_t firstObject = ReadI32(record + kFirstObject);
+    const int32_t firstObject = fields.At(kFirstObject).I32LE();
     bool objectsFit = firstObject >= 0 && static_cast<uint32_t>(firstObject) <= length;
     if (!objectsFit)
         report->Damage(EpisodeLoadReport::kObjectsOutsideRecord, "Level %d,%d: object records at %d outside the record", LogInt(column), LogInt(row), firstObject);
-    uint64_t position = objectsFit ? static_cast<uint64_t>(firstObject) : length;
+    ByteReader objects = fields.At(objectsFit ? firstObject : int64_t{length});
 
     uint64_t groupRecords = 0;
-    for (int g = 0; g < 3; ++g) groupRecords += ReadU32(record + kGroupCounts + 4 * g);
+    for (int g = 0; g < 3; ++g) groupRecords += fields.At(kGroupCounts + 4 * g).U32LE();
     for (uint64_t i = 0; objectsFit && i < groupRecords; ++i) {
-        if (position + ObjectRecord::kSize > length) {
+        ObjectRecord object;
+        if (!objects.Bytes(object.bytes, ObjectRecord::kSize)) {
             report->Damage(EpisodeLoadReport::kObjectsOutsideRecord, "Level %d,%d: %llu object records leave the record", LogInt(column), LogInt(row), static_cast<unsigned long long>(groupRecords - i));
             objectsFit = false;
             break;
         }
-        ObjectRecord object;
-        std::memcpy(object.bytes, record + position, ObjectRecord::kSize);
-        position += ObjectRecord::kSize;
         if (!object.TextTerminated(ObjectRecord::kName) || !object.TextTerminated(ObjectRecord::kType)) {
             report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: object record with a name or type without its end", LogInt(column), LogInt(row));
             continue;
@@ -85,22 +86,23 @@ int32_t Level::LoadScene(const uint8_t* record, uint32_t length, EpisodeLoadRepo
         if (Object* made = CreateObject(type.substr(0, dot), type.substr(dot + 1), &at)) made->ReadRecord(object);
     }
 
-    const uint32_t polygonRecords = ReadU32(record + kPolygonCount);
+    const uint32_t polygonRecords = fields.At(kPolygonCount).U32LE();
     for (uint32_t i = 0; objectsFit && i < polygonRecords; ++i) {
-        if (position + ObjectRecord::kSize > length) {
+        // The record's first 128 bytes, read ahead: its size field says how far it reaches.
+        ObjectRecord object;
+        if (!objects.At(objects.Position()).Bytes(object.bytes, ObjectRecord::kSize)) {
             report->Damage(EpisodeLoadReport::kObjectsOutsideRecord, "Level %d,%d: %u polygon records leave the record", LogInt(column), LogInt(row), polygonRecords - i);
             break;
         }
-        ObjectRecord object;
-        std::memcpy(object.bytes, record + position, ObjectRecord::kSize);
         const uint32_t size = object.U32(ObjectRecord::kRecordSize);
         const uint32_t vertexCount = object.U16(ObjectRecord::kVertexCount);
-        if (size < ObjectRecord::kSize || position + size > length) {
+        if (size < ObjectRecord::kSize || !objects.Has(size)) {
             report->Damage(EpisodeLoadReport::kObjectsOutsideRecord, "Level %d,%d: polygon record of size %u does not fit the record", LogInt(column), LogInt(row), size);
             break;
         }
-        const uint8_t* vertexList = record + position + ObjectRecord::kSize;
-        position += size;
+        // The whole polygon record: its 128 bytes, then its vertex list.
+        ByteReader vertexList = objects.Sub(size);
+        vertexList.Skip(ObjectRecord::kSize);
         if (ObjectRecord::kSize + uint64_t{kVertexSize} * vertexCount > size) {
             report->Damage(EpisodeLoadReport::kPolygonVertices, "Level %d,%d: %u vertices leave a polygon record of size %u", LogInt(column), LogInt(row), vertexCount, size);
             continue;
@@ -119,11 +121,14 @@ int32_t Level::LoadScene(const uint8_t* record, uint32_t length, EpisodeLoadRepo
         if (!polygon) continue;
         polygon->ReadRecord(object);
         polygon->sType = "Polygon";
-        for (uint32_t v = 0; v < vertexCount; ++v)
-            polygon->AddVertex(Vector2(ReadF32(vertexList + kVertexSize * v), ReadF32(vertexList + kVertexSize * v + 4)), false);
+        for (uint32_t v = 0; v < vertexCount; ++v) {
+            const float x = vertexList.F32LE();
+            const float y = vertexList.F32LE();
+            polygon->AddVertex(Vector2(x, y), false);
+        }
     }
 
-    if (!ReadText(record, kLevelName, kLevelNameField, &text))
+    if (!ReadText(fields, kLevelName, kLevelNameField, &text))
         report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: level name without its end", LogInt(column), LogInt(row));
     else if (!text.empty())
         sName = text;
@@ -147,30 +152,32 @@ bool Episode::Load(const std::string& filePath, EpisodeLoadReport* report) {
         Log::Printf("Episode::Load( %s ). File not found\n", filePath.c_str());
         return false;
     }
-    const uint64_t size = file.size > 0 ? static_cast<uint64_t>(file.size) : 0;
-    if (size < kHeaderSize || std::memcmp(file.data, kMagic, sizeof kMagic) != 0) {
+    const ByteReader bytes(file.data, file.size);
+    const uint8_t* header = bytes.At(0).Run(kHeaderSize);
+    if (!header || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
         Log::Printf("Episode::Load( %s ). Not an episode file\n", filePath.c_str());
         return false;
     }
-    const int32_t fileCols = ReadI32(file.data + kCols);
-    const int32_t fileRows = ReadI32(file.data + kRows);
+    const int32_t fileCols = bytes.At(kCols).I32LE();
+    const int32_t fileRows = bytes.At(kRows).I32LE();
     if (fileCols < 1 || fileRows < 1 || int64_t{fileCols} * fileRows > kMaxCells) {
         Log::Printf("Episode::Load( %s ). Impossible grid %d x %d\n", filePath.c_str(), fileCols, fileRows);
         return false;
     }
     Create(fileCols, fileRows, filePath);
 
-    uint64_t offset = kHeaderSize;
-    while (offset + kReadMargin < size) {
-        const uint8_t* record = file.data + offset;
-        const int32_t length = ReadI32(record + kLength);
-        if (length < static_cast<int32_t>(kMinLevelRecord) || offset + static_cast<uint64_t>(length) > size) {
+    int64_t offset = kHeaderSize;
+    while (offset + kReadMargin < bytes.Size()) {
+        const int32_t length = bytes.At(offset + kLength).I32LE();
+        const uint8_t* record = bytes.At(offset).Run(length);
+        if (length < static_cast<int32_t>(kMinLevelRecord) || !record) {
             report->Damage(EpisodeLoadReport::kLevelLength, "Level record at %llu of length %d does not fit the file",
                            static_cast<unsigned long long>(offset), length);
             break;
         }
-        const float columnValue = ReadF32(record + kColumn);
-        const float rowValue = ReadF32(record + kRow);
+        const ByteReader fields(record, length);
+        const float columnValue = fields.At(kColumn).F32LE();
+        const float rowValue = fields.At(kRow).F32LE();
         int32_t column = 0, row = 0;
         Level* level = nullptr;
         if (CellOf(columnValue, cols, &column) && CellOf(rowValue, rows, &row)) level = GetOrCreateLevel(column, row);
@@ -180,7 +187,7 @@ bool Episode::Load(const std::string& filePath, EpisodeLoadReport* report) {
             report->Damage(EpisodeLoadReport::kCellOutsideGrid, "Level record at %llu for cell %g,%g outside the grid",
                            static_cast<unsigned long long>(offset), columnValue, rowValue);
         }
-        offset += static_cast<uint64_t>(length);
+        offset += length;
     }
 
     SplitPath(filePath, nullptr, &name, nullptr);

@@ -79,24 +79,6 @@ std::vector<uint8_t> Write(int32_t cols, int32_t rows, const std::vector<LevelSo
     return file;
 }
 
-int32_t ReadI32(const uint8_t* p) {
-    int32_t value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
-
-float ReadF32(const uint8_t* p) {
-    float value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
-
 }  // namespace EpisodeFile
 
 namespace {

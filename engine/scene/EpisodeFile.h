@@ -77,11 +77,6 @@ void AppendLevel(std::vector<uint8_t>& file, const LevelSource& level);
 // A whole file: the header, the levels and the 402 bytes that let the last one be read.
 std::vector<uint8_t> Write(int32_t cols, int32_t rows, const std::vector<LevelSource>& levels);
 
-// Little-endian reads from a checked buffer.
-int32_t ReadI32(const uint8_t* p);
-uint32_t ReadU32(const uint8_t* p);
-float ReadF32(const uint8_t* p);
-
 }  // namespace EpisodeFile
 
 // What the loader found damaged in one file. Every finding is kept (up to a limit) for the

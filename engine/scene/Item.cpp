@@ -2,31 +2,24 @@
 
 #include "engine/library/Library.h"
 
+namespace {
+
+constexpr Variable<Item> kVariables[] = {
+    {"nScore", VariableType::Int, &Item::nScore},
+    {"sOnPickupSound", VariableType::String, &Item::sOnPickupSound},
+};
+
+constexpr auto kDescribed = DescribeList(
+    {"sName", "sType", "nScore", "sOnPickupSound", "vPosition", "bVisible"}, kVariables, kObjectVariables);
+
+}  // namespace
+
 Item::~Item() = default;
 
-void Item::Describe(std::vector<VariableDecl>& list) {
-    list.push_back({"sName", VariableType::String, {}});
-    list.push_back({"sType", VariableType::String, {}});
-    list.push_back({"nScore", VariableType::Int, {}});
-    list.push_back({"sOnPickupSound", VariableType::String, {}});
-    list.push_back({"vPosition", VariableType::Vector, {}});
-    list.push_back({"bVisible", VariableType::Bool, {}});
-}
+void Item::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
 
 bool Item::Access(const std::string& name, std::string* value, bool set) {
-    if (name == "nScore") {
-        if (set) ParseInt(&nScore, *value);
-        else FormatInt(nScore, value);
-        return true;
-    }
-    if (name == "sOnPickupSound") {
-        if (set) sOnPickupSound = *value;
-        else *value = sOnPickupSound;
-        return true;
-    }
-    if (Object::Access(name, value, set)) return true;
-    LogNotFound(name, "Item");
-    return false;
+    return AccessByTable<Object>(*this, kVariables, "Item", name, value, set);
 }
 
 LibraryObject* Item::GetLibraryObject(void*) { return Libraries::FindObjectByPath(sType); }

@@ -18,6 +18,15 @@ void DeleteAll(std::vector<Object*>& list) {
     list.clear();
 }
 
+constexpr Variable<Level> kVariables[] = {
+    {"cAmbient", VariableType::Color, &Level::cAmbient},
+    {"bUseParallax", VariableType::Bool, &Level::bUseParallax},
+    {"sParallaxName", VariableType::String, &Level::sParallaxName},
+};
+
+constexpr auto kDescribed = DescribeList(
+    {"sName", "sType", "vSize", "cAmbient", "bUseParallax", "sParallaxName"}, kVariables, kObjectVariables);
+
 }  // namespace
 
 Level::Level() {
@@ -27,34 +36,10 @@ Level::Level() {
 
 Level::~Level() { Clear(); }
 
-void Level::Describe(std::vector<VariableDecl>& list) {
-    list.push_back({"sName", VariableType::String, {}});
-    list.push_back({"sType", VariableType::String, {}});
-    list.push_back({"vSize", VariableType::Vector, {}});
-    list.push_back({"cAmbient", VariableType::Color, {}});
-    list.push_back({"bUseParallax", VariableType::Bool, {}});
-    list.push_back({"sParallaxName", VariableType::String, {}});
-}
+void Level::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
 
 bool Level::Access(const std::string& name, std::string* value, bool set) {
-    if (name == "cAmbient") {
-        if (set) ParseInt(&cAmbient, *value);
-        else FormatInt(cAmbient, value);
-        return true;
-    }
-    if (name == "bUseParallax") {
-        if (set) ParseBool(&bUseParallax, *value);
-        else FormatBool(bUseParallax, value);
-        return true;
-    }
-    if (name == "sParallaxName") {
-        if (set) sParallaxName = *value;
-        else *value = sParallaxName;
-        return true;
-    }
-    if (Object::Access(name, value, set)) return true;
-    LogNotFound(name, "Level");
-    return false;
+    return AccessByTable<Object>(*this, kVariables, "Level", name, value, set);
 }
 
 void Level::Clear() {

@@ -1,27 +1,24 @@
 #include "engine/scene/Light.h"
 
+namespace {
+
+constexpr Variable<Light> kVariables[] = {
+    {"cColor", VariableType::Color, &Light::cColor},
+    {"nRadius", VariableType::Int, &Light::nRadius},
+};
+
+constexpr auto kDescribed =
+    DescribeList({"sName", "sType", "vPosition", "bActive", "cColor", "nRadius", "bCastShadow"}, kVariables,
+                 kObjectVariables);
+
+}  // namespace
+
 Light::Light() { bCastShadow = 1; }
 
-void Light::Describe(std::vector<VariableDecl>& list) {
-    list.push_back({"sName", VariableType::String, {}});
-    list.push_back({"sType", VariableType::String, {}});
-    list.push_back({"vPosition", VariableType::Vector, {}});
-    list.push_back({"bActive", VariableType::Bool, {}});
-    list.push_back({"cColor", VariableType::Color, {}});
-    list.push_back({"nRadius", VariableType::Int, {}});
-    list.push_back({"bCastShadow", VariableType::Bool, {}});
-}
+void Light::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
 
 bool Light::Access(const std::string& name, std::string* value, bool set) {
-    int32_t* field = name == "cColor" ? &cColor : name == "nRadius" ? &nRadius : nullptr;
-    if (field) {
-        if (set) ParseInt(field, *value);
-        else FormatInt(*field, value);
-        return true;
-    }
-    if (Object::Access(name, value, set)) return true;
-    LogNotFound(name, "Light");
-    return false;
+    return AccessByTable<Object>(*this, kVariables, "Light", name, value, set);
 }
 
 void Light::WriteRecord(ObjectRecord& record) {

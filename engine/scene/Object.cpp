@@ -7,20 +7,7 @@ uint8_t Object::*const kRecordFlags[] = {&Object::bActive, &Object::bBreakable, 
                                          &Object::bLadder, &Object::bWater,     &Object::bVisible,
                                          &Object::bFlipX,  &Object::bFlipY};
 
-struct FlagName {
-    const char* name;
-    uint8_t Object::*field;
-};
-const FlagName kFlagNames[] = {{"bActive", &Object::bActive}, {"bBreakable", &Object::bBreakable},
-                               {"bObstacle", &Object::bObstacle}, {"bLadder", &Object::bLadder},
-                               {"bWater", &Object::bWater},     {"bVisible", &Object::bVisible},
-                               {"bFlipX", &Object::bFlipX},     {"bFlipY", &Object::bFlipY},
-                               {"bCastShadow", &Object::bCastShadow}};
-
-void AccessFloat(float* field, std::string* value, bool set) {
-    if (set) VariableHolder::ParseFloat(field, *value);
-    else VariableHolder::FormatFloat(*field, value);
-}
+constexpr auto kDescribed = DescribeList({"sName", "sType", "nLife", "vPosition"}, kObjectVariables);
 
 }  // namespace
 
@@ -32,42 +19,10 @@ Object::Object() {
 
 Object::~Object() = default;
 
-void Object::Describe(std::vector<VariableDecl>& list) {
-    list.push_back({"sName", VariableType::String, {}});
-    list.push_back({"sType", VariableType::String, {}});
-    list.push_back({"nLife", VariableType::Int, {}});
-    list.push_back({"vPosition", VariableType::Vector, {}});
-}
+void Object::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
 
 bool Object::Access(const std::string& name, std::string* value, bool set) {
-    if (name == "sName") {
-        if (set) sName = *value;
-        else *value = sName;
-        return true;
-    }
-    if (name == "sType") {
-        if (set) sType = *value;
-        else *value = sType;
-        return true;
-    }
-    if (name == "nLife") {
-        if (set) ParseInt(&nLife, *value);
-        else FormatInt(nLife, value);
-        return true;
-    }
-    if (name == "vPosition.x") return AccessFloat(&vPosition.x, value, set), true;
-    if (name == "vPosition.y") return AccessFloat(&vPosition.y, value, set), true;
-    if (name == "vSize.x") return AccessFloat(&vSize.x, value, set), true;
-    if (name == "vSize.y") return AccessFloat(&vSize.y, value, set), true;
-    for (const auto& flag : kFlagNames) {
-        if (name != flag.name) continue;
-        if (set) ParseBool(&(this->*flag.field), *value);
-        else FormatBool(this->*flag.field, value);
-        return true;
-    }
-    if (VariableHolder::Access(name, value, set)) return true;
-    LogNotFound(name, "Object");
-    return false;
+    return AccessByTable<VariableHolder>(*this, kObjectVariables, "Object", name, value, set);
 }
 
 LibraryObject* Object::GetLibraryObject(void*) { return nullptr; }

@@ -58,6 +58,26 @@ public:
     int32_t nLife = 0;
 };
 
+// Object's variables, in the order in which Object::Access compares them. The vectors answer only
+// to their parts ("vPosition.x"); pivot and parent are no variables. Derived classes take names
+// from here for their Describe lists.
+inline constexpr Variable<Object> kObjectVariables[] = {
+    {"sName", VariableType::String, &Object::sName},
+    {"sType", VariableType::String, &Object::sType},
+    {"nLife", VariableType::Int, &Object::nLife},
+    {"vPosition", VariableType::Vector, &Object::vPosition},
+    {"vSize", VariableType::Vector, &Object::vSize},
+    {"bActive", VariableType::Bool, &Object::bActive},
+    {"bBreakable", VariableType::Bool, &Object::bBreakable},
+    {"bObstacle", VariableType::Bool, &Object::bObstacle},
+    {"bLadder", VariableType::Bool, &Object::bLadder},
+    {"bWater", VariableType::Bool, &Object::bWater},
+    {"bVisible", VariableType::Bool, &Object::bVisible},
+    {"bFlipX", VariableType::Bool, &Object::bFlipX},
+    {"bFlipY", VariableType::Bool, &Object::bFlipY},
+    {"bCastShadow", VariableType::Bool, &Object::bCastShadow},
+};
+
 // Splits at the first '.': returns the part before it and gives the part after it through `rest`.
 // A text without a dot gives an empty text and the whole text as `rest`.
 std::string SplitName(const std::string& text, std::string* rest);

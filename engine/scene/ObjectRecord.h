@@ -1,6 +1,7 @@
 #pragma once
 // The 128-byte record of one scene object in the episode file: little-endian and packed, so every
-// field is read and written byte by byte at its offset, never through a cast of the buffer.
+// field is read through a bounded reader and written byte by byte at its offset, never through a
+// cast of the buffer.
 
 #include <bit>
 #include <cstddef>
@@ -9,7 +10,9 @@
 #include <limits>
 #include <string>
 
-static_assert(std::endian::native == std::endian::little, "records are copied in the host's byte order");
+#include "platform/ByteReader.h"
+
+static_assert(std::endian::native == std::endian::little, "records are written in the host's byte order");
 static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "records hold IEEE floats");
 
 struct ObjectRecord {
@@ -34,21 +37,24 @@ struct ObjectRecord {
 
     uint8_t bytes[kSize] = {};
 
-    uint32_t U32(size_t offset) const { return Get<uint32_t>(offset); }
-    uint16_t U16(size_t offset) const { return Get<uint16_t>(offset); }
-    int16_t I16(size_t offset) const { return Get<int16_t>(offset); }
-    float F32(size_t offset) const { return Get<float>(offset); }
+    uint32_t U32(size_t offset) const { return At(offset).U32LE(); }
+    uint16_t U16(size_t offset) const { return At(offset).U16LE(); }
+    int16_t I16(size_t offset) const { return At(offset).I16LE(); }
+    float F32(size_t offset) const { return At(offset).F32LE(); }
     void SetU32(size_t offset, uint32_t value) { Set(offset, value); }
     void SetU16(size_t offset, uint16_t value) { Set(offset, value); }
     void SetF32(size_t offset, float value) { Set(offset, value); }
 
     // The text of a 32-byte field up to its first NUL, at most the whole field.
     std::string Text(size_t offset) const {
-        const char* first = reinterpret_cast<const char*>(bytes + offset);
-        return std::string(first, strnlen(first, kTextField));
+        const char* first = reinterpret_cast<const char*>(At(offset).Run(kTextField));
+        return first ? std::string(first, strnlen(first, kTextField)) : std::string();
     }
     // True when the field holds its NUL.
-    bool TextTerminated(size_t offset) const { return std::memchr(bytes + offset, 0, kTextField) != nullptr; }
+    bool TextTerminated(size_t offset) const {
+        const uint8_t* first = At(offset).Run(kTextField);
+        return first && std::memchr(first, 0, kTextField) != nullptr;
+    }
     // Stores at most 31 bytes of the text and the NUL; false when the text had to be cut.
     bool SetText(size_t offset, const std::string& text) {
         const size_t length = text.size() < kTextField ? text.size() : kTextField - 1;
@@ -58,12 +64,7 @@ struct ObjectRecord {
     }
 
 private:
-    template <typename T>
-    T Get(size_t offset) const {
-        T value;
-        std::memcpy(&value, bytes + offset, sizeof value);
-        return value;
-    }
+    ByteReader At(size_t offset) const { return ByteReader(bytes, kSize).At(static_cast<int64_t>(offset)); }
     template <typename T>
     void Set(size_t offset, T value) {
         std::memcpy(bytes + offset, &value, sizeof value);

@@ -11,47 +11,36 @@ PolygonVertex::PolygonVertex(const Vector2& position) {
     sType = "Vertex";
 }
 
-void PolygonVertex::Describe(std::vector<VariableDecl>& list) {
-    list.push_back({"sName", VariableType::String, {}});
-    list.push_back({"sType", VariableType::String, {}});
-    list.push_back({"vPosition", VariableType::Vector, {}});
-}
+namespace {
 
+constexpr auto kVertexDescribed = DescribeList({"sName", "sType", "vPosition"}, kObjectVariables);
+
+constexpr Variable<Polygon> kPolygonVariables[] = {
+    {"cColor", VariableType::Color, &Polygon::cColor},
+    {"bClosed", VariableType::Bool, &Polygon::bClosed},
+};
+
+constexpr auto kPolygonDescribed =
+    DescribeList({"sName", "sType", "vPosition", "cColor", "bActive", "bCastShadow", "bObstacle", "bClosed"},
+                 kPolygonVariables, kObjectVariables);
+
+}  // namespace
+
+void PolygonVertex::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kVertexDescribed); }
+
+// A vertex has no variables of its own: Object's, then its own line for a name Object lacks.
 bool PolygonVertex::Access(const std::string& name, std::string* value, bool set) {
-    if (Object::Access(name, value, set)) return true;
-    LogNotFound(name, "PolygonVertex");
-    return false;
+    return AccessByTable<Object>(*this, {}, "PolygonVertex", name, value, set);
 }
 
 Polygon::Polygon() = default;
 
 Polygon::~Polygon() = default;
 
-void Polygon::Describe(std::vector<VariableDecl>& list) {
-    list.push_back({"sName", VariableType::String, {}});
-    list.push_back({"sType", VariableType::String, {}});
-    list.push_back({"vPosition", VariableType::Vector, {}});
-    list.push_back({"cColor", VariableType::Color, {}});
-    list.push_back({"bActive", VariableType::Bool, {}});
-    list.push_back({"bCastShadow", VariableType::Bool, {}});
-    list.push_back({"bObstacle", VariableType::Bool, {}});
-    list.push_back({"bClosed", VariableType::Bool, {}});
-}
+void Polygon::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kPolygonDescribed); }
 
 bool Polygon::Access(const std::string& name, std::string* value, bool set) {
-    if (name == "cColor") {
-        if (set) ParseInt(&cColor, *value);
-        else FormatInt(cColor, value);
-        return true;
-    }
-    if (name == "bClosed") {
-        if (set) ParseBool(&bClosed, *value);
-        else FormatBool(bClosed, value);
-        return true;
-    }
-    if (Object::Access(name, value, set)) return true;
-    LogNotFound(name, "Poly");
-    return false;
+    return AccessByTable<Object>(*this, kPolygonVariables, "Poly", name, value, set);
 }
 
 bool Polygon::HitTest(const Vector2& point, Object** hit) {

@@ -77,6 +77,16 @@ float ToFloat(double value) {
     return static_cast<float>(value);
 }
 
+// AccessField of a field that converts through a Parse and a Format function.
+template <class Field>
+bool AccessNumber(Field& field, std::string_view variable, const std::string& name, std::string* value, bool set,
+                  void (*parse)(Field*, const std::string&), void (*format)(Field, std::string*)) {
+    if (name != variable) return false;
+    if (set) parse(&field, *value);
+    else format(field, value);
+    return true;
+}
+
 }  // namespace
 
 void VariableHolder::Describe(std::vector<VariableDecl>&) {}
@@ -117,4 +127,49 @@ void VariableHolder::FormatFloat(float value, std::string* text) {
 
 void VariableHolder::LogNotFound(const std::string& name, const char* classLiteral) {
     Log::Printf("Variable '%s' not found for class %s\n", name.c_str(), classLiteral);
+}
+
+bool VariableHolder::AccessField(std::string& field, std::string_view variable, const std::string& name,
+                                 std::string* value, bool set) {
+    if (name != variable) return false;
+    if (set) field = *value;
+    else *value = field;
+    return true;
+}
+
+bool VariableHolder::AccessField(uint8_t& field, std::string_view variable, const std::string& name,
+                                 std::string* value, bool set) {
+    return AccessNumber(field, variable, name, value, set, ParseBool, FormatBool);
+}
+
+bool VariableHolder::AccessField(int32_t& field, std::string_view variable, const std::string& name,
+                                 std::string* value, bool set) {
+    return AccessNumber(field, variable, name, value, set, ParseInt, FormatInt);
+}
+
+bool VariableHolder::AccessField(uint32_t& field, std::string_view variable, const std::string& name,
+                                 std::string* value, bool set) {
+    int32_t number = static_cast<int32_t>(field);
+    if (!AccessField(number, variable, name, value, set)) return false;
+    field = static_cast<uint32_t>(number);
+    return true;
+}
+
+bool VariableHolder::AccessField(Vector2& field, std::string_view variable, const std::string& name,
+                                 std::string* value, bool set) {
+    // Only the parts have names: "variable.x" and "variable.y".
+    if (name.size() != variable.size() + 2 || !name.starts_with(variable) || name[variable.size()] != '.')
+        return false;
+    float* part = nullptr;
+    if (name.back() == 'x') part = &field.x;
+    else if (name.back() == 'y') part = &field.y;
+    else return false;
+    if (set) ParseFloat(part, *value);
+    else FormatFloat(*part, value);
+    return true;
+}
+
+void AppendDeclarations(std::vector<VariableDecl>& list, std::span<const DescribedVariable> described) {
+    for (const DescribedVariable& variable : described)
+        list.push_back({std::string(variable.name), variable.type, {}});
 }

@@ -1,8 +1,14 @@
 // The program's entry on Linux: the SDL backends of the window, the display, input and sound, the
-// termination signals, then WinMain.
+// termination signals, the folders the run reads and writes, then WinMain.
+#include <cstdio>
+
 #include "game/app/MainWindow.h"
+#include "game/app/RunFolders.h"
 #include "game/app/WinMain.h"
 #include "host/Host.h"
+
+// MORVESSA_DATA_FROM_PROGRAM, set by the build from its install layout, is the installed data
+// folder relative to the installed program's folder.
 
 namespace {
 
@@ -12,6 +18,11 @@ char s_instance = 0;
 }  // namespace
 
 int main() {
+    const std::string program = host::ProgramPath();
+    if (RunFolders::Choose(program, MORVESSA_DATA_FROM_PROGRAM) == RunFolders::Choice::NoData)
+        std::fprintf(stderr, "morvessa: no game data: neither the working folder nor %s holds a Data folder\n",
+                     RunFolders::InstalledDataFolder(program, MORVESSA_DATA_FROM_PROGRAM).c_str());
+
     host::sdl2::Install();
     host::InstallTerminationHandlers();
 

@@ -8,9 +8,11 @@
 #include "game/DataNames.h"
 #include "game/app/EntryFlags.h"
 #include "game/menus/TextDrawing.h"
+#include "platform/Bitmap.h"
 #include "platform/Graphics.h"
 #include "platform/IniFile.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/SoundServer.h"
 
 namespace MainWindow {
@@ -43,6 +45,17 @@ void Deactivate() {
     host::MinimiseWindow(g_hwnd);
 }
 
+// The desktop shows the game's icon for the window; without the picture it shows its own.
+void SetIcon(host::DisplayWindow& display) {
+    Bitmap icon;
+    if (!icon.Load(DataNames::kWindowIconPath)) return;
+    if (icon.bpp != 32 || icon.width != icon.height) {
+        Log::Printf("Window icon %s is not a square 32-bit picture\n", DataNames::kWindowIconPath);
+        return;
+    }
+    display.SetIcon(icon.Pixels32(), icon.width, icon.height);
+}
+
 }  // namespace
 
 void RegisterClass(void*) {}
@@ -57,6 +70,7 @@ bool Create(void*, int) {
         return false;
     }
     g_hwnd = window;
+    SetIcon(*s_display);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/DataNames.h"
 #include "host/SettingsStore.h"
+#include "platform/ByteReader.h"
 #include "platform/IniFile.h"
 #include "platform/Log.h"
 #include "platform/TextTable.h"
@@ -38,14 +39,6 @@ void PutU16(uint8_t* p, uint16_t v) {
 void PutI32(uint8_t* p, int32_t value) {
     const uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t GetU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-int32_t GetI32(const uint8_t* p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return static_cast<int32_t>(v);
 }
 
 }  // namespace
@@ -154,27 +147,29 @@ void HighScores::ToBytes(uint8_t (&out)[kStoreBytes]) const {
 int HighScores::FromBytes(const uint8_t* bytes, size_t size) {
     uint8_t image[kStoreBytes];
     ToBytes(image);
-    if (bytes) std::memcpy(image, bytes, std::min(size, kStoreBytes));
+    ByteReader given(bytes, static_cast<int64_t>(std::min(size, kStoreBytes)));
+    given.Bytes(image, given.Size());
+    const ByteReader store(image, kStoreBytes);
     int cut = 0;
     for (int t = 0; t < kTables; ++t) {
-        const uint8_t* base = image + kTableBytes * static_cast<size_t>(t);
+        const int64_t base = static_cast<int64_t>(kTableBytes) * t;
         HighScoreTable& table = tables[t];
         for (int e = 0; e < HighScoreTable::kEntries; ++e) {
-            const uint8_t* entry = base + kEntryBytes * static_cast<size_t>(e);
+            ByteReader entry = store.At(base + static_cast<int64_t>(kEntryBytes) * e);
             HighScoreEntry& out = table.entries[e];
             bool terminated = false;
             for (int u = 0; u < HighScoreEntry::kNameUnits; ++u) {
-                out.name[u] = GetU16(entry + 2 * u);
+                out.name[u] = entry.U16LE();
                 if (out.name[u] == 0) terminated = true;
             }
             if (!terminated) {
                 out.name[HighScoreEntry::kNameUnits - 1] = 0;
                 ++cut;
             }
-            out.score = GetI32(entry + 32);
-            table.newFlags[e] = base[kFlagsOffset + static_cast<size_t>(e)];
+            out.score = entry.I32LE();
+            table.newFlags[e] = store.At(base + static_cast<int64_t>(kFlagsOffset) + e).U8();
         }
-        std::memcpy(table.fill, base + kFillOffset, sizeof table.fill);
+        store.At(base + static_cast<int64_t>(kFillOffset)).Bytes(table.fill, sizeof table.fill);
         // Adding relies on the lowest score being last; a stored table in another order would
         // lose a better score than the one it drops.
         table.Sort();

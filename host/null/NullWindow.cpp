@@ -31,6 +31,13 @@ bool NullWindow::Present(const Surface& picture) {
     return true;
 }
 
+void NullWindow::SetIcon(const uint32_t* pixels, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0) return;
+    m_iconWidth = width;
+    m_iconHeight = height;
+    m_icon.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+}
+
 uint32_t NullWindow::FramePixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_frameWidth || y >= m_frameHeight) return 0;
     return m_frame[static_cast<size_t>(y) * m_frameWidth + x];

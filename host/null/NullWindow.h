@@ -24,6 +24,7 @@ class NullWindow final : public DisplayWindow {
     bool IsFullscreen() const override { return m_fullscreen; }
     bool Present(const Surface& picture) override;
     void ShowSystemCursor(bool show) override { m_cursorShown = show; }
+    void SetIcon(const uint32_t* pixels, int width, int height) override;
 
     // What tests look at.
     int FrameCount() const { return m_frameCount; }
@@ -34,6 +35,10 @@ class NullWindow final : public DisplayWindow {
     bool IsPresenting() const { return m_presenting; }
     bool IsCursorShown() const { return m_cursorShown; }
     bool WriteFrame(const std::string& diskPath) const;
+    // The icon last set: its side lengths and pixels.
+    int IconWidth() const { return m_iconWidth; }
+    int IconHeight() const { return m_iconHeight; }
+    const std::vector<uint32_t>& Icon() const { return m_icon; }
 
     // What tests set: the client rectangle, and failures of the next calls.
     void SetClientRect(const Rect& rect) { m_clientRect = rect; }
@@ -55,6 +60,9 @@ class NullWindow final : public DisplayWindow {
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     std::vector<uint32_t> m_frame;
+    int m_iconWidth = 0;
+    int m_iconHeight = 0;
+    std::vector<uint32_t> m_icon;
 };
 
 }  // namespace host::null

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "host/Files.h"
@@ -51,6 +51,24 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
 }
 
 bool Exists(const std::string& path, struct stat* st) { return lstat(path.c_str(), st) == 0; }
+
+// Opens without following a link and without waiting on a pipe, and writes only into a regular
+// file: one that is emptied first unless the bytes are appended.
+bool WriteRegularFile(const std::string& path, std::string_view bytes, bool append) {
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0);
+    const int fd = open(path.c_str(), flags, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (append || ftruncate(fd, 0) == 0);
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    return close(fd) == 0 && ok;
+}
 
 // Resolves the components of `path`; `keepLast` leaves the last one as written.
 std::optional<std::string> Resolve(std::string_view path, bool keepLast) {
@@ -184,9 +202,11 @@ bool ListDirectory(std::string_view path, std::vector<DirEntry>* out) {
 }
 
 std::string GetWorkingDirectory() {
-    char buffer[PATH_MAX];
-    if (!getcwd(buffer, sizeof buffer)) return "./";
+    // The system sizes the buffer, so a folder deeper than PATH_MAX is named whole too.
+    char* buffer = getcwd(nullptr, 0);
+    if (!buffer) return "./";
     std::string dir(buffer);
+    std::free(buffer);
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
 }
@@ -197,5 +217,33 @@ bool SetWorkingDirectory(std::string_view path) {
 }
 
 void ForgetCachedListings() { s_listings.clear(); }
+
+bool IsFolderOnDisk(std::string_view diskPath) {
+    struct stat st {};
+    return !diskPath.empty() && stat(std::string(diskPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ChangeToFolderOnDisk(std::string_view diskPath) {
+    return !diskPath.empty() && chdir(std::string(diskPath).c_str()) == 0;
+}
+
+bool MakeFoldersOnDisk(std::string_view diskPath) {
+    const std::string path(diskPath);
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        if (path[i - 1] == '/') continue;
+        const std::string upTo = path.substr(0, i);
+        if (mkdir(upTo.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return IsFolderOnDisk(path);
+}
+
+bool CreateFileOnDisk(std::string_view diskPath, std::string_view bytes) {
+    return WriteRegularFile(std::string(diskPath), bytes, false);
+}
+
+bool AppendToFileOnDisk(std::string_view diskPath, std::string_view bytes) {
+    return WriteRegularFile(std::string(diskPath), bytes, true);
+}
 
 }  // namespace host

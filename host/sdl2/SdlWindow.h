@@ -54,6 +54,7 @@ class SdlWindow final : public DisplayWindow {
     bool IsFullscreen() const override { return m_fullscreen; }
     bool Present(const Surface& picture) override;
     void ShowSystemCursor(bool show) override;
+    void SetIcon(const uint32_t* pixels, int width, int height) override;
 
   private:
     SdlWindow() = default;

@@ -109,6 +109,19 @@ TEST_F(RunFolderTest, TextsComeFromTheLanguagePackAndSomeFilesAreLoose) {
     EXPECT_TRUE(std::filesystem::is_regular_file(run_folder::Path() / "morvessa"));
 }
 
+TEST_F(RunFolderTest, WindowIconIsASquarePictureWithClearCorners) {
+    Bitmap icon;
+    ASSERT_EQ(icon.Load(DataNames::kWindowIconPath), 1);
+    ASSERT_EQ(icon.bpp, 32);
+    ASSERT_EQ(icon.width, icon.height);
+    ASSERT_GE(icon.width, 32);
+    const uint32_t* pixels = icon.Pixels32();
+    const size_t side = static_cast<size_t>(icon.width);
+    for (const size_t corner : {size_t{0}, side - 1, side * (side - 1), side * side - 1})
+        EXPECT_EQ(pixels[corner] >> 24, 0u) << corner;
+    EXPECT_EQ(pixels[side * side / 2 + side / 2] >> 24, 0xFFu);
+}
+
 TEST_F(RunFolderTest, LinkFileHoldsTheWebAddressShown) {
     std::string bytes;
     ASSERT_TRUE(run_folder::LoadFile(DataNames::kLinkFilePath, &bytes));

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "GifBuilder.h"
+#include "GifEdits.h"
 #include "LibraryFixture.h"
 #include "engine/library/Library.h"
+#include "tools/imagegen/GifWriter.h"
 
 using library_fixture::LibraryTree;
 using library_fixture::PixelAt;
@@ -16,8 +17,8 @@ const std::vector<uint32_t> kPalette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 constexpr uint32_t kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
                    kWhite = 0xFFFFFFFF;
 
-gif_builder::Image Solid(int left, int top, int width, int height, uint8_t index) {
-    gif_builder::Image image;
+ImageGen::GifImage Solid(int left, int top, int width, int height, uint8_t index) {
+    ImageGen::GifImage image;
     image.left = left;
     image.top = top;
     image.width = width;
@@ -30,7 +31,7 @@ class AniGifTest : public LibraryTree {
   protected:
     // Writes the GIF as "anim.gif" of a library that holds the object "anim".
     void Install(const std::vector<uint8_t>& gif) {
-        Put("AniGifs", "anim.gif", gif_builder::AsString(gif));
+        Put("AniGifs", "anim.gif", std::string(gif.begin(), gif.end()));
         Put("AniGifs", "library.ini",
             "[data]\ndata1 = anim.gif,4,4\n[groups]\nname1 = g\n"
             "[objects]\nname1 = anim\ngroup1 = g\ndata1 = anim\n");
@@ -48,16 +49,16 @@ class AniGifTest : public LibraryTree {
 };
 
 TEST_F(AniGifTest, EveryFrameIsDecodedOnceAndCopiedOnRequest) {
-    gif_builder::File file;
+    ImageGen::GifFile file;
     file.width = 2;
     file.height = 2;
-    file.globalPalette = kPalette;
+    file.palette = kPalette;
     for (int i = 0; i < 12; ++i) {
-        gif_builder::Image image = Solid(0, 0, 2, 2, static_cast<uint8_t>(i % 4));
+        ImageGen::GifImage image = Solid(0, 0, 2, 2, static_cast<uint8_t>(i % 4));
         image.indexes[1] = static_cast<uint8_t>((i + 1) % 4);  // top-right pixel
         file.images.push_back(image);
     }
-    Install(gif_builder::Build(file));
+    Install(ImageGen::WriteGif(file));
 
     int32_t count = -1;
     Bitmap* frame = Frame(0, &count);
@@ -83,12 +84,13 @@ TEST_F(AniGifTest, EveryFrameIsDecodedOnceAndCopiedOnRequest) {
     EXPECT_TRUE(Libraries::ReleaseObjectData("AniGifs", "anim"));
     EXPECT_EQ(Frame(0, &count), nullptr);
     EXPECT_EQ(count, 12);
-    gif_builder::File other;
+    ImageGen::GifFile other;
     other.width = 1;
     other.height = 1;
-    other.globalPalette = kPalette;
+    other.palette = kPalette;
     other.images = {Solid(0, 0, 1, 1, 2)};
-    Put("AniGifs", "anim.gif", gif_builder::AsString(gif_builder::Build(other)));
+    const std::vector<uint8_t> otherBytes = ImageGen::WriteGif(other);
+    Put("AniGifs", "anim.gif", std::string(otherBytes.begin(), otherBytes.end()));
     Libraries::ReleaseObjectData("AniGifs", "anim");
     ASSERT_NE(Frame(0, &count), nullptr);
     EXPECT_EQ(count, 1);
@@ -98,20 +100,20 @@ TEST_F(AniGifTest, EveryFrameIsDecodedOnceAndCopiedOnRequest) {
 
 // A 4 x 2 screen: a blue first frame, then a 2 x 1 image at (1, 1) whose left pixel is the
 // transparent index 3 and whose right pixel is red.
-gif_builder::File Layered(int disposal, bool global = true) {
-    gif_builder::File file;
+ImageGen::GifFile Layered(int disposal, bool global = true) {
+    ImageGen::GifFile file;
     file.width = 4;
     file.height = 2;
-    if (global) file.globalPalette = kPalette;
-    gif_builder::Image first = Solid(0, 0, 4, 2, 3);
-    if (!global) first.localPalette = kPalette;
+    if (global) file.palette = kPalette;
+    ImageGen::GifImage first = Solid(0, 0, 4, 2, 3);
+    if (!global) first.palette = kPalette;
     file.images.push_back(first);
-    gif_builder::Image second = Solid(1, 1, 2, 1, 1);
+    ImageGen::GifImage second = Solid(1, 1, 2, 1, 1);
     second.indexes[0] = 3;
     second.control = true;
     second.disposal = disposal;
     second.transparent = 3;
-    if (!global) second.localPalette = kPalette;
+    if (!global) second.palette = kPalette;
     file.images.push_back(second);
     return file;
 }
@@ -130,7 +132,7 @@ TEST_F(AniGifTest, FramesAreComposedAsTheirDisposalAsks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.disposal);
-        Install(gif_builder::Build(Layered(c.disposal)));
+        Install(ImageGen::WriteGif(Layered(c.disposal)));
         int32_t count = 0;
         ASSERT_NE(Frame(0, &count), nullptr);
         ASSERT_EQ(count, 2);
@@ -144,28 +146,33 @@ TEST_F(AniGifTest, FramesAreComposedAsTheirDisposalAsks) {
 }
 
 TEST_F(AniGifTest, TransparentPixelsBeyondTheTableAreWhite) {
-    // A two-colour table, with the transparent index 5 beyond it.
-    gif_builder::File file;
+    // A two-colour table, with the transparent index 5 beyond it: written with a table of eight
+    // colours, so that the image data can hold the 5, then the table cut to two.
+    ImageGen::GifFile file;
     file.width = 2;
     file.height = 1;
-    file.globalPalette = {0x000000, 0xFF0000};
+    file.palette = {0x000000, 0xFF0000, 0, 0, 0, 0, 0, 0};
     file.images.push_back(Solid(0, 0, 2, 1, 1));
-    gif_builder::Image second = Solid(0, 0, 2, 1, 5);
+    ImageGen::GifImage second = Solid(0, 0, 2, 1, 5);
     second.indexes[1] = 0;
     second.control = true;
     second.transparent = 5;
     file.images.push_back(second);
-    Install(gif_builder::Build(file));
+    const std::vector<uint8_t> bytes = testing_support::CutColourTable(ImageGen::WriteGif(file), -1, 2);
+    ASSERT_FALSE(bytes.empty());
+    Install(bytes);
     ASSERT_NE(Frame(1, nullptr), nullptr);
     EXPECT_EQ(Pixels(*Frame(1, nullptr)), (std::vector<uint32_t>{kWhite, kBlack}));
 }
 
 TEST_F(AniGifTest, NoCompositionWithoutAGlobalTableAndASmallFirstImage) {
-    gif_builder::File file = Layered(1, false);
+    ImageGen::GifFile file = Layered(1, false);
     file.images[0] = Solid(0, 0, 3, 1, 3);
-    file.images[0].localPalette = kPalette;
-    file.images[1].localPalette.clear();  // no table of its own, and none global
-    Install(gif_builder::Build(file));
+    file.images[0].palette = kPalette;
+    // No table of its own, and none global.
+    const std::vector<uint8_t> bytes = testing_support::CutColourTable(ImageGen::WriteGif(file), 1, 0);
+    ASSERT_FALSE(bytes.empty());
+    Install(bytes);
     int32_t count = 0;
     ASSERT_NE(Frame(0, &count), nullptr);
     EXPECT_EQ(count, 2);
@@ -176,12 +183,12 @@ TEST_F(AniGifTest, NoCompositionWithoutAGlobalTableAndASmallFirstImage) {
 }
 
 TEST_F(AniGifTest, ImagesOutsideTheScreenAreSkipped) {
-    gif_builder::File file;
+    ImageGen::GifFile file;
     file.width = 2;
     file.height = 2;
-    file.globalPalette = kPalette;
+    file.palette = kPalette;
     file.images = {Solid(0, 0, 2, 2, 1), Solid(1, 1, 2, 2, 2), Solid(0, 0, 1, 1, 3)};
-    Install(gif_builder::Build(file));
+    Install(ImageGen::WriteGif(file));
     int32_t count = 0;
     ASSERT_NE(Frame(0, &count), nullptr);
     EXPECT_EQ(count, 2);
@@ -193,15 +200,15 @@ TEST_F(AniGifTest, ImagesOutsideTheScreenAreSkipped) {
 }
 
 TEST_F(AniGifTest, InterlacedRowsComeOutInOrder) {
-    gif_builder::File file;
+    ImageGen::GifFile file;
     file.width = 1;
     file.height = 9;
-    file.globalPalette = kPalette;
-    gif_builder::Image image = Solid(0, 0, 1, 9, 0);
+    file.palette = kPalette;
+    ImageGen::GifImage image = Solid(0, 0, 1, 9, 0);
     for (int y = 0; y < 9; ++y) image.indexes[static_cast<size_t>(y)] = static_cast<uint8_t>(y % 4);
     image.interlaced = true;
     file.images = {image};
-    Install(gif_builder::Build(file));
+    Install(ImageGen::WriteGif(file));
     const Bitmap* frame = Frame(0, nullptr);
     ASSERT_NE(frame, nullptr);
     const uint32_t colours[4] = {kBlack, kRed, kGreen, kBlue};
@@ -209,7 +216,7 @@ TEST_F(AniGifTest, InterlacedRowsComeOutInOrder) {
 }
 
 TEST_F(AniGifTest, DamagedFilesGiveNoFrameAndAreReportedOnce) {
-    const std::vector<uint8_t> valid = gif_builder::Build(Layered(1));
+    const std::vector<uint8_t> valid = ImageGen::WriteGif(Layered(1));
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -227,7 +234,7 @@ TEST_F(AniGifTest, DamagedFilesGiveNoFrameAndAreReportedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Install(c.bytes);
-        library_fixture::CapturedLines().clear();
+        testing_support::LogCapture::Clear();
         for (int use = 0; use < 3; ++use) {
             int32_t count = -1;
             Bitmap* frame = Frame(0, &count);
@@ -244,7 +251,7 @@ TEST_F(AniGifTest, DamagedFilesGiveNoFrameAndAreReportedOnce) {
 }
 
 TEST_F(AniGifTest, AMissingFileIsQuiet) {
-    Install(gif_builder::Build(Layered(1)));
+    Install(ImageGen::WriteGif(Layered(1)));
     Remove("AniGifs", "anim.gif");
     int32_t count = -1;
     EXPECT_EQ(Frame(0, &count), nullptr);

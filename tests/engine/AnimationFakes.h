@@ -89,14 +89,9 @@ protected:
         return animation;
     }
 
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : LogCapture::Lines())
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
+    int Count(const std::string& text) const { return testing_support::LogCapture::Count(text); }
 
-    LogCapture log;
+    testing_support::LogCapture log;
     host::null::ScopedManualClock clock{1000};
     FakeFrames frames;
     SurfaceList surfaceList;

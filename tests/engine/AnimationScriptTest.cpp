@@ -9,6 +9,7 @@
 namespace {
 
 using animation_test::AnimationTest;
+using testing_support::LogCapture;
 
 struct Cmd {
     int32_t op;

@@ -206,6 +206,34 @@ TEST_F(EngineFrame, HoldingPrintScreenSavesOneScreenshot) {
     EXPECT_FALSE(std::filesystem::exists(dir / "screen0001.jpg"));
 }
 
+// Folders of the user's own take the log and the screenshots, made when first written to; the
+// working directory gets neither.
+TEST_F(EngineFrame, OutputFoldersTakeTheLogAndTheScreenshots) {
+    const std::filesystem::path state = dir / "home/state/morvessa";
+    const std::filesystem::path pictures = dir / "home/Pictures/Morvessa";
+    std::filesystem::remove(dir / "Log000.txt");
+    Log::ResetForTest();
+    Engine::Output = {false, state.string() + "/", pictures.string() + "/"};
+    ASSERT_TRUE(Engine::StartUp(nullptr));
+    input.Add(clock->Milliseconds(), Key::KeyDown, Engine::kKeyPrintScreen);
+    ASSERT_TRUE(Engine::Frame());
+    EXPECT_NE(ReadFile(state / "Log000.txt").find("Working directory: " + Engine::BaseDirectory),
+              std::string::npos);
+    EXPECT_EQ(JpegSize(ReadFile(pictures / "screen0000.jpg")), (std::pair{800, 600}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Log000.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "screen0000.jpg"));
+}
+
+TEST_F(EngineFrame, WithoutOutputFoldersNothingIsWritten) {
+    std::filesystem::remove(dir / "Log000.txt");
+    Log::ResetForTest();
+    Engine::Output = {false, "", ""};
+    ASSERT_TRUE(Engine::StartUp(nullptr));
+    input.Add(clock->Milliseconds(), Key::KeyDown, Engine::kKeyPrintScreen);
+    ASSERT_TRUE(Engine::Frame());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only Data";
+}
+
 TEST_F(EngineFrame, ShutdownLetsGoOfInputAnimationsRendererEpisodesAndDisplay) {
     ASSERT_TRUE(Engine::Frame());
     Animations::GetOrCreate("Probe");

@@ -17,6 +17,7 @@
 
 namespace {
 
+using testing_support::LogCapture;
 using EpisodeFile::LevelSource;
 
 ObjectRecord RecordOf(Object&& object, const std::string& name, const std::string& type, Vector2 at) {

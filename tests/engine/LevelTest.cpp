@@ -11,6 +11,8 @@
 
 namespace {
 
+using testing_support::LogCapture;
+
 int NumberOf(const std::string& name, const std::string& type) {
     EXPECT_EQ(name.rfind(type, 0), 0u) << name;
     return std::stoi(name.substr(type.size()));

@@ -8,21 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "engine/library/Library.h"
 #include "host/imaging/CxImage.h"
-#include "platform/Log.h"
 
 namespace library_fixture {
-
-inline std::vector<std::string>& CapturedLines() {
-    static std::vector<std::string> s_lines;
-    return s_lines;
-}
-
-inline void Capture(const char* line) {
-    CapturedLines().push_back(line);
-}
 
 // The 18-byte header of an uncompressed true-colour TGA (type 2).
 inline std::string TgaHeader(int width, int height, int bitsPerPixel, int descriptor) {
@@ -77,15 +68,9 @@ class LibraryTree : public ::testing::Test {
   protected:
     LibraryTree() : m_cwd(m_dir.path()) {}
 
-    void SetUp() override {
-        CapturedLines().clear();
-        Log::Init(m_dir.str() + "/", &Capture);
-        CapturedLines().clear();
-    }
     void TearDown() override {
         Libraries::Shutdown();
         ItemLibrary.Clear();
-        Log::ResetForTest();
     }
 
     // Writes a file under Data/Library/<library>/.
@@ -96,17 +81,13 @@ class LibraryTree : public ::testing::Test {
         std::filesystem::remove(m_dir / ("Data/Library/" + library + "/" + file));
     }
 
-    // Lines logged since the test began that contain `text`.
-    static int Logged(const std::string& text) {
-        int n = 0;
-        for (const auto& line : CapturedLines())
-            if (line.find(text) != std::string::npos) ++n;
-        return n;
-    }
-    static size_t LogCount() { return CapturedLines().size(); }
+    // Lines logged since the test began, or since the log was last cleared, that contain `text`.
+    static int Logged(const std::string& text) { return testing_support::LogCapture::Count(text); }
+    static size_t LogCount() { return testing_support::LogCapture::Lines().size(); }
 
     testing_support::TempDir m_dir;
     testing_support::ScopedWorkingDirectory m_cwd;
+    testing_support::LogCapture m_log;
 };
 
 inline uint32_t PixelAt(const Bitmap& bitmap, int x, int y) {

@@ -6,6 +6,8 @@
 
 namespace {
 
+using testing_support::LogCapture;
+
 std::vector<std::string> VertexNames(const Polygon& p) {
     std::vector<std::string> names;
     for (const auto& v : p.vertices) names.push_back(v.sName);

@@ -2,8 +2,8 @@
 // cursor, clipped blits and the release of every surface.
 #include <gtest/gtest.h>
 
-#include "GifBuilder.h"
 #include "RendererFixture.h"
+#include "tools/imagegen/GifWriter.h"
 
 using library_fixture::Tga24;
 using renderer_fixture::RendererTest;
@@ -15,19 +15,20 @@ const std::vector<uint32_t> kPalette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 
 // A GIF of `count` frames of w x h, frame i of colour index 1 + i % 3 with a black top-left pixel.
 std::string Sprite(int w, int h, int count) {
-    gif_builder::File file;
+    ImageGen::GifFile file;
     file.width = w;
     file.height = h;
-    file.globalPalette = kPalette;
+    file.palette = kPalette;
     for (int i = 0; i < count; ++i) {
-        gif_builder::Image image;
+        ImageGen::GifImage image;
         image.width = w;
         image.height = h;
         image.indexes.assign(static_cast<size_t>(w * h), static_cast<uint8_t>(1 + i % 3));
         image.indexes[0] = 0;
         file.images.push_back(image);
     }
-    return gif_builder::AsString(gif_builder::Build(file));
+    const std::vector<uint8_t> bytes = ImageGen::WriteGif(file);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class RendererItemsTest : public RendererTest {

@@ -60,7 +60,7 @@ TEST_F(ResourceTest, ElementImagesFromTgaOrJpegWithMask) {
         if (c.mask) Put("Element", "rocka.jpg", Jpeg(c.narrowMask ? 3 : 4, 2, 0x808080));
         Library& library = Make(ElementLibrary, "Element", "rock.tga");
         ASSERT_TRUE(library.LoadElement());
-        library_fixture::CapturedLines().clear();
+        testing_support::LogCapture::Clear();
 
         for (int use = 0; use < 3; ++use) {
             Bitmap* bitmap = library.GetObjectBitmap("thing");
@@ -190,7 +190,7 @@ TEST_F(ResourceTest, LightsShareOneImage) {
     second.Init("", "Light");
     ASSERT_TRUE(second.LoadLight());
     Remove("Light", "light.tga");
-    library_fixture::CapturedLines().clear();
+    testing_support::LogCapture::Clear();
     for (int use = 0; use < 3; ++use) second.GetObjectBitmap("lamp");
     EXPECT_EQ(Logged("Image 'Data\\Library\\Light\\light.tga' failed to load\n"), 1);
     EXPECT_EQ(PixelAt(LightResource::SharedImage(), 0, 0), 0x80FFFFFFu);

@@ -9,6 +9,8 @@
 
 namespace {
 
+using testing_support::LogCapture;
+
 TEST(SceneObjectsTest, NewObjectsStartAsTheirClassesSay) {
     Light light;
     EXPECT_EQ(light.cColor, 0xffffff);

@@ -163,6 +163,7 @@ class TracedWindow final : public host::DisplayWindow {
     bool IsFullscreen() const override { return m_window.IsFullscreen(); }
     bool Present(const host::Surface& picture) override { return m_window.Present(picture); }
     void ShowSystemCursor(bool show) override { m_window.ShowSystemCursor(show); }
+    void SetIcon(const uint32_t* pixels, int width, int height) override { m_window.SetIcon(pixels, width, height); }
 
     host::null::NullWindow m_window;
 };
@@ -225,6 +226,16 @@ void ChoiceAfter(Surface*) {
 }
 void CountFrame(int32_t, FrameInfo*) {
     ++s_frames;
+}
+
+// The pages of the runs: the main menu plays the looping hum in its first frame and changes to
+// the game choice in its third; the game choice marks the scene in each of its frames.
+void WatchPages() {
+    Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", MenuUpdate);
+    Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_00_00", MenuBefore);
+    Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_00", MenuAfter);
+    Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_01", ChoiceUpdate);
+    Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_01", ChoiceAfter);
 }
 
 // The positions of the lines in the log, each searched after the one before; -1 once one is missing.
@@ -416,7 +427,7 @@ class EntryRun : public testing::Test {
     host::SettingsKey store;
 };
 
-TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
+TEST_F(EntryRun, StartUpBringsThePartsUpInOrder) {
     int exitCode = 99;
     ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
     EXPECT_EQ(window.Title(), "Morvessa");
@@ -424,6 +435,8 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     EXPECT_FALSE(window.CursorVisible());
     ASSERT_NE(Display(), nullptr);
     EXPECT_TRUE(Display()->IsFullscreen());
+    EXPECT_EQ(Display()->m_window.IconWidth(), 64) << "the window shows the game's icon";
+    EXPECT_EQ(Display()->m_window.IconHeight(), 64);
     EXPECT_TRUE(input.keyboardOpen());
     EXPECT_TRUE(input.mouseExclusive()) << "full screen captures the mouse";
     ASSERT_NE(Engine::GetCurrentLevel(), nullptr);
@@ -457,12 +470,9 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     const std::string startLog = ReadFile(dir / "Log000.txt");
     EXPECT_TRUE(Ascending(Positions(startLog, startUp))) << startLog;
     EXPECT_EQ(TheRenderer.bRenderSoftwareLightMap, 1);
-    EXPECT_EQ(TheRenderer.bLogRenderTime, 1);
     EXPECT_EQ(TheRenderer.bRenderLightSources, 0);
     EXPECT_EQ(TheRenderer.bRenderInvisible, 0);
     EXPECT_EQ(TheRenderer.bRenderPoly, 0);
-    EXPECT_EQ(TheRenderer.screenWidth, 800);
-    EXPECT_EQ(TheRenderer.screenHeight, 600);
     ASSERT_TRUE(TheRenderer.layers[0].IsBuilt());
     EXPECT_EQ(TheRenderer.layers[0].scene, Engine::GetCurrentLevel());
 
@@ -486,29 +496,19 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     ASSERT_NE(firstGame, nullptr);
     EXPECT_EQ(firstGame->normal.rect.left, 45);
     EXPECT_EQ(firstGame->normal.rect.bottom, 546);
+}
 
-    Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_00", MenuUpdate);
-    Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_00_00", MenuBefore);
-    Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_00", MenuAfter);
-    Episodes::SetLevelUpdateCallback("Morvessa", "Level_00_01", ChoiceUpdate);
-    Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_00_01", ChoiceAfter);
+TEST_F(EntryRun, FramesStartTenMillisecondsApart) {
+    int exitCode = 0;
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    WatchPages();
     // Print Screen goes down for the second frame, and again 100 ms later.
     input.Add(5005, Key::KeyDown, Engine::kKeyPrintScreen);
     input.Add(5015, Key::KeyUp, Engine::kKeyPrintScreen);
     input.Add(5105, Key::KeyDown, Engine::kKeyPrintScreen);
     input.Add(5115, Key::KeyUp, Engine::kKeyPrintScreen);
-    window.Schedule(5300, Event::FocusLost);
-    window.Schedule(5600, Event::FocusGained);
-    window.Schedule(5800, Event::Close);
-
+    window.Schedule(5200, Event::Close);
     ASSERT_TRUE(Entry::RunMainLoop(&exitCode));
-    EXPECT_EQ(exitCode, 0);
-    const int framesShown = Display()->m_window.FrameCount();
-    // The last frame shows the game choice's background, from the layer rebuilt on activation.
-    EXPECT_EQ(TheRenderer.layers[0].scene, Engine::GetCurrentLevel());
-    EXPECT_TRUE(ShowsTheMainLayer(Display()->m_window));
-    EXPECT_GT(LitShare(Display()->m_window), 0.5);
-    Entry::ExitSteps();
 
     ASSERT_GE(s_calls.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(s_calls.begin(), s_calls.begin() + 6),
@@ -516,19 +516,35 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
                                         "menu.before", "menu.after"}));
     EXPECT_EQ(s_elapsed.front(), 0u);
     EXPECT_EQ(s_elapsed[1], 10u) << "frames start 10 ms apart";
+    EXPECT_EQ(s_frames, 20) << "200 ms of frames";
+    EXPECT_EQ(Display()->m_window.FrameCount(), 20) << "every frame was presented";
     // The third frame changed the page inside its update: the new page drew in that frame.
     EXPECT_EQ(s_calls[6], "menu.update");
     EXPECT_EQ(s_calls[7], "choice.after");
     EXPECT_EQ(s_calls[8], "choice.update");
 
-    // No frame runs while the application is inactive: 30 frames before, 20 after.
-    EXPECT_EQ(s_frames, 30 + 20);
-    EXPECT_EQ(framesShown, 30 + 20) << "every frame was presented";
-    EXPECT_EQ(window.MinimiseCount(), 1);
-
     const auto screenshot = ReadFile(dir / "screen0000.jpg");
     EXPECT_GT(screenshot.size(), 100u);
     EXPECT_FALSE(std::filesystem::exists(dir / "screen0001.jpg")) << "the second press came within 500 ms";
+}
+
+TEST_F(EntryRun, NoFrameRunsWhileInactiveAndActivationRestoresTheScene) {
+    int exitCode = 0;
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    WatchPages();
+    window.Schedule(5300, Event::FocusLost);
+    window.Schedule(5600, Event::FocusGained);
+    window.Schedule(5800, Event::Close);
+    ASSERT_TRUE(Entry::RunMainLoop(&exitCode));
+
+    // No frame runs while the application is inactive: 30 frames before, 20 after.
+    EXPECT_EQ(s_frames, 30 + 20);
+    EXPECT_EQ(Display()->m_window.FrameCount(), 30 + 20) << "every frame was presented";
+    EXPECT_EQ(window.MinimiseCount(), 1);
+    // The last frame shows the game choice's background, from the layer rebuilt on activation.
+    EXPECT_EQ(TheRenderer.layers[0].scene, Engine::GetCurrentLevel());
+    EXPECT_TRUE(ShowsTheMainLayer(Display()->m_window));
+    EXPECT_GT(LitShare(Display()->m_window), 0.5);
 
     // Deactivation releases the mouse before the sounds pause; activation acquires it again while
     // they are still paused and stopped, then resumes the loop and restarts the playlist.
@@ -544,20 +560,35 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
 
     // Activation: the renderer's surfaces are released, the animations deleted and read again and
     // the renderer set up again before the mouse is acquired; then the page is entered again and
-    // its layers are rebuilt. Exit: input, then the animations and the renderer, then the display
-    // and the sound.
-    const std::vector<std::string> activationAndExit = {
+    // its layers are rebuilt.
+    const std::vector<std::string> activation = {
         "[input] mouse acquired 0: renderer not set up, 1 surfaces, light buffer, animations Probe Marker",
         "[input] mouse acquired 1: renderer set up, 0 surfaces, light buffer, animations Probe",
         "Change level to 'Level_00_01'",
         "Layer memory size:  1875K",
         "OnSceneChanged time ",
+    };
+    const std::string log = ReadFile(dir / "Log000.txt");
+    EXPECT_TRUE(Ascending(Positions(log, activation))) << log;
+}
+
+TEST_F(EntryRun, ExitReleasesInOrderAndSavesTheOptionsAndScores) {
+    int exitCode = 99;
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    WatchPages();
+    window.Schedule(5100, Event::Close);
+    ASSERT_TRUE(Entry::RunMainLoop(&exitCode));
+    EXPECT_EQ(exitCode, 0);
+    Entry::ExitSteps();
+
+    // Input, then the animations and the renderer, then the display and the sound.
+    const std::vector<std::string> exit = {
         "[input] closed: renderer not set up, 1 surfaces, light buffer, animations Probe Marker",
         "[display] presentation ended: renderer not set up, 0 surfaces, no light buffer, animations none",
         "[audio] device released: renderer not set up, 0 surfaces, no light buffer, animations none",
     };
     const std::string log = ReadFile(dir / "Log000.txt");
-    EXPECT_TRUE(Ascending(Positions(log, activationAndExit))) << log;
+    EXPECT_TRUE(Ascending(Positions(log, exit))) << log;
     EXPECT_TRUE(Episodes::List.empty());
     EXPECT_TRUE(BackgroundLibrary.Objects().empty());
     EXPECT_EQ(Graphics::BackBuffer, nullptr);
@@ -569,7 +600,6 @@ TEST_F(EntryRun, RunsStartUpFramesFocusChangesAndExit) {
     store.Open(kScoresKeyPath, nullptr);
     ASSERT_NE(store.Find("data"), nullptr) << "the high scores are saved at exit";
     EXPECT_EQ(store.Find("data")->bytes.size(), HighScores::kStoreBytes);
-    EXPECT_TRUE(g_quit);
 }
 
 TEST_F(EntryRun, AFailedModeSwitchKeepsTheModeThatWorked) {
@@ -602,6 +632,7 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     EXPECT_FALSE(window.Fullscreen());
     ASSERT_NE(Display(), nullptr);
     EXPECT_FALSE(Display()->IsFullscreen());
+    EXPECT_EQ(Display()->m_window.IconWidth(), 64) << "the new window shows the game's icon too";
     EXPECT_GT(Display()->m_window.FrameCount(), 0) << "the new window shows the frames";
     // The options page, drawn anew: its layer, with the page's texts drawn over a small part.
     const double share = MainLayerShare(Display()->m_window);

@@ -7,7 +7,6 @@
 namespace {
 
 using menu_test::CountLog;
-using menu_test::LogLines;
 
 class MenuTest : public menu_test::MenuScene {
   protected:

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "engine/render/Renderer.h"
 #include "game/GameEpisode.h"
@@ -28,7 +28,6 @@
 #include "platform/FontRenderer.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
-#include "platform/Log.h"
 #include "platform/SoundServer.h"
 #include "platform/TextTable.h"
 
@@ -56,20 +55,13 @@ inline std::string TextFile(const std::vector<std::pair<std::u16string, std::u16
     return bytes;
 }
 
-inline std::vector<std::string>& LogLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
 // The number of named surfaces that the renderer holds.
 inline int RendererSurfaceCount() {
     return static_cast<int>(TheRenderer.surfaces.Entries().size());
 }
 
 inline int CountLog(const std::string& text) {
-    return static_cast<int>(std::count_if(LogLines().begin(), LogLines().end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    }));
+    return testing_support::LogCapture::Count(text);
 }
 
 class MenuScene : public testing::Test {
@@ -102,8 +94,6 @@ class MenuScene : public testing::Test {
     }
 
     void SetUp() override {
-        LogLines().clear();
-        Log::Init(m_dir.str() + "/", [](const char* text) { LogLines().emplace_back(text); });
         Files::ResetForTest();
         host::ForgetCachedListings();
         std::filesystem::create_directories(m_dir / "Data/Library/Font");
@@ -150,7 +140,6 @@ class MenuScene : public testing::Test {
         TextTable::Clear();
         Files::ResetForTest();
         host::ForgetCachedListings();
-        Log::ResetForTest();
     }
 
     // The texts of the table; a test may override to add its own.
@@ -185,6 +174,7 @@ class MenuScene : public testing::Test {
 
     std::string Level() const { return GameEpisode::CurrentLevelName(); }
 
+    testing_support::LogCapture m_log;
     testing_support::TempDir m_dir;
     testing_support::ScopedWorkingDirectory m_cwd{m_dir.path()};
     host::null::ScopedManualClock m_clock{100000};

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "GifWriter.h"
+#include "GifEdits.h"
 #include "TestSupport.h"
+#include "tools/imagegen/GifWriter.h"
 
 namespace {
 
@@ -90,7 +91,17 @@ TEST(CxImageJpegTest, SaveWritesAJfifFile) {
 }
 
 // Palette: 0 black, 1 red, 2 green, 3 blue.
-const std::vector<uint8_t> kGlobal = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+const std::vector<uint32_t> kGlobal = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+
+std::vector<uint8_t> Gif(int width, int height, const std::vector<uint32_t>& palette,
+                         const std::vector<ImageGen::GifImage>& images) {
+    ImageGen::GifFile file;
+    file.width = width;
+    file.height = height;
+    file.palette = palette;
+    file.images = images;
+    return ImageGen::WriteGif(file);
+}
 
 struct Frames {
     std::vector<CxImage*> list;
@@ -111,8 +122,10 @@ CxColor At(const CxImage* image, int x, int r) {
     return image->GetPixelColor(x, image->GetHeight() - 1 - r);
 }
 
-gif_writer::Frame Full(int disposal, int transparent) {
-    gif_writer::Frame f;
+// Images with a graphic control extension: the full screen, and a patch in its top row.
+ImageGen::GifImage Full(int disposal, int transparent) {
+    ImageGen::GifImage f;
+    f.control = true;
     f.width = 4;
     f.height = 2;
     f.indexes = {1, 1, 1, 1, 2, 2, 2, 2};
@@ -121,8 +134,9 @@ gif_writer::Frame Full(int disposal, int transparent) {
     return f;
 }
 
-gif_writer::Frame Patch(int disposal, int transparent) {
-    gif_writer::Frame f;
+ImageGen::GifImage Patch(int disposal, int transparent) {
+    ImageGen::GifImage f;
+    f.control = true;
     f.left = 1;
     f.top = 0;
     f.width = 2;
@@ -134,7 +148,7 @@ gif_writer::Frame Patch(int disposal, int transparent) {
 }
 
 TEST(CxImageGifTest, LaterFramesComposeOverThePreviousWithDisposalOne) {
-    const auto bytes = gif_writer::Write(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)});
+    const auto bytes = Gif(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)});
     Frames frames;
     DecodeGif(bytes, &frames);
     EXPECT_TRUE(frames.result);
@@ -153,7 +167,7 @@ TEST(CxImageGifTest, LaterFramesComposeOverThePreviousWithDisposalOne) {
 TEST(CxImageGifTest, WithoutCompositionEachFrameHasItsOwnSize) {
     // Disposal 0 or 3: the patch alone, its transparent pixel in its palette colour.
     for (int disposal : {0, 3}) {
-        const auto bytes = gif_writer::Write(4, 2, kGlobal, {Full(0, 0), Patch(disposal, 0)});
+        const auto bytes = Gif(4, 2, kGlobal, {Full(0, 0), Patch(disposal, 0)});
         Frames frames;
         DecodeGif(bytes, &frames);
         ASSERT_EQ(2u, frames.list.size()) << disposal;
@@ -167,9 +181,12 @@ TEST(CxImageGifTest, WithoutCompositionEachFrameHasItsOwnSize) {
     }
 
     // No global colour table and a first image smaller than the screen both ways: nothing composes.
-    gif_writer::Frame first = Full(0, 0);
-    first.localTable = kGlobal;
-    const auto bytes = gif_writer::Write(8, 8, {}, {first, Patch(1, 0)});
+    ImageGen::GifImage first = Full(0, 0);
+    first.palette = kGlobal;
+    ImageGen::GifImage patch = Patch(1, 0);
+    patch.palette = kGlobal;
+    const auto bytes = testing_support::CutColourTable(Gif(8, 8, {}, {first, patch}), 1, 0);
+    ASSERT_FALSE(bytes.empty());
     Frames frames;
     DecodeGif(bytes, &frames);
     ASSERT_EQ(2u, frames.list.size());
@@ -179,9 +196,9 @@ TEST(CxImageGifTest, WithoutCompositionEachFrameHasItsOwnSize) {
 }
 
 TEST(CxImageGifTest, AnImageOutsideTheScreenYieldsNoFrame) {
-    gif_writer::Frame outside = Patch(0, -1);
+    ImageGen::GifImage outside = Patch(0, -1);
     outside.left = 3;  // 3 + 2 > 4
-    const auto bytes = gif_writer::Write(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)});
+    const auto bytes = Gif(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)});
     Frames frames;
     DecodeGif(bytes, &frames);
     EXPECT_TRUE(frames.result);
@@ -191,15 +208,15 @@ TEST(CxImageGifTest, AnImageOutsideTheScreenYieldsNoFrame) {
 }
 
 TEST(CxImageGifTest, InterlacedImageEqualsItsPlainTwin) {
-    gif_writer::Frame plain;
+    ImageGen::GifImage plain;
     plain.width = 3;
     plain.height = 11;
     for (int i = 0; i < 33; ++i) plain.indexes.push_back(static_cast<uint8_t>(i % 4));
-    gif_writer::Frame interlaced = plain;
+    ImageGen::GifImage interlaced = plain;
     interlaced.interlaced = true;
     Frames a, b;
-    DecodeGif(gif_writer::Write(3, 11, kGlobal, {plain}), &a);
-    DecodeGif(gif_writer::Write(3, 11, kGlobal, {interlaced}), &b);
+    DecodeGif(Gif(3, 11, kGlobal, {plain}), &a);
+    DecodeGif(Gif(3, 11, kGlobal, {interlaced}), &b);
     ASSERT_EQ(1u, a.list.size());
     ASSERT_EQ(1u, b.list.size());
     for (int r = 0; r < 11; ++r)
@@ -214,7 +231,7 @@ TEST(CxImageGifTest, RefusedAndDamagedFiles) {
     CxImageGIF gif;
     EXPECT_FALSE(gif.DecodeAllFrames(nullptr, &none.list));
 
-    auto bytes = gif_writer::Write(4, 2, kGlobal, {Full(0, -1), Full(0, -1)});
+    auto bytes = Gif(4, 2, kGlobal, {Full(0, -1), Full(0, -1)});
     auto badSignature = bytes;
     badSignature[3] = '7';
     Frames refused;
@@ -223,7 +240,7 @@ TEST(CxImageGifTest, RefusedAndDamagedFiles) {
     EXPECT_TRUE(refused.list.empty());
 
     Frames empty;
-    DecodeGif(gif_writer::Write(4, 2, kGlobal, {}), &empty);
+    DecodeGif(Gif(4, 2, kGlobal, {}), &empty);
     EXPECT_FALSE(empty.result);
 
     // Cut inside the second image: it is not counted, and the first frame is all there is.
@@ -255,7 +272,7 @@ TEST(CxImageGifTest, RefusedAndDamagedFiles) {
 }
 
 TEST(CxImageGifTest, DecodeDetectsGifAndKeepsTheFirstFrame) {
-    const auto bytes = gif_writer::Write(4, 2, kGlobal, {Full(0, -1), Patch(0, -1)});
+    const auto bytes = Gif(4, 2, kGlobal, {Full(0, -1), Patch(0, -1)});
     CxImage image;
     ASSERT_TRUE(image.Decode(bytes.data(), bytes.size(), host::kCxFormatUnknown));
     EXPECT_EQ(4, image.GetWidth());

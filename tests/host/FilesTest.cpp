@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "host/Files.h"
@@ -104,6 +105,58 @@ TEST_F(HostFiles, WorkingDirectoryAndPathsForCreation) {
     EXPECT_EQ(*create, "TEXT/New.txt");
     EXPECT_FALSE(host::ResolvePathForCreate("nowhere\\New.txt").has_value());
     EXPECT_FALSE(host::SetWorkingDirectory("nowhere"));
+}
+
+// Paths on disk are the system's own names: a backslash is part of a name, and letters are
+// never matched without regard to case.
+TEST_F(HostFiles, PathsOnDiskAreTakenAsTheyAre) {
+    const std::filesystem::path odd = m_dir / "back\\slash";
+    ASSERT_TRUE(host::MakeFoldersOnDisk((odd / "one/two").string()));
+    EXPECT_TRUE(std::filesystem::is_directory(odd / "one/two"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "back"));
+    EXPECT_TRUE(host::IsFolderOnDisk(odd.string()));
+    EXPECT_FALSE(host::IsFolderOnDisk((m_dir / "DATA").string()));
+    EXPECT_FALSE(host::IsFolderOnDisk((m_dir / "data/plain.bin").string()));
+
+    const std::filesystem::path old = std::filesystem::current_path();
+    ASSERT_TRUE(host::ChangeToFolderOnDisk(odd.string()));
+    EXPECT_EQ(host::GetWorkingDirectory(), std::filesystem::canonical(odd).string() + "/");
+    std::filesystem::current_path(old);
+    EXPECT_FALSE(host::ChangeToFolderOnDisk((m_dir / "DATA").string()));
+}
+
+TEST_F(HostFiles, FoldersOnDiskAreMadeForTheUserOnly) {
+    const std::filesystem::path made = m_dir / "state/morvessa/";
+    ASSERT_TRUE(host::MakeFoldersOnDisk(made.string()));
+    for (const std::filesystem::path& folder : {m_dir / "state", m_dir / "state/morvessa"}) {
+        struct stat st {};
+        ASSERT_EQ(stat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+    EXPECT_TRUE(host::MakeFoldersOnDisk(made.string())) << "a folder already there";
+    EXPECT_FALSE(host::MakeFoldersOnDisk((m_dir / "data/plain.bin/below").string())) << "a file in the way";
+    EXPECT_FALSE(host::MakeFoldersOnDisk(""));
+}
+
+// The working directory is named whole, however deep it lies.
+TEST_F(HostFiles, WorkingDirectoryDeeperThanAPathBuffer) {
+    const std::filesystem::path old = std::filesystem::current_path();
+    ASSERT_EQ(chdir(m_dir.str().c_str()), 0);
+    std::string expected = std::filesystem::canonical(m_dir.path()).string();
+    for (int i = 0; i < 24; ++i) {
+        const std::string name(200, static_cast<char>('a' + i));
+        ASSERT_EQ(mkdir(name.c_str(), 0700), 0);
+        ASSERT_EQ(chdir(name.c_str()), 0);
+        expected += "/" + name;
+    }
+    ASSERT_GT(expected.size(), 4096u);
+    EXPECT_EQ(host::GetWorkingDirectory(), expected + "/");
+    // Folders this deep are removed by relative names only.
+    for (int i = 23; i >= 0; --i) {
+        ASSERT_EQ(chdir(".."), 0);
+        ASSERT_EQ(rmdir(std::string(200, static_cast<char>('a' + i)).c_str()), 0);
+    }
+    std::filesystem::current_path(old);
 }
 
 }  // namespace

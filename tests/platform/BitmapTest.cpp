@@ -14,6 +14,7 @@
 
 namespace {
 
+using testing_support::LogCapture;
 using Bytes = std::vector<uint8_t>;
 
 void Put16(Bytes& b, size_t at, uint32_t v) {

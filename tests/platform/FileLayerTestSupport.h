@@ -1,43 +1,15 @@
 #pragma once
-// Scopes for the file layer's tests: a captured log, and a fresh working directory with no mounts.
+// Scopes for the file layer's tests: a fresh working directory with no mounts, and the captured
+// log that they use with it.
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "host/Files.h"
 #include "platform/Files.h"
-#include "platform/Log.h"
 
 namespace testing_support {
-
-// Starts the log in a temporary folder and keeps every line it writes.
-class LogCapture {
-  public:
-    LogCapture() {
-        Log::ResetForTest();
-        Lines().clear();
-        Log::Init(m_dir.str() + "/", &Capture);
-        Lines().clear();
-    }
-    ~LogCapture() { Log::ResetForTest(); }
-
-    static std::vector<std::string>& Lines() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    // How many lines hold `text`.
-    static int Count(const std::string& text) {
-        return static_cast<int>(std::count_if(Lines().begin(), Lines().end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        }));
-    }
-
-  private:
-    static void Capture(const char* text) { Lines().emplace_back(text); }
-    TempDir m_dir;
-};
 
 // A temporary working directory with the file layer reset, restored afterwards.
 class FileLayerScope {

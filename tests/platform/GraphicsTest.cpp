@@ -9,6 +9,8 @@
 
 namespace {
 
+using testing_support::LogCapture;
+
 class GraphicsTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(Graphics::Init(800, 600, 32, 0, &m_window)); }

@@ -1,6 +1,8 @@
 // The log: file numbering, header, line ends and the mirror callback.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "TestSupport.h"
@@ -80,6 +82,85 @@ TEST_F(LogFiles, NumberingTakesTheFirstFileThatCanBeCreated) {
         EXPECT_EQ(Log::FilePath(), (dir / c.expected).string());
         EXPECT_NE(testing_support::ReadFile(dir / c.expected).find("line\r\n"), std::string::npos);
     }
+}
+
+// A name that is a link, a pipe or a folder is never written through: the run takes the next
+// number and whatever the name pointed at stays as it was.
+TEST_F(LogFiles, ANameThatIsNotARegularFileIsPassedOver) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& log, const std::filesystem::path& target);
+    };
+    const Case cases[] = {
+        {"link to a file", [](const std::filesystem::path& log, const std::filesystem::path& target) {
+             testing_support::WriteFile(target, "precious");
+             std::filesystem::create_symlink(target, log);
+         }},
+        {"link to nothing yet", [](const std::filesystem::path& log, const std::filesystem::path& target) {
+             std::filesystem::create_symlink(target, log);
+         }},
+        {"pipe", [](const std::filesystem::path& log, const std::filesystem::path&) {
+             ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        const std::filesystem::path target = dir / "target";
+        c.make(dir / "Log000.txt", target);
+        const bool hadTarget = std::filesystem::exists(target);
+        Log::ResetForTest();
+        Log::Init(dir.str() + "/", nullptr);
+        Log::Printf("line\n");
+        EXPECT_EQ(Log::FilePath(), (dir / "Log001.txt").string());
+        EXPECT_NE(testing_support::ReadFile(dir / "Log001.txt").find("line\r\n"), std::string::npos);
+        EXPECT_EQ(std::filesystem::exists(target), hadTarget);
+        if (hadTarget) {
+            EXPECT_EQ(testing_support::ReadFile(target), "precious");
+        }
+    }
+}
+
+TEST_F(LogFiles, ALinkPutInPlaceDuringTheRunIsNotWrittenThrough) {
+    Log::Init(Dir(), nullptr);
+    const std::filesystem::path target = m_dir / "target";
+    testing_support::WriteFile(target, "precious");
+    std::filesystem::remove(m_dir / "Log000.txt");
+    std::filesystem::create_symlink(target, m_dir / "Log000.txt");
+    Log::Printf("line\n");
+    EXPECT_EQ(Read("target"), "precious");
+}
+
+// The folder is the system's name for it: any length, and a backslash in a folder's name is part
+// of that name, not a separator.
+TEST_F(LogFiles, TheFolderIsTakenWholeAsItIs) {
+    std::filesystem::path deep = m_dir.path();
+    for (int i = 0; i < 12; ++i) deep /= std::string(120, static_cast<char>('a' + i));
+    const struct Case {
+        const char* what;
+        std::filesystem::path folder;
+    } cases[] = {{"a folder over 1500 characters long", deep}, {"a backslash in a name", m_dir / "back\\slash"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(c.folder);
+        const std::string directory = c.folder.string() + "\\";
+        Log::ResetForTest();
+        Log::Init(directory, nullptr);
+        EXPECT_EQ(Log::FilePath(), (c.folder / "Log000.txt").string());
+        EXPECT_EQ(testing_support::ReadFile(c.folder / "Log000.txt"),
+                  "Log started: 03/05/2004 09:07 \nWorking directory: " + directory + "\r\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "back"));
+}
+
+TEST_F(LogFiles, FilesGoToTheFileFolderWhenOneIsGiven) {
+    const std::filesystem::path state = m_dir / "state";
+    std::filesystem::create_directories(state);
+    Log::Init(Dir(), nullptr, state.string());
+    EXPECT_EQ(Log::FilePath(), (state / "Log000.txt").string());
+    EXPECT_EQ(testing_support::ReadFile(state / "Log000.txt"),
+              "Log started: 03/05/2004 09:07 \nWorking directory: " + Dir() + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "Log000.txt"));
 }
 
 TEST_F(LogFiles, AllNamesTakenDisablesTheLog) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AudioTestFiles.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "host/audio/AudioLibrary.h"
 #include "host/null/ManualClock.h"
@@ -16,7 +17,6 @@
 #include "host/sdl2/SdlAudioDevice.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
-#include "platform/Log.h"
 
 namespace audio = host::audio;
 using testing_support::TempDir;
@@ -24,13 +24,10 @@ using testing_support::WriteFile;
 
 namespace {
 
-std::vector<std::string> s_logLines;
-void CollectLog(const char* line) {
-    s_logLines.emplace_back(line);
-}
-
+// How many logged lines are exactly `text`.
 int CountLines(const std::string& text) {
-    return static_cast<int>(std::count(s_logLines.begin(), s_logLines.end(), text));
+    const std::vector<std::string>& lines = testing_support::LogCapture::Lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), text));
 }
 
 float Peak(const std::vector<float>& frames) {
@@ -44,8 +41,6 @@ float Peak(const std::vector<float>& frames) {
 class SoundServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        s_logLines.clear();
-        Log::Init(m_dir.str() + "/", &CollectLog);
         WriteFile(m_dir / "Data/Library/Sound/beep.ogg", testing_support::SineOgg(0.3));
         WriteFile(m_dir / "Data/Library/Sound/ALERT.ogg", testing_support::SineOgg(0.2));
         WriteFile(m_dir / "Data/Library/Sound/broken.ogg", std::string(300, 'x'));
@@ -58,7 +53,6 @@ class SoundServerTest : public ::testing::Test {
     void TearDown() override {
         SoundServer::Shutdown();
         audio::SetDeviceFactory(nullptr);
-        Log::ResetForTest();
     }
     void WriteMusic(const std::vector<std::string>& names) {
         for (const auto& name : names) WriteFile(m_dir / ("Data/Library/Music/" + name), m_itFile);
@@ -80,6 +74,7 @@ class SoundServerTest : public ::testing::Test {
         return -1;
     }
 
+    testing_support::LogCapture m_log;
     TempDir m_dir;
     TempDir m_config;
     testing_support::ScopedEnv m_configHome{"XDG_CONFIG_HOME", m_config.str()};

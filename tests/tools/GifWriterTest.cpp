@@ -116,6 +116,48 @@ TEST(GifWriter, RefusesWhatTheGameCouldNotKey) {
     EXPECT_FALSE(ImageGen::EncodeGif({unkeyed}, ownKey).empty());
 }
 
+TEST(GifWriter, FilesItCouldOnlyWriteWrongAreRefused) {
+    // A 2 x 1 screen with a two-colour global table and one image over all of it.
+    const auto file = [] {
+        ImageGen::GifFile f;
+        f.width = 2;
+        f.height = 1;
+        f.palette = {0x000000, 0xFFFFFF};
+        ImageGen::GifImage image;
+        image.width = 2;
+        image.height = 1;
+        image.indexes = {0, 1};
+        f.images = {image};
+        return f;
+    };
+    ASSERT_FALSE(ImageGen::WriteGif(file()).empty());
+    struct Case {
+        const char* name;
+        void (*change)(ImageGen::GifFile&);
+    };
+    const Case cases[] = {
+        {"no table at all", [](ImageGen::GifFile& f) { f.palette.clear(); }},
+        {"an index beyond the table", [](ImageGen::GifFile& f) { f.images[0].indexes[1] = 2; }},
+        {"an index beyond the local table",
+         [](ImageGen::GifFile& f) {
+             f.palette = {0, 0, 0, 0};
+             f.images[0].palette = {0, 0};
+             f.images[0].indexes[1] = 3;
+         }},
+        {"too few indexes", [](ImageGen::GifFile& f) { f.images[0].indexes.pop_back(); }},
+        {"a table of 257 colours", [](ImageGen::GifFile& f) { f.palette.resize(257); }},
+        {"an empty screen", [](ImageGen::GifFile& f) { f.width = 0; }},
+        {"a screen too wide", [](ImageGen::GifFile& f) { f.width = 65536; }},
+        {"an empty image", [](ImageGen::GifFile& f) { f.images[0].height = 0, f.images[0].indexes.clear(); }},
+        {"a transparent index above 255", [](ImageGen::GifFile& f) { f.images[0].transparent = 256; }},
+    };
+    for (const Case& c : cases) {
+        ImageGen::GifFile changed = file();
+        c.change(changed);
+        EXPECT_TRUE(ImageGen::WriteGif(changed).empty()) << c.name;
+    }
+}
+
 TEST(SpriteSet, LibrariesAreWrittenInTheirCanonicalForm) {
     const ImageGen::SpriteSet set = ImageGen::BuildSpriteSet();
     for (const std::string& text : {ImageGen::AniGifsLibraryText(set), ImageGen::ItemLibraryText(set)}) {

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "platform/Bitmap.h"
 #include "tools/imagegen/Encode.h"
@@ -99,6 +103,80 @@ TEST(ImageWriters, PalettePcxUsesItsPaletteColoursExactly) {
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
             EXPECT_EQ(DecodedRgb(bitmap, x, y), image.Pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+// A picture with coverage: clear, half-covered and opaque pixels in every colour channel.
+ImageGen::ArgbImage TestArgbPicture(int width, int height) {
+    ImageGen::ArgbImage image{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = (x == 0 ? 0u : x == 1 ? 0x80u : 0xFFu) << 24;
+            image.pixels.push_back(alpha | static_cast<std::uint32_t>(x * 40 + y) << 16 |
+                                   static_cast<std::uint32_t>(y * 50) << 8 | static_cast<std::uint32_t>(x ^ y));
+        }
+    }
+    return image;
+}
+
+TEST(ImageWriters, Tga32KeepsTheCoverageAndDecodesUpright) {
+    const ImageGen::ArgbImage image = TestArgbPicture(5, 3);
+    const Bytes tga = ImageGen::EncodeTga32(image);
+    EXPECT_EQ(tga[16], 32);
+    EXPECT_EQ(tga[17], 8);  // eight alpha bits, first stored row at the bottom
+    const Bitmap bitmap = Decode(tga);
+    ASSERT_EQ(bitmap.bpp, 32);
+    ASSERT_EQ(bitmap.width, 5);
+    ASSERT_EQ(bitmap.height, 3);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        EXPECT_EQ(bitmap.Pixels32()[i], image.pixels[i]) << i;
+    }
+}
+
+std::uint32_t BigEndian32(const Bytes& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+// Read back chunk by chunk: every chunk's check sum holds, and the inflated rows hold the pixels
+// as red, green, blue and alpha after a filter byte of 0.
+TEST(ImageWriters, PngHoldsValidChunksAndThePixels) {
+    const ImageGen::ArgbImage image = TestArgbPicture(7, 4);
+    const Bytes png = ImageGen::EncodePng(image);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(Bytes(png.begin(), png.begin() + 8), (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+    std::vector<std::string> types;
+    Bytes header;
+    Bytes packed;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = BigEndian32(png, at);
+        ASSERT_LE(at + 12 + length, png.size());
+        const std::string type(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
+        types.push_back(type);
+        const Bytes data(png.begin() + static_cast<long>(at) + 8, png.begin() + static_cast<long>(at + 8 + length));
+        EXPECT_EQ(BigEndian32(png, at + 8 + length), crc32(0L, png.data() + at + 4, length + 4)) << type;
+        if (type == "IHDR") header = data;
+        if (type == "IDAT") packed.insert(packed.end(), data.begin(), data.end());
+        at += 12 + length;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    ASSERT_EQ(header.size(), 13u);
+    EXPECT_EQ(BigEndian32(header, 0), 7u);
+    EXPECT_EQ(BigEndian32(header, 4), 4u);
+    EXPECT_EQ(Bytes(header.begin() + 8, header.end()), (Bytes{8, 6, 0, 0, 0}));
+
+    uLongf rawSize = 4 * (1 + 7 * 4);
+    Bytes raw(rawSize);
+    ASSERT_EQ(uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+    ASSERT_EQ(rawSize, raw.size());
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_EQ(raw[static_cast<std::size_t>(y) * 29], 0) << "filter of row " << y;
+        for (int x = 0; x < 7; ++x) {
+            const std::uint8_t* p = &raw[static_cast<std::size_t>(y) * 29 + 1 + static_cast<std::size_t>(x) * 4];
+            const std::uint32_t argb = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                                       static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+            EXPECT_EQ(argb, image.pixels[static_cast<std::size_t>(y) * 7 + static_cast<std::size_t>(x)]) << x << "," << y;
         }
     }
 }

@@ -1,15 +1,25 @@
 #include "tools/imagegen/GifWriter.h"
 
+#include <gif_lib.h>
+
 #include <algorithm>
-#include <array>
+#include <cstddef>
 #include <map>
-#include <unordered_map>
+#include <memory>
 
 namespace ImageGen {
 
 namespace {
 
-constexpr int kMaxCodes = 4096;
+constexpr int kMaxSide = 65535;
+
+bool IsSide(int value) {
+    return value >= 1 && value <= kMaxSide;
+}
+
+bool IsPlace(int value) {
+    return value >= 0 && value <= kMaxSide;
+}
 
 int Channel(std::uint32_t rgb, int axis) {
     return static_cast<int>((rgb >> (16 - 8 * axis)) & 0xFF);
@@ -56,7 +66,10 @@ std::uint32_t Average(const Box& box) {
     return rgb;
 }
 
-// Up to `limit` representative colours of the histogram by median cut.
+// Up to `limit` representative colours of the histogram by median cut. giflib's own reduction
+// (GifQuantizeBuffer) is not used: it cuts every colour to 5 bits a channel before it chooses and
+// makes its entries from the cut colours, which moves a sprite's colours by about 4 levels on
+// average where this keeps them within one.
 std::vector<std::uint32_t> MedianCut(const std::map<std::uint32_t, std::uint64_t>& histogram,
                                      std::size_t limit) {
     std::vector<Box> boxes(1);
@@ -134,76 +147,151 @@ int Distance(std::uint32_t a, std::uint32_t b) {
     return sum;
 }
 
-class BitPacker {
-  public:
-    void Put(int code, int width) {
-        m_accumulator |= static_cast<std::uint32_t>(code) << m_bits;
-        m_bits += width;
-        while (m_bits >= 8) {
-            m_out.push_back(static_cast<std::uint8_t>(m_accumulator & 0xFF));
-            m_accumulator >>= 8;
-            m_bits -= 8;
-        }
-    }
-    Bytes Finish() {
-        if (m_bits > 0) {
-            m_out.push_back(static_cast<std::uint8_t>(m_accumulator & 0xFF));
-        }
-        return std::move(m_out);
-    }
+int AppendOutput(GifFileType* gif, const GifByteType* bytes, int count) {
+    Bytes& out = *static_cast<Bytes*>(gif->UserData);
+    out.insert(out.end(), bytes, bytes + count);
+    return count;
+}
 
-  private:
-    Bytes m_out;
-    std::uint32_t m_accumulator = 0;
-    int m_bits = 0;
+struct FreeColourMap {
+    void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
+using ColourMap = std::unique_ptr<ColorMapObject, FreeColourMap>;
 
-void PutU16(Bytes& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+// The table as the file stores it, padded to a power of two entries; null for no table.
+ColourMap MakeColourMap(const std::vector<std::uint32_t>& palette) {
+    if (palette.empty()) {
+        return nullptr;
+    }
+    std::size_t entries = 2;
+    while (entries < palette.size()) {
+        entries *= 2;
+    }
+    std::vector<GifColorType> colours(entries, GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        colours[i] = {static_cast<GifByteType>(palette[i] >> 16), static_cast<GifByteType>(palette[i] >> 8),
+                      static_cast<GifByteType>(palette[i])};
+    }
+    return ColourMap(GifMakeMapObject(static_cast<int>(entries), colours.data()));
+}
+
+bool ImageFits(const GifImage& image, const ColorMapObject& table) {
+    if (!IsPlace(image.left) || !IsPlace(image.top) || !IsSide(image.width) || !IsSide(image.height) ||
+        image.indexes.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) ||
+        image.transparent < -1 || image.transparent > 255) {
+        return false;
+    }
+    // giflib masks every index to the table's size, which would change the picture silently.
+    return std::all_of(image.indexes.begin(), image.indexes.end(),
+                       [&](std::uint8_t index) { return index < table.ColorCount; });
+}
+
+// The image's rows in the order the file stores them: top-down, or the four interlace passes.
+std::vector<int> StoredRows(int height, bool interlaced) {
+    std::vector<int> rows;
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y) {
+            rows.push_back(y);
+        }
+        return rows;
+    }
+    const int starts[] = {0, 4, 2, 1};
+    const int steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = starts[pass]; y < height; y += steps[pass]) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+bool PutLoopExtension(GifFileType* gif) {
+    static const char kApplication[] = "NETSCAPE2.0";
+    const GifByteType forEver[] = {1, 0, 0};  // sub-block 1: repeat count 0
+    return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+           EGifPutExtensionBlock(gif, 11, kApplication) == GIF_OK &&
+           EGifPutExtensionBlock(gif, sizeof forEver, forEver) == GIF_OK &&
+           EGifPutExtensionTrailer(gif) == GIF_OK;
+}
+
+bool PutImage(GifFileType* gif, const GifImage& image, const ColorMapObject* global) {
+    const ColourMap local = MakeColourMap(image.palette);
+    const ColorMapObject* table = image.palette.empty() ? global : local.get();
+    if (!table || !ImageFits(image, *table)) {
+        return false;
+    }
+    if (image.control) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = image.disposal;
+        control.DelayTime = std::clamp(image.delayCentiseconds, 0, 65535);
+        control.TransparentColor = image.transparent;
+        GifByteType block[4];
+        const int length = static_cast<int>(EGifGCBToExtension(&control, block));
+        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, block) != GIF_OK) {
+            return false;
+        }
+    }
+    if (EGifPutImageDesc(gif, image.left, image.top, image.width, image.height, image.interlaced,
+                         local.get()) != GIF_OK) {
+        return false;
+    }
+    std::vector<GifPixelType> row(static_cast<std::size_t>(image.width));
+    for (int y : StoredRows(image.height, image.interlaced)) {
+        const auto first = image.indexes.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
+        std::copy(first, first + image.width, row.begin());
+        if (EGifPutLine(gif, row.data(), image.width) != GIF_OK) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PutFile(GifFileType* gif, const GifFile& file) {
+    const ColourMap global = MakeColourMap(file.palette);
+    if (!file.palette.empty() && !global) {
+        return false;
+    }
+    // The colour resolution field, which readers pass over, gives the global table's bits.
+    const int resolution = global ? global->BitsPerPixel : 8;
+    if (EGifPutScreenDesc(gif, file.width, file.height, resolution, file.background, global.get()) !=
+        GIF_OK) {
+        return false;
+    }
+    if (file.loop && !PutLoopExtension(gif)) {
+        return false;
+    }
+    for (const GifImage& image : file.images) {
+        if (!PutImage(gif, image, global.get())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-Bytes LzwEncode(const std::vector<std::uint8_t>& indices, int minCodeSize) {
-    const int clearCode = 1 << minCodeSize;
-    const int endCode = clearCode + 1;
-    BitPacker packer;
-    std::unordered_map<std::uint32_t, int> table;
-    int nextCode = endCode + 1;
-    int width = minCodeSize + 1;
-    packer.Put(clearCode, width);
-    if (indices.empty()) {
-        packer.Put(endCode, width);
-        return packer.Finish();
+Bytes WriteGif(const GifFile& file) {
+    const auto tooLarge = [](const std::vector<std::uint32_t>& palette) { return palette.size() > 256; };
+    if (!IsSide(file.width) || !IsSide(file.height) || file.background < 0 || file.background > 255 ||
+        tooLarge(file.palette) ||
+        std::any_of(file.images.begin(), file.images.end(),
+                    [&](const GifImage& image) { return tooLarge(image.palette); })) {
+        return {};
     }
-    int prefix = indices[0];
-    for (std::size_t i = 1; i < indices.size(); ++i) {
-        const std::uint32_t key = (static_cast<std::uint32_t>(prefix) << 8) | indices[i];
-        const auto found = table.find(key);
-        if (found != table.end()) {
-            prefix = found->second;
-            continue;
-        }
-        packer.Put(prefix, width);
-        if (nextCode < kMaxCodes) {
-            table.emplace(key, nextCode);
-            // The decoder widens its codes once the code just added no longer fits.
-            if (nextCode == (1 << width) && width < 12) {
-                ++width;
-            }
-            ++nextCode;
-        } else {
-            packer.Put(clearCode, width);
-            table.clear();
-            nextCode = endCode + 1;
-            width = minCodeSize + 1;
-        }
-        prefix = indices[i];
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, &AppendOutput, &error);
+    if (!gif) {
+        return {};
     }
-    packer.Put(prefix, width);
-    packer.Put(endCode, width);
-    return packer.Finish();
+    EGifSetGifVersion(gif, true);
+    const bool written = PutFile(gif, file);
+    // Closing writes the trailer and frees giflib's state, also after a refusal.
+    if (EGifCloseFile(gif, &error) != GIF_OK || !written) {
+        return {};
+    }
+    return out;
 }
 
 Bytes EncodeGif(const std::vector<Image>& frames, const GifOptions& options) {
@@ -212,7 +300,7 @@ Bytes EncodeGif(const std::vector<Image>& frames, const GifOptions& options) {
     }
     const int width = frames[0].Width();
     const int height = frames[0].Height();
-    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
+    if (!IsSide(width) || !IsSide(height)) {
         return {};
     }
     for (const Image& frame : frames) {
@@ -236,30 +324,27 @@ Bytes EncodeGif(const std::vector<Image>& frames, const GifOptions& options) {
             }
         }
     }
-    std::vector<std::uint32_t> palette = {key};
+    GifFile file;
+    file.width = width;
+    file.height = height;
+    file.palette = {key};
+    file.loop = options.loop && frames.size() > 1;
     for (std::uint32_t rgb : MedianCut(histogram, 255)) {
         // A representative that lands on the key would make visible pixels transparent.
-        palette.push_back(rgb == key ? (key ^ 0x000100) : rgb);
+        file.palette.push_back(rgb == key ? (key ^ 0x000100) : rgb);
     }
-    int tableBits = 1;
-    while ((1 << tableBits) < static_cast<int>(palette.size())) {
-        ++tableBits;
-    }
-    palette.resize(static_cast<std::size_t>(1) << tableBits, 0);
-    const int minCodeSize = std::max(2, tableBits);
 
     std::map<std::uint32_t, std::uint8_t> nearest;
     nearest[key] = 0;
-    const std::size_t used = 1 + std::min<std::size_t>(histogram.size(), 255);
     auto indexOf = [&](std::uint32_t rgb) {
         const auto found = nearest.find(rgb);
         if (found != nearest.end()) {
             return found->second;
         }
         std::size_t best = 1;
-        int bestDistance = Distance(rgb, palette[1]);
-        for (std::size_t i = 2; i < used; ++i) {
-            const int d = Distance(rgb, palette[i]);
+        int bestDistance = Distance(rgb, file.palette[1]);
+        for (std::size_t i = 2; i < file.palette.size(); ++i) {
+            const int d = Distance(rgb, file.palette[i]);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = i;
@@ -269,52 +354,22 @@ Bytes EncodeGif(const std::vector<Image>& frames, const GifOptions& options) {
         return static_cast<std::uint8_t>(best);
     };
 
-    Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
-    PutU16(out, width);
-    PutU16(out, height);
-    out.push_back(static_cast<std::uint8_t>(0x80 | ((tableBits - 1) << 4) | (tableBits - 1)));
-    out.push_back(0);  // background colour index: the key
-    out.push_back(0);  // no aspect ratio
-    for (std::uint32_t rgb : palette) {
-        out.push_back(static_cast<std::uint8_t>((rgb >> 16) & 0xFF));
-        out.push_back(static_cast<std::uint8_t>((rgb >> 8) & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(rgb & 0xFF));
-    }
-    if (options.loop && frames.size() > 1) {
-        const std::uint8_t netscape[] = {0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
-                                         'E',  '2',  '.',  '0', 0x03, 0x01, 0x00, 0x00, 0x00};
-        out.insert(out.end(), std::begin(netscape), std::end(netscape));
-    }
     for (const Image& frame : frames) {
-        // Graphic control: disposal 0, transparent index 0.
-        out.insert(out.end(), {0x21, 0xF9, 0x04, 0x01});
-        PutU16(out, std::clamp(options.delayCentiseconds, 0, 65535));
-        out.insert(out.end(), {0x00, 0x00});
-        out.push_back(0x2C);
-        PutU16(out, 0);
-        PutU16(out, 0);
-        PutU16(out, width);
-        PutU16(out, height);
-        out.push_back(0x00);
-        std::vector<std::uint8_t> indices;
-        indices.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        GifImage image;
+        image.width = width;
+        image.height = height;
+        image.control = true;
+        image.delayCentiseconds = options.delayCentiseconds;
+        image.transparent = 0;
+        image.indexes.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                indices.push_back(indexOf(frame.Pixel(x, y)));
+                image.indexes.push_back(indexOf(frame.Pixel(x, y)));
             }
         }
-        out.push_back(static_cast<std::uint8_t>(minCodeSize));
-        const Bytes code = LzwEncode(indices, minCodeSize);
-        for (std::size_t at = 0; at < code.size(); at += 255) {
-            const std::size_t chunk = std::min<std::size_t>(255, code.size() - at);
-            out.push_back(static_cast<std::uint8_t>(chunk));
-            out.insert(out.end(), code.begin() + static_cast<std::ptrdiff_t>(at),
-                       code.begin() + static_cast<std::ptrdiff_t>(at + chunk));
-        }
-        out.push_back(0x00);
+        file.images.push_back(std::move(image));
     }
-    out.push_back(0x3B);
-    return out;
+    return WriteGif(file);
 }
 
 }  // namespace ImageGen

@@ -39,6 +39,14 @@ class Image {
     std::vector<std::uint32_t> m_pixels;
 };
 
+// A picture that keeps its coverage, for the formats that store it: rows top-down, each pixel
+// 0xAARRGGBB with the colour not premultiplied.
+struct ArgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
 Rgb FromHex(std::uint32_t rgb);
 Rgb Mix(Rgb a, Rgb b, double t);
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <zlib.h>
+
 namespace ImageGen {
 
 namespace {
@@ -105,6 +107,21 @@ int Quantise(double value, int levels, double threshold) {
 
 int LevelValue(int level, int levels) {
     return static_cast<int>(std::lround(level * 255.0 / (levels - 1)));
+}
+
+void PutBigEndian32(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+    }
+}
+
+void PutPngChunk(Bytes& out, const char* type, const Bytes& data) {
+    PutBigEndian32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+    PutBigEndian32(out, static_cast<std::uint32_t>(crc));
 }
 
 }  // namespace
@@ -209,6 +226,56 @@ Bytes EncodePcx8(const Image& image) {
         out.push_back(static_cast<std::uint8_t>(g));
         out.push_back(static_cast<std::uint8_t>(b));
     }
+    return out;
+}
+
+Bytes EncodeTga32(const ArgbImage& image) {
+    Bytes out(18, 0);
+    out[2] = 2;  // true colour, plain
+    out[12] = static_cast<std::uint8_t>(image.width & 0xFF);
+    out[13] = static_cast<std::uint8_t>(image.width >> 8);
+    out[14] = static_cast<std::uint8_t>(image.height & 0xFF);
+    out[15] = static_cast<std::uint8_t>(image.height >> 8);
+    out[16] = 32;
+    out[17] = 8;  // eight alpha bits, first row at the bottom
+    for (int y = image.height - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width; ++x) {
+            Put32(out, image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                    static_cast<std::size_t>(x)]);
+        }
+    }
+    return out;
+}
+
+Bytes EncodePng(const ArgbImage& image) {
+    Bytes header;
+    PutBigEndian32(header, static_cast<std::uint32_t>(image.width));
+    PutBigEndian32(header, static_cast<std::uint32_t>(image.height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, filters 0, no interlace
+    // Every row with filter 0 (none) before its pixels.
+    Bytes raw;
+    raw.reserve(static_cast<std::size_t>(image.height) * (static_cast<std::size_t>(image.width) * 4 + 1));
+    for (int y = 0; y < image.height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t argb =
+                image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                             static_cast<std::size_t>(x)];
+            raw.insert(raw.end(), {static_cast<std::uint8_t>((argb >> 16) & 0xFF),
+                                   static_cast<std::uint8_t>((argb >> 8) & 0xFF),
+                                   static_cast<std::uint8_t>(argb & 0xFF), static_cast<std::uint8_t>(argb >> 24)});
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) {
+        return {};
+    }
+    packed.resize(packedSize);
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutPngChunk(out, "IHDR", header);
+    PutPngChunk(out, "IDAT", packed);
+    PutPngChunk(out, "IEND", {});
     return out;
 }
 

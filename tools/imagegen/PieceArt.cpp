@@ -325,6 +325,12 @@ std::string PieceName(int kind, bool largeField) {
 }
 
 Image PaintPiece(int kind, int size, const Pose& pose) {
+    Image image = PaintPieceCanvas(kind, size, pose).ToImage();
+    image.SetPixel(0, 0, kSpriteKey);
+    return image;
+}
+
+SpriteCanvas PaintPieceCanvas(int kind, int size, const Pose& pose) {
     SpriteCanvas canvas(size, size);
     PiecePainter painter(canvas, pose);
     switch (kind) {
@@ -354,9 +360,7 @@ Image PaintPiece(int kind, int size, const Pose& pose) {
             break;
     }
     Sparks(painter, pose.sparkle, kind <= 6 ? FromHex(PieceColour(kind)) : FromHex(0xffe080));
-    Image image = canvas.ToImage();
-    image.SetPixel(0, 0, kSpriteKey);
-    return image;
+    return canvas;
 }
 
 }  // namespace ImageGen

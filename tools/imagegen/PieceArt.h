@@ -26,6 +26,8 @@ struct Pose {
 // Kinds 1 to 6 are the colours (green, purple, orange, blue, red, yellow), 7 to 13 the bonuses
 // Clock, Bomb, Rainbow, Switch, Metla, Fireball and Coin.
 Image PaintPiece(int kind, int size, const Pose& pose);
+// The same piece with its coverage, before it is keyed.
+SpriteCanvas PaintPieceCanvas(int kind, int size, const Pose& pose);
 
 // The colour of a colour kind 1 to 6 as 0xRRGGBB.
 std::uint32_t PieceColour(int kind);

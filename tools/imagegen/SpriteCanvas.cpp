@@ -41,6 +41,34 @@ void SpriteCanvas::Over(int x, int y, Rgb colour, double alpha) {
     m_a[i] = alpha + m_a[i] * keep;
 }
 
+void SpriteCanvas::Draw(const SpriteCanvas& source, int left, int top) {
+    for (int y = 0; y < source.m_height; ++y) {
+        for (int x = 0; x < source.m_width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(source.m_width) +
+                                  static_cast<std::size_t>(x);
+            const double a = source.m_a[i];
+            if (a > 0.0) {
+                Over(left + x, top + y, {source.m_r[i] / a, source.m_g[i] / a, source.m_b[i] / a}, a);
+            }
+        }
+    }
+}
+
+ArgbImage SpriteCanvas::ToArgb() const {
+    ArgbImage image;
+    image.width = m_width;
+    image.height = m_height;
+    image.pixels.resize(m_r.size());
+    for (std::size_t i = 0; i < m_r.size(); ++i) {
+        const double a = m_a[i];
+        const std::uint32_t alpha = Channel(a * 255.0);
+        image.pixels[i] = alpha == 0 ? 0
+                                     : (alpha << 24) | (Channel(m_r[i] / a) << 16) | (Channel(m_g[i] / a) << 8) |
+                                           Channel(m_b[i] / a);
+    }
+    return image;
+}
+
 Image SpriteCanvas::ToImage() const {
     Image image(m_width, m_height);
     for (int y = 0; y < m_height; ++y) {

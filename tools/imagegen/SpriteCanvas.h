@@ -50,7 +50,11 @@ class SpriteCanvas {
     }
 
     void Over(int x, int y, Rgb colour, double alpha);
+    // Lays another canvas over this one with its top-left corner at (left, top).
+    void Draw(const SpriteCanvas& source, int left, int top);
     Image ToImage() const;
+    // The picture with its coverage kept, for pictures drawn without a key colour.
+    ArgbImage ToArgb() const;
 
   private:
     static double Coverage(double distance);

@@ -9,15 +9,10 @@
 
 #include "host/Files.h"
 #include "platform/Files.h"
+#include "platform/PackLayout.h"
 
 namespace packer {
 namespace {
-
-constexpr size_t kHeaderSize = 256;
-constexpr size_t kRecordSize = 22;
-constexpr size_t kMaxNameLength = 255;
-// The reader wants at least 14 bytes from a name's offset to the end of the file.
-constexpr size_t kMinBytesAfterName = 14;
 
 void PutInt32(std::vector<uint8_t>* out, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) (*out)[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
@@ -26,13 +21,13 @@ void PutInt32(std::vector<uint8_t>* out, size_t at, uint32_t value) {
 }  // namespace
 
 bool BuildPack(const std::vector<PackInput>& files, std::vector<uint8_t>* out, std::string* error) {
-    std::vector<uint8_t> pack(kHeaderSize, 0);
-    if (!files.empty()) PutInt32(&pack, 34, kHeaderSize);
-    PutInt32(&pack, 38, static_cast<uint32_t>(files.size()));
+    std::vector<uint8_t> pack(PackLayout::kHeaderSize, 0);
+    if (!files.empty()) PutInt32(&pack, PackLayout::kFirstRecord, PackLayout::kHeaderSize);
+    PutInt32(&pack, PackLayout::kRecordCount, static_cast<uint32_t>(files.size()));
     size_t lastName = 0;
     for (size_t i = 0; i < files.size(); ++i) {
         const PackInput& file = files[i];
-        if (!Files::IsSafeRelativeName(file.name) || file.name.size() > kMaxNameLength ||
+        if (!Files::IsSafeRelativeName(file.name) || file.name.size() > PackLayout::kMaxNameLength ||
             file.name.find('\0') != std::string::npos) {
             if (error) *error = "cannot store the name '" + file.name + "'";
             return false;
@@ -45,7 +40,7 @@ bool BuildPack(const std::vector<PackInput>& files, std::vector<uint8_t>* out, s
             return false;
         }
         const size_t record = pack.size();
-        const size_t name = record + kRecordSize;
+        const size_t name = record + PackLayout::kRecordSize;
         const size_t data = name + file.name.size() + 1;
         const size_t next = data + storedSize;
         if (next > 0x7FFFFFFF || file.data.size() > 0x7FFFFFFF) {
@@ -53,16 +48,18 @@ bool BuildPack(const std::vector<PackInput>& files, std::vector<uint8_t>* out, s
             return false;
         }
         pack.resize(data, 0);
-        PutInt32(&pack, record + 0, static_cast<uint32_t>(name));
-        PutInt32(&pack, record + 8, i + 1 < files.size() ? static_cast<uint32_t>(next) : 0);
-        PutInt32(&pack, record + 12, static_cast<uint32_t>(file.data.size()));
-        PutInt32(&pack, record + 16, static_cast<uint32_t>(storedSize));
+        PutInt32(&pack, record + PackLayout::kNameOffset, static_cast<uint32_t>(name));
+        PutInt32(&pack, record + PackLayout::kNextRecord,
+                 i + 1 < files.size() ? static_cast<uint32_t>(next) : 0);
+        PutInt32(&pack, record + PackLayout::kUnpackedSize, static_cast<uint32_t>(file.data.size()));
+        PutInt32(&pack, record + PackLayout::kStoredSize, static_cast<uint32_t>(storedSize));
         std::copy(file.name.begin(), file.name.end(), pack.begin() + static_cast<std::ptrdiff_t>(name));
         pack.insert(pack.end(), stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(storedSize));
         lastName = name;
     }
-    if (!files.empty() && pack.size() - lastName < kMinBytesAfterName)
-        pack.resize(lastName + kMinBytesAfterName, 0);
+    // The reader wants that many bytes from a name's offset to the end of the file.
+    if (!files.empty() && pack.size() - lastName < PackLayout::kMinNameBytes)
+        pack.resize(lastName + PackLayout::kMinNameBytes, 0);
     *out = std::move(pack);
     return true;
 }

@@ -2,7 +2,8 @@
 // Writes data packs in the layout the file layer reads: a 256-byte header (first record at byte
 // 34, record count at byte 38), then for each file a 22-byte record, its name directly behind it
 // with a terminating zero, and its zlib-compressed data directly behind the name. Records are
-// chained in order; bytes the reader does not interpret are zero.
+// chained in order; bytes the reader does not interpret are zero. The offsets and sizes are
+// platform/PackLayout.h's, which the reader uses too.
 
 #include <cstdint>
 #include <string>

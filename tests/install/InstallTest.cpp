@@ -1,0 +1,208 @@
+// The installed game: cmake --install into a temporary prefix that is then moved, the installed
+// program started from another folder with a home of its own, the desktop's files checked by
+// the desktop's own validators, and the Debian package that CPack makes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+constexpr const char* kAppId = "org.example.morvessa";
+const fs::path kBuild = MORVESSA_BINARY_DIR;
+
+struct Child {
+    pid_t pid = -1;
+};
+
+// Starts a program (looked up on PATH when it names no folder) in `folder` with the environment
+// given, or this process's own; standard output and standard error go to `output`.
+Child Start(const std::vector<std::string>& args, const fs::path& folder, const fs::path& output,
+            const std::vector<std::string>* env = nullptr) {
+    std::vector<std::string> argStrings = args;
+    std::vector<char*> argv;
+    for (std::string& arg : argStrings) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStrings = env ? *env : std::vector<std::string>{};
+    std::vector<char*> envp;
+    for (std::string& entry : envStrings) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = output.string();
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const std::string dir = folder.string();
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    Child child;
+    if (posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), env ? envp.data() : environ) != 0)
+        child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// The exit code, or a negative number for a child that could not start or was ended by a signal.
+int Wait(const Child& child) {
+    int status = 0;
+    if (child.pid <= 0 || waitpid(child.pid, &status, 0) != child.pid) return -1000;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// Runs a program to its end; its output is left in `output`.
+int RunToEnd(const std::vector<std::string>& args, const fs::path& output) {
+    return Wait(Start(args, fs::current_path(), output));
+}
+
+// Every file and folder below a folder, links not followed.
+std::vector<std::string> Tree(const fs::path& root) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One install per test program, into a prefix that is moved afterwards: nothing in the installed
+// program may depend on where it was installed.
+class Installed : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_dir = new TempDir;
+        const fs::path prefix = *s_dir / "prefix";
+        s_installRc = RunToEnd({MORVESSA_CMAKE, "--install", kBuild.string(), "--prefix", prefix.string()},
+                          *s_dir / "install.txt");
+        if (s_installRc == 0) fs::rename(prefix, Prefix());
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(s_installRc, 0) << ReadFile(*s_dir / "install.txt"); }
+
+    static fs::path Prefix() { return *s_dir / "moved"; }
+    static fs::path DataFolder() { return Prefix() / "share/games/morvessa"; }
+
+    static TempDir* s_dir;
+    static int s_installRc;
+};
+TempDir* Installed::s_dir = nullptr;
+int Installed::s_installRc = -1;
+
+TEST_F(Installed, TheTreeHoldsTheProgramItsDataAndTheDesktopFiles) {
+    std::vector<std::string> files = {
+        "bin/morvessa",
+        "share/games/morvessa/lang.dat",
+        "share/games/morvessa/game.dat",
+        "share/games/morvessa/Data/Levels/Morvessa.eed",
+        "share/games/morvessa/Data/talvorin-web.url",
+        "share/games/morvessa/Data/Library/Font/Tahoma.ttf.copyright",
+        std::string("share/applications/") + kAppId + ".desktop",
+        std::string("share/metainfo/") + kAppId + ".metainfo.xml",
+        "share/man/man6/morvessa.6.gz",
+    };
+    for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"})
+        files.push_back(std::string("share/icons/hicolor/") + size + "/apps/" + kAppId + ".png");
+    for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(Prefix() / file)) << file;
+    EXPECT_EQ(fs::status(Prefix() / "bin/morvessa").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+
+    // The fonts are the system's own files, linked.
+    const struct {
+        const char* name;
+        const char* target;
+    } fonts[] = {{"Tahoma.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                 {"rodazuv.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}};
+    for (const auto& font : fonts) {
+        const fs::path link = DataFolder() / "Data/Library/Font" / font.name;
+        ASSERT_TRUE(fs::is_symlink(link)) << font.name;
+        EXPECT_EQ(fs::read_symlink(link), font.target);
+    }
+    EXPECT_FALSE(fs::exists(DataFolder() / "morvessa")) << "the program lies in bin/ only";
+}
+
+// Started from another folder, the installed game reads its installed data and writes its log
+// under the home's state folder and its settings under the home's configuration folder: nothing
+// goes into the folder it was started from or into the installed tree.
+TEST_F(Installed, StartedElsewhereItReachesTheMainMenuAndWritesOnlyIntoItsHome) {
+    const fs::path home = *s_dir / "home";
+    const fs::path start = *s_dir / "start";
+    for (const fs::path& folder : {home, start, *s_dir / "runtime"}) fs::create_directories(folder);
+    const std::vector<std::string> installedBefore = Tree(Prefix());
+    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (*s_dir / "runtime").string(),
+                                          "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
+    const fs::path output = *s_dir / "output.txt";
+    const Child game = Start({(Prefix() / "bin/morvessa").string()}, start, output, &env);
+    ASSERT_GT(game.pid, 0);
+
+    const fs::path logPath = home / ".local/state/morvessa/Log000.txt";
+    const std::string kMainMenu = "Change level to 'Level_00_00'";
+    for (int i = 0; i < 1000 && ReadFile(logPath).find(kMainMenu) == std::string::npos; ++i) usleep(10000);
+    const std::string log = ReadFile(logPath);
+    EXPECT_NE(log.find(kMainMenu), std::string::npos) << log << ReadFile(output);
+    EXPECT_NE(log.find("Working directory: " + fs::canonical(DataFolder()).string() + "\\"), std::string::npos)
+        << log;
+    for (const char* fault : {"File not found", "Text not found", "failed to open", "Start-up failed"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+
+    ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+    EXPECT_EQ(Wait(game), 0) << ReadFile(output);
+    EXPECT_TRUE(fs::is_empty(start)) << "the folder it was started from";
+    EXPECT_EQ(Tree(Prefix()), installedBefore) << "the installed tree";
+    EXPECT_NE(ReadFile(home / ".config/Talvorin/Morvessa/Options").find("SoundVolume"), std::string::npos);
+}
+
+TEST_F(Installed, DesktopFilesPassTheDesktopsValidators) {
+    const fs::path output = *s_dir / "validate.txt";
+    const std::string desktop = (Prefix() / "share/applications" / (std::string(kAppId) + ".desktop")).string();
+    EXPECT_EQ(RunToEnd({"desktop-file-validate", desktop}, output), 0)
+        << ReadFile(output) << "(desktop-file-validate comes with desktop-file-utils: scripts/setup)";
+    const std::string metainfo = (Prefix() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string();
+    EXPECT_EQ(RunToEnd({"appstreamcli", "validate", "--no-net", metainfo}, output), 0)
+        << ReadFile(output) << "(appstreamcli comes with appstream: scripts/setup)";
+}
+
+TEST_F(Installed, TheDebianPackageHoldsTheProgramTheDataAndTheDesktopEntry) {
+    const fs::path packages = *s_dir / "deb";
+    const fs::path output = *s_dir / "cpack.txt";
+    ASSERT_EQ(RunToEnd({MORVESSA_CPACK, "--config", (kBuild / "CPackConfig.cmake").string(), "-G", "DEB", "-B",
+                   packages.string()},
+                  output),
+              0)
+        << ReadFile(output);
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(packages))
+        if (entry.path().extension() == ".deb") deb = entry.path();
+    ASSERT_FALSE(deb.empty()) << ReadFile(output);
+
+    ASSERT_EQ(RunToEnd({"dpkg-deb", "--contents", deb.string()}, output), 0) << ReadFile(output);
+    const std::string contents = ReadFile(output);
+    for (const std::string& entry :
+         {std::string("./usr/bin/morvessa\n"), std::string("./usr/share/games/morvessa/game.dat\n"),
+          std::string("./usr/share/games/morvessa/lang.dat\n"),
+          std::string("./usr/share/games/morvessa/Data/Levels/Morvessa.eed\n"),
+          std::string("./usr/share/applications/") + kAppId + ".desktop\n",
+          std::string("./usr/share/games/morvessa/Data/Library/Font/Tahoma.ttf -> "
+                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n")})
+        EXPECT_NE(contents.find(entry), std::string::npos) << entry << contents;
+
+    ASSERT_EQ(RunToEnd({"dpkg-deb", "--field", deb.string(), "Depends"}, output), 0) << ReadFile(output);
+    const std::string depends = ReadFile(output);
+    for (const char* package : {"fonts-dejavu-core", "fonts-comfortaa", "libsdl2-2.0-0", "libopenmpt0"})
+        EXPECT_NE(depends.find(package), std::string::npos) << package << ": " << depends;
+}
+
+}  // namespace
