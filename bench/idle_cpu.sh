@@ -6,7 +6,7 @@
 # Usage: bash bench/idle_cpu.sh [window|fullscreen] [SECONDS] [RUN_FOLDER]
 #   defaults: window, 10 s, build/run (make it with `bash scripts/run` or a build of the project)
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 mode=${1:-window}
 seconds=${2:-10}
@@ -63,7 +63,7 @@ before=$(ticks)
 sleep "$seconds"
 after=$(ticks)
 [ -n "$after" ] || { echo "the game ended during the measurement" >&2; exit 1; }
-threads=$(ls "/proc/$game_pid/task" | wc -l)
+threads=$(find "/proc/$game_pid/task" -mindepth 1 -maxdepth 1 | wc -l)
 hz=$(getconf CLK_TCK)
 awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v mode="$mode" -v threads="$threads" \
     'BEGIN { printf "main menu, %s: %.1f%% of one core over %d s, %d threads\n", mode, 100 * t / hz / s, s, threads }'

@@ -39,8 +39,14 @@ trap 'cleanup; rm -rf "$work"' EXIT
 
 fail() {
     echo "FAILED: $*"
-    [ -n "$display" ] && shot "failure" >/dev/null
-    [ -f "$work/game.err" ] && { echo "--- the game's standard error:"; tail -n 20 "$work/game.err"; }
+    if [ -n "$display" ]; then
+        shot "failure"
+        echo "--- windows: $(xwininfo -display "$display" -root -tree | grep -c Morvessa) named Morvessa, focus on $(xdotool getwindowfocus getwindowname 2>&1)"
+    fi
+    local log
+    for log in game.err openbox.log xvfb.log; do
+        [ -s "$work/$log" ] && { echo "--- $log:"; tail -n 15 "$work/$log"; }
+    done
     exit 1
 }
 
@@ -65,7 +71,16 @@ pixel() {
         sed -n 's/^0,0: *(\([0-9]*,[0-9]*,[0-9]*\).*/\1/p'
 }
 
-wm_running() { xprop -display "$display" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }
+# The server on :$1 answers and is the one this script started (its lock file holds our PID), not
+# another program's that took the number at the same moment.
+own_server_up() {
+    kill -0 "$xvfb_pid" 2>/dev/null || return 1
+    [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$xvfb_pid" ] || return 1
+    xwininfo -display ":$1" -root >/dev/null 2>&1
+}
+wm_running() {
+    kill -0 "$wm_pid" 2>/dev/null && xprop -display "$display" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window
+}
 
 # Starts Xvfb on the first free display from :90 up, and openbox when $1 is 1.
 start_desktop() {
@@ -75,7 +90,7 @@ start_desktop() {
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         display=":$n"
-        if until_true 10 xwininfo -display "$display" -root >/dev/null 2>&1; then break; fi
+        if until_true 10 own_server_up "$n"; then break; fi
         stop "$xvfb_pid"; xvfb_pid="" display=""  # taken meanwhile: the next number
     done
     [ -n "$display" ] || fail "no X server came up"
@@ -90,11 +105,11 @@ start_desktop() {
 # Starts the game from a copy of the run folder with its own settings and runtime folders; the
 # option "fullscreen" is $1, or absent (the first run) when $1 is "none".
 start_game() {
-    rm -rf "$work/home"
+    rm -rf "${work:?}/home"
     mkdir -p "$work/home/config/Talvorin/Morvessa" "$work/home/runtime" "$work/home/cache" "$work/home/state"
     chmod 700 "$work/home/runtime"
     [ "$1" = none ] || printf 'MORVESSA SETTINGS 1\ndword\tfullscreen\t%s\n' "$1" >"$options"
-    rm -rf "$work/run"
+    rm -rf "${work:?}/run"
     cp -r "$run_folder" "$work/run"
     rm -f "$work/run"/Log*.txt  # another run's log, which the waits below would read
     # Under AddressSanitizer the desktop's own libraries (D-Bus, the OpenGL driver unloaded at
@@ -109,7 +124,8 @@ start_game() {
     wait_for_page Level_00_00 1 || fail "the main menu did not come up"
 }
 
-# The log wherever the program writes it, within the copy and its own folders.
+# How often the log (wherever the program writes it: in the copy or its own folders) says that the
+# page LEVEL was entered.
 page_count() {
     local log; log=$(find "$work/run" "$work/home" -name 'Log000.txt' 2>/dev/null | head -n 1)
     if [ -n "$log" ]; then grep -c "Change level to '$1'" "$log"; else echo 0; fi
@@ -160,6 +176,18 @@ expect_game_ends() {
     [ "$code" = 0 ] || fail "$1: the game ended with $code"
 }
 
+# Alt+F4 as a player presses it, on the window made active; pressed once more if the first press
+# found the desktop busy and nothing came of it.
+close_window() {
+    for _ in 1 2; do
+        wm_running || fail "openbox is no longer running"
+        read_window || fail "no window to close"
+        xdotool windowactivate --sync "$win_id" key alt+F4 || fail "the window could not be made active"
+        until_true 8 game_gone && return 0
+        echo "  Alt+F4 pressed again: focus on $(xdotool getwindowfocus getwindowname 2>&1)"
+    done
+}
+
 expect_option() {  # expect_option NAME VALUE
     grep -q "^dword	$1	$2\$" "$options" || fail "option $1 is not $2: $(tr '\n' ' ' <"$options" 2>/dev/null)"
 }
@@ -179,18 +207,18 @@ switch_mode() {  # switch_mode MAIN_MENU_VISITS NEW_VALUE
     wait_for_page Level_00_00 "$1" || fail "the main menu did not come back after the switch"
 }
 
+# The picture reaches the screen's corners (800 x 600 fills 1024 x 768 exactly) once it is drawn.
+corners_drawn() {
+    local colour
+    for colour in "$(pixel 2 2)" "$(pixel 1021 765)"; do
+        [ -n "$colour" ] && [ "$colour" != 0,0,0 ] || return 1
+    done
+}
 expect_covers_screen() {
     expect_window 1024 768 "$1"
-    [ "$win_x" = 0 ] && [ "$win_y" = 0 ] || fail "$1: the window is at $win_x,$win_y"
+    if [ "$win_x" != 0 ] || [ "$win_y" != 0 ]; then fail "$1: the window is at $win_x,$win_y"; fi
+    until_true 10 corners_drawn || fail "$1: the screen's corners stay black ($(pixel 2 2); $(pixel 1021 765))"
     shot "$2"
-    # The picture reaches the screen's corners: 800 x 600 fills 1024 x 768 exactly.
-    local corner colour
-    for corner in "2 2" "1021 765"; do
-        # shellcheck disable=SC2086
-        colour=$(pixel $corner)
-        [ -n "$colour" ] || fail "$1: the screen's pixel $corner could not be read"
-        [ "$colour" != 0,0,0 ] || fail "$1: the screen's corner $corner is black"
-    done
 }
 
 options="$work/home/config/Talvorin/Morvessa/Options"
@@ -228,7 +256,7 @@ expect_covers_screen "full screen under openbox" "openbox-fullscreen"
 switch_mode 3 0
 expect_window 800 600 "back to a window under openbox"
 shot "openbox-window-again"
-xdotool windowactivate --sync "$win_id" key alt+F4
+close_window
 expect_game_ends "closing the window"
 expect_option fullscreen 0
 expect_option SoundVolume 100
