@@ -131,7 +131,8 @@ inline constexpr ActionUse kPieceActions[] = {
 
 // Sprites the game's pages draw from the AniGifs library by name. The frames of a sheet are
 // cells of one size; a sprite drawn whole has exactly one frame. A size of 0 is any size.
-// keyed is false for the one sprite drawn without its colour key.
+// keyed: drawn with its colour key, so its corners show the key; a sheet drawn without it would
+// show the colour key wherever the sprite is transparent, its first pixel at the least.
 struct SpriteUse {
     const char* name;
     int minFrames;
@@ -197,7 +198,7 @@ inline constexpr SpriteUse kSprites[] = {
     {Sprite::kDisappearB, 1, 1, 25, 25, true},
     {Sprite::kDisappearR, 1, 1, 25, 25, true},
     {Sprite::kDisappearY, 1, 1, 25, 25, true},
-    {Sprite::kQuarta, 1, 1, 74, 74, false},  // the help pages' icon frame
+    {Sprite::kQuarta, 1, 1, 74, 74, true},   // the help pages' icon frame
     {Sprite::kClocks, 8, 16, 50, 50, true},  // the help pages' icons, 16 frames to a row
     {Sprite::kBombApp, 5, 16, 50, 50, true},
     {Sprite::kColorCut2, 8, 16, 50, 50, true},

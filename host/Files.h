@@ -63,6 +63,9 @@ void ForgetCachedListings();
 // folders) are taken as they are: no separator is rewritten and no letter case matched.
 
 bool IsFolderOnDisk(std::string_view diskPath);
+// Reads a whole regular file as ReadWholeFile does; files larger than `maxSize` are refused before
+// they are read.
+bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize = kMaxFileSize);
 bool ChangeToFolderOnDisk(std::string_view diskPath);
 // Makes the folder and any missing folder above it, each new one open to the user only. True when
 // the folder exists afterwards.

@@ -17,6 +17,11 @@ int32_t FileSystem::Mount(std::string_view packPath, std::string_view prefix, in
                             static_cast<int>(packPath.size()), packPath.data(), pack->Problem().c_str());
             pack.reset();
             if (!(flags & kKeepDirectory)) return 0;
+        } else if (pack->Entries().empty()) {
+            // A record count of 0 or less opens as an empty pack; a data pack that holds nothing
+            // is as good as none, and most often garbage.
+            Log::Printf("FileSystem::Mount( %.*s ). The pack holds no entries\n",
+                        static_cast<int>(packPath.size()), packPath.data());
         }
     }
     auto mount = std::make_unique<MountPoint>();

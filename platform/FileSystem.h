@@ -33,7 +33,8 @@ class FileSystem {
     FileSystem(const FileSystem&) = delete;
     FileSystem& operator=(const FileSystem&) = delete;
 
-    // Appends a mount point; its id, or 0 when nothing was mounted. A damaged pack is logged.
+    // Appends a mount point; its id, or 0 when nothing was mounted. A damaged pack, and one that
+    // holds no entries, is logged.
     int32_t Mount(std::string_view packPath, std::string_view prefix, int32_t flags);
     uint8_t* Find(std::string_view name);
     uint8_t* ReadDiskFile(std::string_view path);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Files.h"
+#include "platform/Log.h"
 
 FontRenderer MenuFont;
 FontRenderer TextFont;
@@ -39,10 +40,16 @@ bool FontRenderer::Load(const char* path) {
         return false;
     }
     m_fontData = path ? Files::Load(path) : nullptr;
-    if (!m_fontData) return false;
+    if (!m_fontData) {
+        Log::Printf("FontRenderer::Load( %s ). File not found\n", path ? path : "");
+        return false;
+    }
     m_fontSize = Files::GetLastSize();
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(m_library, m_fontData, m_fontSize, 0, &face) != 0) return false;
+    if (const FT_Error error = FT_New_Memory_Face(m_library, m_fontData, m_fontSize, 0, &face); error != 0) {
+        Log::Printf("FontRenderer::Load( %s ). Not a font file (FreeType error %d)\n", path, error);
+        return false;
+    }
     m_face = face;
     SetSize(10);
     renderMode = kBlend;

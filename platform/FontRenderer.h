@@ -33,8 +33,8 @@ class FontRenderer {
     FontRenderer(const FontRenderer&) = delete;
     FontRenderer& operator=(const FontRenderer&) = delete;
 
-    // Reads the font through the file layer; false when it cannot be read or opened. Nothing is
-    // logged.
+    // Reads the font through the file layer; false, with one log line naming the file and what
+    // is wrong, when it cannot be read or is not a font.
     bool Load(const char* path);
     static void SetTarget(Bitmap* target);
     void SetSize(int pixels);

@@ -219,6 +219,18 @@ bool IniFile::Write(std::string_view name, host::SettingsKey::Type type, const v
     return false;
 }
 
+void IniFile::HoldRegistryWrites() {
+    m_key.HoldWrites();
+}
+
+bool IniFile::FlushRegistryWrites() {
+    std::string problem;
+    if (m_key.ReleaseWrites(&problem)) return true;
+    Log::Printf("IniFile: failed to write the held values to %s. %s\n", m_key.FilePath().c_str(),
+                problem.c_str());
+    return false;
+}
+
 bool IniFile::WriteRegistryDword(uint32_t value, std::string_view name) {
     const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};

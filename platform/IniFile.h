@@ -7,8 +7,9 @@
 // to the section "Default", which is also the section asked for when none is given.
 //
 // The registry half is one open key of the settings store (host/SettingsStore.h), read and
-// written by value name. Reads come from memory; a write goes to disk at once, and one that
-// fails is logged while the value stays readable from memory.
+// written by value name. Reads come from memory; a write goes to disk at once, unless writes are
+// held to be written as one, and one that fails is logged while the value stays readable from
+// memory.
 
 #include <cstdint>
 #include <string>
@@ -79,6 +80,12 @@ class IniFile {
     bool WriteRegistryDword(uint32_t value, std::string_view name);
     bool WriteRegistryString(std::string_view text, std::string_view name);
     bool WriteRegistryBinary(const void* bytes, size_t size, std::string_view name);
+
+    // Keeps the later writes in memory (reads see them) until FlushRegistryWrites writes the
+    // key's file once; the file on disk stays the old one, whole, until then. False when that
+    // write failed (logged).
+    void HoldRegistryWrites();
+    bool FlushRegistryWrites();
 
   private:
     void ParseLine(std::string_view line, std::string& section);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -49,9 +50,11 @@ bool Pack::Open(std::string_view path) {
     const auto onDisk = host::ResolvePath(path);
     if (!onDisk) return false;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(*onDisk, error)) return false;
+    const auto status = std::filesystem::status(*onDisk, error);
+    if (std::filesystem::is_directory(status)) return Fail("a folder, not a file");
+    if (!std::filesystem::is_regular_file(status)) return Fail("not a regular file");
     m_file = std::fopen(onDisk->c_str(), "rb");
-    if (!m_file) return false;
+    if (!m_file) return Fail(std::string("cannot be opened: ") + std::strerror(errno));
     if (std::fseek(m_file, 0, SEEK_END) != 0) return Fail("cannot take its size");
     const long size = std::ftell(m_file);
     if (size < 0) return Fail("cannot take its size");

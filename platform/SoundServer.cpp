@@ -158,6 +158,11 @@ audio::Handle PlayMusic(std::string name) {
         if (!buffer) return 0;
         record->music = audio::MusicLoad(buffer, static_cast<uint64_t>(Files::GetLastSize()), audio::kLoop);
         Files::Release(buffer);
+        // Tried again whenever its track comes round, but said once.
+        if (record->music == 0 && !record->damageLogged) {
+            Log::Printf("Error loading music: %s (%d)\n", record->path.c_str(), audio::ErrorGetCode());
+            record->damageLogged = true;
+        }
     }
     if (record->music != 0) {
         audio::ChannelSetPosition(record->music, 0);

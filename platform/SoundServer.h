@@ -27,6 +27,7 @@ struct MusicRecord {
     std::string path;
     std::string baseName;
     host::audio::Handle music = 0;
+    bool damageLogged = false;  // the module failed to load and that was logged
 };
 
 struct ActiveSound {

@@ -127,6 +127,13 @@ bool Library::LoadWith(ResourceFactory factory) {
         Log::Printf("Library: failed to open '%s'\n", path.c_str());
         return false;
     }
+    // Any text parses: a file whose entries all lie outside a library's sections is no library,
+    // and reads as an empty one. (An empty library has no entries at all.)
+    const auto& sections = ini.Sections();
+    if (!sections.empty() && std::none_of(sections.begin(), sections.end(), [](const IniSection& section) {
+            return section.name == "data" || section.name == "groups" || section.name == "objects";
+        }))
+        Log::Printf("Library: '%s' holds none of the sections data, groups and objects\n", path.c_str());
 
     std::string value;
     for (int n = 1; ini.GetString(value, Numbered("data", n), "data"); ++n) {

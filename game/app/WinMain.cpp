@@ -1,7 +1,7 @@
 #include "game/app/WinMain.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/anim/Animation.h"
 #include "engine/library/Library.h"
@@ -22,6 +22,7 @@
 #include "game/playing/StartMenuPage.h"
 #include "game/playing/SubPages.h"
 #include "game/scores/HighScores.h"
+#include "host/Debug.h"
 #include "host/InstanceLock.h"
 #include "platform/FontRenderer.h"
 #include "platform/Graphics.h"
@@ -93,10 +94,13 @@ const StartUpItem* StartUpItems(size_t* count) {
     return items;
 }
 
-// A start-up that cannot go on says why: the log line also goes to standard error.
-bool Fail(int code, const char* what, int* exitCode) {
+// A start-up that cannot go on says why (the log line also goes to standard error) and ends
+// with a code that is not success.
+constexpr int kStartUpFailed = -1;
+
+bool Fail(const char* what, int* exitCode) {
     Log::Printf("Start-up failed: %s\n", what);
-    *exitCode = code;
+    *exitCode = kStartUpFailed;
     return false;
 }
 
@@ -114,8 +118,10 @@ void ReadFullscreenSetting() {
 bool StartUp(void* instance, int showCommand, int* exitCode) {
     s_instance = instance;
     s_showCommand = showCommand;
+    // The options key is opened once the engine has started the log, so that a damaged file
+    // moved aside is said there; nothing before reads or writes an option.
+    if (!Engine::StartUp(nullptr)) return Fail("Engine::StartUp", exitCode);
     Settings.OpenRegistryKey(RegistryRoot::CurrentUser, kOptionsKeyPath);
-    if (!Engine::StartUp(nullptr)) return Fail(-1, "Engine::StartUp", exitCode);
 
     // The renderer's drawing flags; its set-up leaves these five as they are.
     TheRenderer.bRenderSoftwareLightMap = 1;
@@ -134,30 +140,30 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     Input::Instance = instance;
 
     if (!Graphics::Init(800, 600, 32, g_fullscreenSetting, MainWindow::Display()))
-        return Fail(0, "the display did not come up (Graphics::Init)", exitCode);
+        return Fail("the display did not come up (Graphics::Init)", exitCode);
     s_workingFullscreen = g_fullscreenSetting != 0;
     if (!Input::Init(g_fullscreenSetting != 0))
-        return Fail(0, "the input devices did not come up (Input::Init)", exitCode);
-    if (!Engine::StartTimer()) return Fail(0, "Engine::StartTimer", exitCode);
+        return Fail("the input devices did not come up (Input::Init)", exitCode);
+    if (!Engine::StartTimer()) return Fail("Engine::StartTimer", exitCode);
     if (!TheRenderer.Init(Graphics::Width, Graphics::Height, Settings))
-        return Fail(0, "Renderer::Init", exitCode);
+        return Fail("Renderer::Init", exitCode);
     if (!Libraries::Init(Engine::BaseDirectory))
-        return Fail(0, "the object libraries (Libraries::Init)", exitCode);
-    if (!Animations::LoadAll()) return Fail(0, "Animations::LoadAll", exitCode);
-    if (!SoundServer::Init()) return Fail(0, "SoundServer::Init", exitCode);
+        return Fail("the object libraries (Libraries::Init)", exitCode);
+    if (!Animations::LoadAll()) return Fail("Animations::LoadAll", exitCode);
+    if (!SoundServer::Init()) return Fail("SoundServer::Init", exitCode);
 
     TextTable::LoadAll();
     g_highScores.Init();
     g_startupDone = 1;
 
     if (!MenuFont.Load(DataNames::kMenuFontPath))
-        return Fail(-1, "font Data\\Library\\Font\\rodazuv.ttf missing", exitCode);
+        return Fail("the font Data\\Library\\Font\\rodazuv.ttf (FontRenderer::Load)", exitCode);
     if (!TextFont.Load(DataNames::kTextFontPath))
-        return Fail(-1, "font Data\\Library\\Font\\Tahoma.ttf missing", exitCode);
+        return Fail("the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", exitCode);
 
     // Without the episode, or with a page level missing from it, no page could ever run.
     if (!Engine::OpenEpisode(DataNames::kEpisodePath))
-        return Fail(-1, "episode Data\\Levels\\Morvessa.eed missing", exitCode);
+        return Fail("episode Data\\Levels\\Morvessa.eed missing", exitCode);
     size_t count = 0;
     const StartUpItem* items = StartUpItems(&count);
     for (size_t i = 0; i < count; ++i) {
@@ -180,7 +186,7 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
                 found;
         if (!found) {
             Log::Printf("Start-up failed: level %s missing from %s\n", item.level, DataNames::kEpisodePath);
-            *exitCode = -1;
+            *exitCode = kStartUpFailed;
             return false;
         }
     }
@@ -253,11 +259,15 @@ bool RunMainLoop(int* exitCode) {
 }
 
 void ExitSteps() {
+    // These steps and the engine's shutdown set the options five times over; the options file
+    // is written once, after the last (the old file stays whole until that write).
+    Settings.HoldRegistryWrites();
     Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::SoundVolume), "SoundVolume");
     Settings.WriteRegistryDword(static_cast<uint32_t>(SoundServer::MusicVolume), "MusicVolume");
     Settings.WriteRegistryDword(s_workingFullscreen ? 1u : 0u, "fullscreen");
     g_highScores.Save();
     Engine::Shutdown();
+    Settings.FlushRegistryWrites();
     // The renderer's shutdown released every surface, the last cached text among them.
     TextDrawing::ForgetCachedSurface();
 }
@@ -280,10 +290,20 @@ void ResetForTest() {
 }  // namespace Entry
 
 int WinMain(void* instance, void*, const char*, int showCommand) {
-    // A second copy ends at once with one line on standard error: no store, no log, no window.
-    if (!host::AcquireInstanceLock(kInstanceLockName)) {
-        std::fputs("Morvessa is already running\n", stderr);
-        return 0;
+    // A second copy ends at once with one line on standard error: no store, no log, no window. A
+    // lock that cannot be taken at all is a start-up that fails, said on standard error since there
+    // is no log yet.
+    std::string lockProblem;
+    switch (host::AcquireInstanceLock(kInstanceLockName, &lockProblem)) {
+        case host::LockResult::Taken:
+            break;
+        case host::LockResult::HeldElsewhere:
+            host::DebugOutput("Morvessa is already running\n");
+            return 0;
+        case host::LockResult::Failed:
+            host::DebugOutput(
+                ("Morvessa cannot take its single-instance lock: " + lockProblem + "\n").c_str());
+            return Entry::kStartUpFailed;
     }
     int exitCode = 0;
     if (!Entry::StartUp(instance, showCommand, &exitCode)) return exitCode;

@@ -31,6 +31,7 @@ bool g_clockSounding = false;
 bool g_scoredSinceLevelJump = false;
 uint32_t g_levelUpTime = 0;
 int32_t g_stuckFrames = 0;
+int32_t g_stuckMilliseconds = 0;
 CellPos g_clickCell;
 uint32_t g_pathDistance[kMaxFieldSide][kMaxFieldSide] = {};
 CellPos g_pathPredecessor[kMaxFieldSide][kMaxFieldSide] = {};

@@ -141,6 +141,8 @@ extern bool g_clockSounding;
 extern bool g_scoredSinceLevelJump;
 extern uint32_t g_levelUpTime;
 extern int32_t g_stuckFrames;
+// The milliseconds those stuck frames took, each frame's elapsed time counted.
+extern int32_t g_stuckMilliseconds;
 extern CellPos g_clickCell;
 extern uint32_t g_pathDistance[kMaxFieldSide][kMaxFieldSide];
 extern CellPos g_pathPredecessor[kMaxFieldSide][kMaxFieldSide];

@@ -14,6 +14,7 @@
 #include "game/menus/PageTexts.h"
 #include "game/menus/TextDrawing.h"
 #include "game/pages/PageNavigation.h"
+#include "game/playing/SubPages.h"
 #include "host/WebOpener.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -135,10 +136,12 @@ void DrawPageText(Surface* target, int page) {
     }
 }
 
-// One 50 x 50 frame of a sheet (16 frames to a row) in the frame sprite at (x, y).
+// One 50 x 50 frame of a sheet (16 frames to a row) in the frame sprite at (x, y). The frame is
+// drawn with its colour key, as every sprite: its sheet holds the key colour wherever it is
+// transparent, and at its first pixel at the least.
 void DrawIcon(Surface* target, int x, int y, const char* sheetName, int frame) {
     if (Surface* frameSprite = GetAniGifSurface(DataNames::Sprite::kQuarta))
-        TheRenderer.DrawSurface(target, x, y, frameSprite, nullptr, 0);
+        TheRenderer.DrawSurface(target, x, y, frameSprite, nullptr, 1);
     Surface* sheet = GetAniGifSurface(sheetName);
     if (!sheet) return;
     const int column = frame % 16, row = frame / 16;
@@ -270,6 +273,9 @@ void Update(int32_t, FrameInfo*) {
         case 6:
             g_helpPos = 0;
             Menu::Poll("", -1);
+            // The start menu and the game-over menu lead here with a game held under them; going
+            // to the main menu ends it, as their own main-menu items do.
+            SubPages::EndHeldGame();
             GameEpisode::ChangeLevel(DataNames::kMainMenuLevel);
             break;
         case 7:

@@ -20,10 +20,12 @@ int ShownTab() {
 }  // namespace
 
 void BuildMenu() {
-    Menu::AddTextItem(kPage, 205, 180, TextTable::Lookup(DataNames::TextKey::kMenuGame1), 1, 0, false);
-    Menu::AddTextItem(kPage, 335, 180, TextTable::Lookup(DataNames::TextKey::kMenuGame2), 2, 0, false);
-    Menu::AddTextItem(kPage, 465, 180, TextTable::Lookup(DataNames::TextKey::kMenuGame3), 3, 0, false);
-    Menu::AddTextItem(kPage, 595, 180, TextTable::Lookup(DataNames::TextKey::kMenuGame4), 4, 0, false);
+    static const char16_t* const kTabKeys[] = {DataNames::TextKey::kMenuGame1, DataNames::TextKey::kMenuGame2,
+                                               DataNames::TextKey::kMenuGame3,
+                                               DataNames::TextKey::kMenuGame4};
+    for (int tab = 0; tab < 4; ++tab)
+        Menu::AddTextItem(kPage, kTabCentreX[tab], kTabTop, TextTable::Lookup(kTabKeys[tab]), tab + 1, 0,
+                          false);
     Menu::SetPageProperty(kPage, "normal", "fontSize", 20);
     Menu::SetPageProperty(kPage, "select", "fontSize", 21);
     Menu::SetPageFont(kPage, &TextFont);

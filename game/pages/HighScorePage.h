@@ -12,6 +12,11 @@ class HighScoreTable;
 
 namespace HighScorePage {
 
+// The four tab items, in the order of the games' numbers: each label is centred on its x with its
+// top at kTabTop. Each tab is its own level, whose background marks it as the one chosen.
+inline constexpr int kTabCentreX[4] = {205, 335, 465, 595};
+inline constexpr int kTabTop = 180;
+
 void BuildMenu();
 // The table a tab shows: tabs follow the games' numbers, tables the GameType order.
 HighScoreTable& TableForTab(int tab);

@@ -1,5 +1,7 @@
 #include "game/playing/GamePage.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -25,7 +27,11 @@
 
 namespace {
 
+// A field stuck for more than 30 frames in a row ends the game once those frames have also taken
+// 310 ms: the appearing and disappearing animations that free cells take about 220 ms, so the end
+// waits for them however fast the frames come.
 constexpr int32_t kStuckFramesToEnd = 30;
+constexpr int32_t kStuckMillisecondsToEnd = 310;
 
 // The fourth game's field, filled once, column by column.
 void FillGroupsField(Level* level) {
@@ -61,13 +67,17 @@ void UpdatePieces(int32_t elapsed, FrameInfo* frame, Level* level) {
 
 // True when the game ended in this frame by the field-cleared page (the frame ends); `gameOver`
 // tells whether the game-over page was stored.
-bool TestEndOfGame(bool* gameOver) {
+bool TestEndOfGame(int32_t elapsedMilliseconds, bool* gameOver) {
     *gameOver = false;
-    if (g_playfield.IsStuck())
+    if (g_playfield.IsStuck()) {
         ++g_stuckFrames;
-    else
+        const int64_t stuck = int64_t{g_stuckMilliseconds} + std::max(elapsedMilliseconds, 0);
+        g_stuckMilliseconds = static_cast<int32_t>(std::min<int64_t>(stuck, INT32_MAX));
+    } else {
         g_stuckFrames = 0;
-    if (g_stuckFrames <= kStuckFramesToEnd) return false;
+        g_stuckMilliseconds = 0;
+    }
+    if (g_stuckFrames <= kStuckFramesToEnd || g_stuckMilliseconds < kStuckMillisecondsToEnd) return false;
     if (g_playfield.gameType == kGameGroups && g_playfield.score != 0) {
         g_playfield.PickSpawnCell();
         if (g_cellsWithoutColour == g_fieldWidth * g_fieldHeight) {
@@ -186,7 +196,7 @@ void Update(int32_t elapsedMilliseconds, FrameInfo* frame) {
     UpdatePieces(elapsedMilliseconds, frame, level);
 
     bool gameOver = false;
-    if (TestEndOfGame(&gameOver)) return;
+    if (TestEndOfGame(elapsedMilliseconds, &gameOver)) return;
 
     if (g_playfield.gameType != kGameGroups) SoundAlertAndJump();
 

@@ -23,7 +23,9 @@ bool ScoreQualifies() {
     return table && table->Qualifies(g_playfield.score);
 }
 
-// Moves the game's clock past the pause that began at g_pauseStart.
+// Moves the game's clock past the pause that began at g_pauseStart. A game restarted under the
+// menu has not begun: its first arrival stays due at once, as in any new game, and its first
+// frame deletes the old pieces.
 void ShiftPastPause(uint32_t now) {
     const uint32_t pause = now - g_pauseStart;
     const int32_t slots = PlayfieldCells::SlotsInUse();
@@ -32,7 +34,7 @@ void ShiftPastPause(uint32_t now) {
             piece->stepStart += pause;
             piece->activationTime += pause;
         }
-    g_nextArrivalTime += pause;
+    if (!g_playfield.newFieldPending) g_nextArrivalTime += pause;
 }
 
 void Act(int id, uint32_t now) {

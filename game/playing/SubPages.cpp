@@ -135,6 +135,15 @@ void QuitToMainMenu() {
     GameEpisode::ChangeLevel(DataNames::kMainMenuLevel);
 }
 
+void EndHeldGame() {
+    Animations::Paused = false;
+    SoundServer::StopAllSounds();
+    g_playfield.ClearPieces();
+    g_inGameMenuState = g_gameEndState = g_clearedPageState = -1;
+    g_startMenuPage = "startGame";
+    GamePage::StorePlayingPairs();  // the start menu's state too
+}
+
 void DrawPanel(Surface* target, int32_t state, uint32_t time, bool shown) {
     GamePage::Draw(target);
     Surface* panel = GetAniGifSurface(kPanelSprite);

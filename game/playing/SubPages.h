@@ -67,6 +67,11 @@ void LeaveFor(const char* levelName, std::string* returnLevel);
 // Leaving the game for the main menu: empties the menu, runs the animations again, stops every
 // sound, stores the playing pair, deletes the pieces and changes to "Level_00_00".
 void QuitToMainMenu();
+// The same end for a game held under a sub-page while another level shows (the help reached from
+// the start menu or the game-over menu, left by its "Main menu" item): the animations run again,
+// every sound stops, the pieces go, every sub-page is idle and both playing levels hold the
+// playing pair. The caller changes the level.
+void EndHeldGame();
 
 // The high-score table of the running game's type; null for a type without one.
 HighScoreTable* CurrentScoreTable();

@@ -21,6 +21,10 @@ constexpr size_t kFlagsOffset = 180;
 constexpr size_t kFillOffset = 185;
 constexpr const char* kValueName = "data";
 
+// A refused value is kept under the first of "data.damaged", "data.damaged1", ... "data.damaged9"
+// that is free or already holds the same bytes; a store file stays small enough to be read.
+constexpr int kAsideNames = 10;
+
 // The scores key is opened, and created when missing, for each load and save.
 bool OpenScoresKey(IniFile& key) {
     return key.OpenRegistryKey(RegistryRoot::CurrentUser, kScoresKeyPath);
@@ -39,6 +43,20 @@ void PutU16(uint8_t* p, uint16_t v) {
 void PutI32(uint8_t* p, int32_t value) {
     const uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Keeps the value in the key under an aside name (see kAsideNames); false, with the reason, when it
+// could not be written.
+bool KeepAside(host::SettingsKey& key, const host::SettingsKey::Value& value, std::string* name,
+               std::string* problem) {
+    for (int n = 0; n < kAsideNames; ++n) {
+        *name = std::string(kValueName) + ".damaged" + (n > 0 ? std::to_string(n) : std::string());
+        const host::SettingsKey::Value* existing = key.Find(*name);
+        if (existing && existing->bytes == value.bytes) return true;
+        if (!existing) return key.Write(*name, value.type, value.bytes.data(), value.bytes.size(), problem);
+    }
+    *problem = "every aside name is taken";
+    return false;
 }
 
 }  // namespace
@@ -91,6 +109,7 @@ void HighScores::SetDefaults() {
 }
 
 bool HighScores::Load() {
+    m_storedValueUnkept = false;
     SetDefaults();
     uint8_t image[kStoreBytes];
     IniFile key;
@@ -107,9 +126,21 @@ bool HighScores::Load() {
         if (!value) return false;
         const size_t size = value->bytes.size();
         if (size > kStoreBytes) {
-            Log::Printf(
-                "HighScores::Load. Stored scores of %zu bytes refused (%zu expected); defaults kept\n", size,
-                kStoreBytes);
+            // The exit's save would write the tables over it: the player's value is kept first.
+            const host::SettingsKey::Value refused = *value;
+            std::string aside;
+            if (KeepAside(raw, refused, &aside, &problem)) {
+                Log::Printf(
+                    "HighScores::Load. Stored scores of %zu bytes refused (%zu expected); kept aside as %s, "
+                    "defaults used\n",
+                    size, kStoreBytes, aside.c_str());
+            } else {
+                m_storedValueUnkept = true;
+                Log::Printf(
+                    "HighScores::Load. Stored scores of %zu bytes refused (%zu expected) and not kept "
+                    "aside (%s); defaults used and not saved over them\n",
+                    size, kStoreBytes, problem.c_str());
+            }
             return false;
         }
         Log::Printf(
@@ -123,6 +154,10 @@ bool HighScores::Load() {
 }
 
 void HighScores::Save() {
+    if (m_storedValueUnkept) {
+        Log::Printf("HighScores::Save. Not saved: the refused stored scores are kept as they are\n");
+        return;
+    }
     uint8_t image[kStoreBytes];
     ToBytes(image);
     IniFile key;

@@ -48,9 +48,12 @@ class HighScores {
     void Init();
     // Every name := the text "Hiscore_DefaultName" (cut to 15), every score := 0.
     void SetDefaults();
-    // The defaults, then the stored value over them. True when a value was read.
+    // The defaults, then the stored value over them. True when a value was read. A value longer
+    // than the store is refused and kept in the key under "data.damaged" (then "data.damaged1",
+    // ...) before anything can write over it.
     bool Load();
     // Writes the whole store; a failure is logged by the settings store and otherwise ignored.
+    // Nothing is written while a refused value could not be kept aside.
     void Save();
 
     // The store's memory image, and the image read back (bytes beyond size keep what the store
@@ -60,6 +63,9 @@ class HighScores {
     int FromBytes(const uint8_t* bytes, size_t size);
 
     HighScoreTable tables[kTables];
+
+  private:
+    bool m_storedValueUnkept = false;
 };
 
 extern HighScores g_highScores;

@@ -139,12 +139,15 @@ std::optional<std::string> ResolvePathForCreate(std::string_view path) {
 
 bool ReadWholeFile(std::string_view path, FileBytes* out) {
     auto resolved = ResolvePath(path);
-    if (!resolved) return false;
-    const int fd = open(resolved->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    return resolved && ReadWholeFileOnDisk(*resolved, out);
+}
+
+bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize) {
+    const int fd = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-              static_cast<uint64_t>(st.st_size) <= kMaxFileSize;
+              static_cast<uint64_t>(st.st_size) <= std::min(maxSize, kMaxFileSize);
     FileBytes bytes;
     if (ok) {
         const auto size = static_cast<uint32_t>(st.st_size);

@@ -1,10 +1,14 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "host/Files.h"
 #include "host/SettingsStore.h"
@@ -27,6 +31,7 @@ std::vector<std::string_view> SplitKey(std::string_view keyPath) {
 }
 
 bool ValidName(std::string_view name) {
+    if (name.size() > SettingsKey::kMaxNameBytes) return false;
     for (char c : name)
         if (c == '\t' || c == '\n' || c == '\r' || c == '\0') return false;
     return true;
@@ -49,6 +54,43 @@ bool MakeFolders(const std::string& dir) {
     }
     struct stat st {};
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether a temporary file name is one that a writer of `file` makes ("file.tmp<pid>"), and whose.
+bool TemporaryOf(std::string_view name, std::string_view file, pid_t* pid) {
+    const std::string prefix = std::string(file) + ".tmp";
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 ||
+        name.substr(0, prefix.size()) != prefix)
+        return false;
+    const std::string_view digits = name.substr(prefix.size());
+    uint64_t number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (number == 0 || number > 0x7FFFFFFF || std::to_string(number) != digits) return false;
+    *pid = static_cast<pid_t>(number);
+    return true;
+}
+
+// A writer killed between creating its temporary file and renaming it leaves the file behind.
+// Those of processes that no longer run are removed; this process writes none while it opens
+// a key, so one with its own id was left by an earlier process.
+void RemoveLeftovers(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string dirPath = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string file = path.substr(slash + 1);
+    DIR* dir = opendir(dirPath.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        pid_t pid = 0;
+        if (!TemporaryOf(entry->d_name, file, &pid)) continue;
+        const bool ended = pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
+        struct stat st {};
+        if (ended && fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -85,7 +127,11 @@ std::string SettingsKey::PathForKey(std::string_view keyPath) {
 }
 
 bool SettingsKey::Parse(std::string_view text, Values* out) {
+    if (text.size() > kMaxFileBytes) return false;
     Values values;
+    // Where each name stands in `values`: a name repeated in the file keeps its first place and
+    // takes its last value, found without walking the values again.
+    std::unordered_map<std::string_view, size_t> index;
     size_t pos = 0;
     bool first = true;
     while (pos < text.size()) {
@@ -119,6 +165,7 @@ bool SettingsKey::Parse(std::string_view text, Values* out) {
         } else if (type == "string" || type == "binary") {
             if (data.size() % 2 != 0) return false;
             value.type = type == "string" ? Type::String : Type::Binary;
+            value.bytes.reserve(data.size() / 2);
             for (size_t i = 0; i < data.size(); i += 2) {
                 const int hi = HexDigit(data[i]), lo = HexDigit(data[i + 1]);
                 if (hi < 0 || lo < 0) return false;
@@ -127,14 +174,13 @@ bool SettingsKey::Parse(std::string_view text, Values* out) {
         } else {
             return false;
         }
-        bool replaced = false;
-        for (auto& [existing, old] : values)
-            if (existing == name) {
-                old = std::move(value);
-                replaced = true;
-                break;
-            }
-        if (!replaced) values.emplace_back(std::string(name), std::move(value));
+        const auto [at, added] = index.try_emplace(name, values.size());
+        if (!added) {
+            values[at->second].second = std::move(value);
+        } else {
+            if (values.size() == kMaxValues) return false;
+            values.emplace_back(std::string(name), std::move(value));
+        }
     }
     if (first) return false;  // not even the header
     *out = std::move(values);
@@ -165,6 +211,8 @@ std::string SettingsKey::Format(const Values& values) {
 bool SettingsKey::Open(std::string_view keyPath, std::string* problem) {
     m_path.clear();
     m_values.clear();
+    m_held = false;
+    m_unsaved = false;
     const std::string path = PathForKey(keyPath);
     if (path.empty()) {
         if (problem) *problem = "settings key refused: " + std::string(keyPath);
@@ -175,10 +223,12 @@ bool SettingsKey::Open(std::string_view keyPath, std::string* problem) {
         return false;
     }
     m_path = path;
+    RemoveLeftovers(path);
     FileBytes bytes;
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return true;  // a new key
-    if (ReadWholeFile(path, &bytes) &&
+    // The path is the machine's own: read as it is, never resolved as a data name.
+    if (ReadWholeFileOnDisk(path, &bytes, kMaxFileBytes) &&
         Parse(std::string_view(reinterpret_cast<const char*>(bytes.data.get()), bytes.size), &m_values))
         return true;
     m_values.clear();
@@ -207,28 +257,69 @@ bool SettingsKey::Write(std::string_view name, Type type, const void* bytes, siz
     value.type = type;
     value.bytes.assign(static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + size);
     if (type == Type::Dword && size != 4) value.type = Type::Binary;  // keep the exact bytes
-    bool replaced = false;
-    for (auto& [existing, old] : m_values)
-        if (existing == name) {
-            old = value;
-            replaced = true;
-            break;
-        }
-    if (!replaced) m_values.emplace_back(std::string(name), value);
+    const auto found =
+        std::find_if(m_values.begin(), m_values.end(), [&](const auto& v) { return v.first == name; });
+    const bool added = found == m_values.end();
+    if (added && m_values.size() >= kMaxValues) {
+        if (problem) *problem = "settings key holds as many values as it may";
+        return false;
+    }
+    Value previous;
+    if (added) {
+        m_values.emplace_back(std::string(name), std::move(value));
+    } else {
+        previous = std::move(found->second);
+        found->second = std::move(value);
+    }
+    std::string text = Format(m_values);
+    if (text.size() > kMaxFileBytes) {
+        if (added)
+            m_values.pop_back();
+        else
+            found->second = std::move(previous);
+        if (problem) *problem = "settings value too large to be stored";
+        return false;
+    }
     if (m_path.empty()) {
         if (problem) *problem = "settings key is not open";
         return false;
     }
+    if (m_held) {
+        m_unsaved = true;
+        return true;
+    }
+    return Save(text, problem);
+}
 
-    const std::string text = Format(m_values);
+void SettingsKey::HoldWrites() {
+    m_held = true;
+}
+
+bool SettingsKey::ReleaseWrites(std::string* problem) {
+    m_held = false;
+    if (!m_unsaved) return true;
+    m_unsaved = false;
+    if (m_path.empty()) {
+        if (problem) *problem = "settings key is not open";
+        return false;
+    }
+    return Save(Format(m_values), problem);
+}
+
+bool SettingsKey::Save(const std::string& text, std::string* problem) {
     const std::string temp = m_path + ".tmp" + std::to_string(getpid());
+    // The reason is the error of the step that failed first.
+    int error = 0;
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    bool ok = fd >= 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (fd >= 0) ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temp.c_str(), m_path.c_str()) == 0;
-    if (!ok) {
-        if (problem) *problem = "cannot write " + m_path + ": " + std::strerror(savedErrno ? savedErrno : errno);
+    if (fd < 0) error = errno;
+    if (!error) {
+        errno = 0;  // a short write sets none
+        if (!WriteAll(fd, text) || fsync(fd) != 0) error = errno ? errno : EIO;
+    }
+    if (fd >= 0 && close(fd) != 0 && !error) error = errno;
+    if (!error && rename(temp.c_str(), m_path.c_str()) != 0) error = errno;
+    if (error) {
+        if (problem) *problem = "cannot write " + m_path + ": " + std::strerror(error);
         unlink(temp.c_str());
         return false;
     }

@@ -17,6 +17,7 @@
 #include "engine/library/Library.h"
 #include "engine/render/Renderer.h"
 #include "game/DataNames.h"
+#include "game/pages/HighScorePage.h"
 #include "host/null/NullWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Files.h"
@@ -257,14 +258,29 @@ TEST_F(RunFolderSceneTest, EveryBackgroundDecodesAtItsDeclaredSize) {
     }
 }
 
-// One frame of the main menu on the null window, drawn as the program draws it: the level's
-// background, pre-rendered into the main layer, fills the back buffer.
-TEST_F(RunFolderSceneTest, AFrameOfTheMainMenuDrawsItsBackground) {
+// The episode opened by the engine on the null window, with the display and the renderer as the
+// program sets them up, so a frame shows a level as the player sees it before any page draws.
+class RunFolderFrameTest : public RunFolderSceneTest {
+  protected:
+    void SetUp() override {
+        RunFolderSceneTest::SetUp();
+        ASSERT_TRUE(Graphics::Init(DataNames::kLevelWidth, DataNames::kLevelHeight, 32, 0, &window));
+        TheRenderer.bRenderSoftwareLightMap = 1;
+        ASSERT_TRUE(TheRenderer.Init(Graphics::Width, Graphics::Height, Settings));
+        ASSERT_TRUE(Engine::OpenEpisode(DataNames::kEpisodePath));
+    }
+    void TearDown() override {
+        TheRenderer.Shutdown();
+        Episodes::DeleteAll();
+        Graphics::Shutdown();
+    }
+
     host::null::NullWindow window;
-    ASSERT_TRUE(Graphics::Init(DataNames::kLevelWidth, DataNames::kLevelHeight, 32, 0, &window));
-    TheRenderer.bRenderSoftwareLightMap = 1;
-    ASSERT_TRUE(TheRenderer.Init(Graphics::Width, Graphics::Height, Settings));
-    ASSERT_TRUE(Engine::OpenEpisode(DataNames::kEpisodePath));
+};
+
+// One frame of the main menu, drawn as the program draws it: the level's background,
+// pre-rendered into the main layer, fills the back buffer.
+TEST_F(RunFolderFrameTest, AFrameOfTheMainMenuDrawsItsBackground) {
     Engine::ChangeLevel(DataNames::kEpisodeName, DataNames::kMainMenuLevel);
     ASSERT_NE(Engine::GetCurrentLevel(), nullptr);
     EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), DataNames::kMainMenuLevel);
@@ -293,10 +309,36 @@ TEST_F(RunFolderSceneTest, AFrameOfTheMainMenuDrawsItsBackground) {
     EXPECT_GT(lit, all / 2) << "the picture is mostly black";
     EXPECT_GT(opaque, all * 9 / 10) << "the background covers the screen";
     EXPECT_EQ(mismatched, 0) << "the back buffer shows the main layer";
+}
 
-    TheRenderer.Shutdown();
-    Episodes::DeleteAll();
-    Graphics::Shutdown();
+// Each tab of the high scores is its own level, and the tab labels look alike: the background of
+// each level marks its own tab, clearly lighter behind its label than behind the other three.
+TEST_F(RunFolderFrameTest, EachHighScoreLevelMarksItsOwnTab) {
+    // The mean brightness of the picture shown behind a tab's label.
+    auto behindLabel = [&](int tab) {
+        const int centre = HighScorePage::kTabCentreX[tab];
+        double sum = 0.0;
+        int n = 0;
+        for (int y = HighScorePage::kTabTop; y < HighScorePage::kTabTop + 24; ++y) {
+            for (int x = centre - 45; x < centre + 45; ++x) {
+                const uint32_t rgb = window.FramePixel(x, y);
+                sum += 0.299 * ((rgb >> 16) & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * (rgb & 0xFF);
+                ++n;
+            }
+        }
+        return sum / n;
+    };
+    for (int chosen = 0; chosen < 4; ++chosen) {
+        SCOPED_TRACE(DataNames::kHighScoreLevels[chosen]);
+        Engine::ChangeLevel(DataNames::kEpisodeName, DataNames::kHighScoreLevels[chosen]);
+        ASSERT_TRUE(Engine::Frame());
+        const double marked = behindLabel(chosen);
+        for (int tab = 0; tab < 4; ++tab) {
+            if (tab != chosen) {
+                EXPECT_GT(marked, behindLabel(tab) + 20.0) << "tab " << tab;
+            }
+        }
+    }
 }
 
 }  // namespace

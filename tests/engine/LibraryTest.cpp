@@ -274,6 +274,34 @@ TEST_F(LibrariesTest, AMissingLibraryEndsTheReading) {
     EXPECT_EQ(ItemLibrary.Name(), "Item");
 }
 
+// A library.ini whose entries lie outside a library's sections reads as an empty library, and
+// says so; an empty library says nothing.
+TEST_F(LibrariesTest, ALibraryFileOfGarbageIsLogged) {
+    std::string binary;
+    for (int i = 0; i < 600; ++i) binary += static_cast<char>(1 + (i * 37) % 255);
+    const std::string cases[] = {binary, "this is not a library\n", "[dat]\ndata1 = rock.tga,8,8\n"};
+    const std::string line =
+        "Library: 'Data\\Library\\Element\\library.ini' holds none of the sections data, groups and "
+        "objects\n";
+    for (const std::string& text : cases) {
+        Put("Element", "library.ini", text);
+        ASSERT_TRUE(ElementLibrary.Init("", "Element"));
+        const size_t lines = LogCount();
+        const int said = Logged(line);
+        ASSERT_TRUE(ElementLibrary.LoadElement());
+        EXPECT_TRUE(ElementLibrary.Data().empty());
+        EXPECT_EQ(Logged(line), said + 1) << text;
+        EXPECT_EQ(LogCount(), lines + 1) << text;
+    }
+    for (const char* empty : {"", kEmptyIni}) {
+        Put("Element", "library.ini", empty);
+        ASSERT_TRUE(ElementLibrary.Init("", "Element"));
+        const size_t lines = LogCount();
+        ASSERT_TRUE(ElementLibrary.LoadElement());
+        EXPECT_EQ(LogCount(), lines) << empty;
+    }
+}
+
 TEST_F(LibrariesTest, DataFilesOutsideTheLibraryFolderAreRefused) {
     Put("Element", "library.ini",
         "[data]\n"

@@ -602,6 +602,38 @@ TEST_F(EntryRun, ExitReleasesInOrderAndSavesTheOptionsAndScores) {
     EXPECT_EQ(store.Find("data")->bytes.size(), HighScores::kStoreBytes);
 }
 
+// The exit steps set five option values; the options file is written once, at the end. A folder
+// in the file's place makes every write of it fail, and each failed write is logged, so the lines
+// count the writes.
+TEST_F(EntryRun, TheExitStepsWriteTheOptionsFileOnce) {
+    int exitCode = 0;
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    const std::filesystem::path options = dir / "config/Talvorin/Morvessa/Options";
+    std::filesystem::remove(options);
+    std::filesystem::create_directories(options);
+    Entry::ExitSteps();
+    const std::string log = ReadFile(dir / "Log000.txt");
+    int failed = 0;
+    for (size_t at = log.find("IniFile: failed to write"); at != std::string::npos;
+         at = log.find("IniFile: failed to write", at + 1))
+        ++failed;
+    EXPECT_EQ(failed, 1) << log;
+    EXPECT_NE(log.find(options.string() + ": Is a directory"), std::string::npos) << log;
+}
+
+// The options key is opened before the engine starts, so its damage is said once the log is up.
+TEST_F(EntryRun, ADamagedOptionsFileMovedAsideIsLogged) {
+    WriteFile(dir / "config/Talvorin/Morvessa/Options", std::string("not a settings file\n"));
+    int exitCode = 0;
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    const std::string log = ReadFile(dir / "Log000.txt");
+    const std::string line = "damaged settings file " + (dir / "config/Talvorin/Morvessa/Options").string() +
+                             " moved aside to " + (dir / "config/Talvorin/Morvessa/Options.damaged").string();
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "said once";
+    EXPECT_EQ(ReadFile(dir / "config/Talvorin/Morvessa/Options.damaged"), "not a settings file\n");
+}
+
 TEST_F(EntryRun, AFailedModeSwitchKeepsTheModeThatWorked) {
     int exitCode = 0;
     ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
@@ -667,28 +699,37 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
     constexpr const char* kNothing = "renderer not set up, 0 surfaces, no light buffer, animations none";
     constexpr const char* kRendererOnly = "renderer set up, 0 surfaces, no light buffer, animations none";
     constexpr const char* kBoth = "renderer set up, 0 surfaces, no light buffer, animations Probe";
+    // Every start-up that cannot go on ends with a code that is not success.
     struct Case {
         const char* removed;  // a file taken away, or null
+        const char* garbled;  // a file whose bytes become garbage, or null
         bool refuseDisplay;
         int exitCode;
         const char* reason;
         const char* state;  // SceneState() afterwards
     };
     const Case cases[] = {
-        {"Data/Library/Font/rodazuv.ttf", false, -1,
-         "Start-up failed: font Data\\Library\\Font\\rodazuv.ttf missing", kBoth},
-        {"Data/Library/Font/Tahoma.ttf", false, -1,
-         "Start-up failed: font Data\\Library\\Font\\Tahoma.ttf missing", kBoth},
-        {"Data/Levels/Morvessa.eed", false, -1, "Start-up failed: episode Data\\Levels\\Morvessa.eed missing",
-         kBoth},
-        {"game.dat", false, 0, "Start-up failed: the object libraries (Libraries::Init)", kRendererOnly},
-        {nullptr, true, 0, "Start-up failed: the display did not come up (Graphics::Init)", kNothing},
+        {"Data/Library/Font/rodazuv.ttf", nullptr, false, -1,
+         "FontRenderer::Load( Data\\Library\\Font\\rodazuv.ttf ). File not found", kBoth},
+        {"Data/Library/Font/Tahoma.ttf", nullptr, false, -1,
+         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). File not found", kBoth},
+        {nullptr, "Data/Library/Font/Tahoma.ttf", false, -1,
+         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). Not a font file", kBoth},
+        {"Data/Library/Font/Tahoma.ttf", nullptr, false, -1,
+         "Start-up failed: the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", kBoth},
+        {"Data/Levels/Morvessa.eed", nullptr, false, -1,
+         "Start-up failed: episode Data\\Levels\\Morvessa.eed missing", kBoth},
+        {"game.dat", nullptr, false, -1, "Start-up failed: the object libraries (Libraries::Init)",
+         kRendererOnly},
+        {nullptr, nullptr, true, -1, "Start-up failed: the display did not come up (Graphics::Init)",
+         kNothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         TearDown();
         SetUp();
         if (c.removed) std::filesystem::remove(dir / c.removed);
+        if (c.garbled) WriteFile(dir / c.garbled, std::string(4096, '\x5a'));
         s_refuseDisplay = c.refuseDisplay;
         host::ForgetCachedListings();
         int exitCode = 99;

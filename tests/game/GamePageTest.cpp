@@ -51,10 +51,10 @@ class GamePageTest : public PlayfieldTest {
         StartGame(type);
         g_nextArrivalTime = kStart + 1000000;
     }
-    void Frame() {
-        m_clock->Advance(10);
+    void Frame(uint32_t milliseconds = 10) {
+        m_clock->Advance(milliseconds);
         Input::Update();
-        GamePage::Update(10, frame());
+        GamePage::Update(static_cast<int32_t>(milliseconds), frame());
     }
     void Frames(int32_t n) {
         for (int32_t i = 0; i < n; ++i) Frame();
@@ -173,6 +173,27 @@ TEST_F(GamePageTest, FieldStuckForThirtyOneFramesEndsTheGame) {
     EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
     EXPECT_EQ(level()->drawAfterCallback, &GameEndPage::Draw);
     EXPECT_EQ(g_gameEndState, -1);
+}
+
+// The game ends on the first frame that has been stuck for more than 30 frames in a row and for
+// 310 ms or more, so a faster loop never ends it sooner than the pace the animations are made for.
+TEST_F(GamePageTest, AStuckFieldEndsTheGameAfterThirtyOneFramesAndAtLeast310Milliseconds) {
+    const struct {
+        uint32_t frameMs;
+        int32_t endingFrame;
+    } cases[] = {{10, 31}, {1, 310}, {4, 78}, {7, 45}, {20, 31}, {100, 31}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frameMs << " ms a frame");
+        StartQuiet(kGameLines);
+        level()->updateCallback = &GamePage::Update;
+        Frame(c.frameMs);  // an empty field is not stuck: the count starts again
+        FillField();
+        for (int32_t n = 1; n < c.endingFrame; ++n) Frame(c.frameMs);
+        EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+        Frame(c.frameMs);
+        EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
+        g_playfield.ClearPieces();
+    }
 }
 
 TEST_F(GamePageTest, AFreedCellOnTheThirtiethFrameResetsTheCount) {

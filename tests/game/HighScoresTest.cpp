@@ -102,13 +102,14 @@ class HighScoreStore : public menu_test::MenuScene {
         ASSERT_TRUE(key.Open(kScoresKeyPath, &problem));
         ASSERT_TRUE(key.Write("data", host::SettingsKey::Type::Binary, bytes.data(), bytes.size(), &problem));
     }
-    std::vector<uint8_t> StoredRaw() {
+    std::vector<uint8_t> Stored(const char* name) {
         host::SettingsKey key;
         std::string problem;
         key.Open(kScoresKeyPath, &problem);
-        const auto* value = key.Find("data");
+        const auto* value = key.Find(name);
         return value ? value->bytes : std::vector<uint8_t>();
     }
+    std::vector<uint8_t> StoredRaw() { return Stored("data"); }
     testing_support::ScopedEnv m_config{"XDG_CONFIG_HOME", (m_dir / "config").string()};
 };
 
@@ -168,6 +169,53 @@ TEST_F(HighScoreStore, DamagedValuesAreRefusedOrRepairedAndLogged) {
     EXPECT_TRUE(scores.Load());
     EXPECT_EQ(Name(scores.tables[0].entries[0]), std::u16string(15, u'n'));
     EXPECT_EQ(CountLog("1 stored names without terminator"), 1);
+}
+
+// A value longer than the store is refused at start-up; the exit's save then writes the tables
+// over it, so the value is kept aside in the store first, one aside copy for each value refused.
+TEST_F(HighScoreStore, ARefusedValueIsKeptAsideBeforeTheSaveOverwritesIt) {
+    std::vector<uint8_t> first(800);
+    for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<uint8_t>(i * 7);
+    const std::vector<uint8_t> second(1000, 0x5A);
+    const struct {
+        const std::vector<uint8_t>* stored;
+        const char* asideName;
+    } runs[] = {{&first, "data.damaged"}, {&second, "data.damaged1"}, {&first, "data.damaged"}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.asideName);
+        StoreRaw(*run.stored);
+        HighScores scores;
+        scores.Init();
+        scores.Save();
+        EXPECT_EQ(StoredRaw().size(), 752u) << "the tables are saved";
+        EXPECT_EQ(Stored(run.asideName), *run.stored);
+    }
+    EXPECT_EQ(Stored("data.damaged"), first);
+    EXPECT_EQ(Stored("data.damaged1"), second);
+    EXPECT_TRUE(Stored("data.damaged2").empty()) << "a value kept once is not kept again";
+    EXPECT_EQ(CountLog("refused (752 expected); kept aside as data.damaged"), 3);
+}
+
+TEST_F(HighScoreStore, ARefusedValueThatCannotBeKeptAsideIsNotSavedOver) {
+    {
+        host::SettingsKey key;
+        std::string problem;
+        ASSERT_TRUE(key.Open(kScoresKeyPath, &problem));
+        for (int n = 0; n < 10; ++n) {  // every name a refused value may be kept under
+            const std::string name = "data.damaged" + (n > 0 ? std::to_string(n) : std::string());
+            const uint8_t other[2] = {static_cast<uint8_t>(n), 1};
+            ASSERT_TRUE(key.Write(name, host::SettingsKey::Type::Binary, other, sizeof other, &problem));
+        }
+    }
+    const std::vector<uint8_t> refused(900, 0x33);
+    StoreRaw(refused);
+    HighScores scores;
+    scores.Init();
+    scores.tables[0].Add(u"Ann", 100);
+    scores.Save();
+    EXPECT_EQ(StoredRaw(), refused);
+    EXPECT_EQ(CountLog("not kept aside (every aside name is taken)"), 1);
+    EXPECT_EQ(CountLog("HighScores::Save. Not saved"), 1);
 }
 
 }  // namespace

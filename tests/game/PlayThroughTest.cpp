@@ -21,6 +21,7 @@
 #include "game/field/Piece.h"
 #include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
+#include "game/pages/HelpPage.h"
 #include "game/playing/GamePage.h"
 #include "game/playing/InGameMenuPage.h"
 #include "game/scores/HighScores.h"
@@ -49,6 +50,7 @@ using testing_support::TempDir;
 
 const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
 constexpr uint8_t kScanEscape = 1;
+constexpr uint8_t kScanRight = 205;
 char s_instance = 0;
 
 host::null::NullWindow* s_display = nullptr;
@@ -269,6 +271,33 @@ TEST_F(PlayThrough, MenusAGameTheOptionsAndTheExitAsAPlayerSeesThem) {
     scores.Open(kScoresKeyPath, nullptr);
     ASSERT_NE(scores.Find("data"), nullptr);
     EXPECT_EQ(scores.Find("data")->bytes.size(), 752u);
+}
+
+// The bonus pages' icons stand in frames; neither the frames nor the icons may show the colour
+// that marks a sprite's transparent pixels, in any frame of their animations.
+TEST_F(PlayThrough, TheBonusHelpPagesShowNoKeyColour) {
+    int exitCode = 99;
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    ASSERT_NE(s_display, nullptr);
+    Frames(3);
+    ClickItem(2);
+    ASSERT_EQ(Level(), "Level_00_02");
+    constexpr uint32_t kKeyColour = 0xFF00FF;
+    for (int page = 1; page <= 8; ++page) {
+        PressKey(kScanRight);
+        ASSERT_EQ(g_helpPos, page);
+        if (page < 6) continue;
+        // 2.4 seconds: every frame of every icon's animation shows at least once.
+        for (int frame = 0; frame < 240; ++frame) {
+            Frame();
+            if (frame % 10 != 0) continue;
+            int keyed = 0;
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 800; ++x) keyed += (s_display->FramePixel(x, y) & 0xFFFFFF) == kKeyColour;
+            ASSERT_EQ(keyed, 0) << "help page " << page << ", " << frame * 10 << " ms after it opened";
+        }
+    }
+    Entry::ExitSteps();
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class PlayfieldTest : public ::testing::Test, public Effects::Observer {
         Effects::SetObserver(this);
         g_selectedPiece = nullptr;
         g_stuckFrames = 0;
+        g_stuckMilliseconds = 0;
         g_alertSounding = g_clockSounding = false;
         g_scoredSinceLevelJump = false;
         g_lastArrivalColour = -1;

@@ -23,14 +23,24 @@ const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_D
 
 class Program : public testing::Test {
   protected:
-    void SetUp() override { std::filesystem::create_directories(dir / "runtime"); }
+    // The runtime folder is the user's alone, as the lock asks of one it uses: so the lock is this
+    // test's own, and no copy that another test starts holds it.
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "runtime");
+        std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+    }
+
+    std::vector<std::string> Environment() const {
+        return {"XDG_CONFIG_HOME=" + (dir / "config").string(),
+                "XDG_RUNTIME_DIR=" + (dir / "runtime").string(), "SDL_VIDEODRIVER=dummy",
+                "SDL_AUDIODRIVER=dummy", "HOME=" + dir.str()};
+    }
 
     // Starts build/run/morvessa in build/run, its standard error going to `errName` in the test's
     // folder; returns its process id.
-    pid_t Start(const char* errName = "stderr.txt") {
-        std::vector<std::string> env = {
-            "XDG_CONFIG_HOME=" + (dir / "config").string(), "XDG_RUNTIME_DIR=" + (dir / "runtime").string(),
-            "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + dir.str()};
+    pid_t Start(const char* errName = "stderr.txt") { return Start(Environment(), errName); }
+    pid_t Start(std::vector<std::string> env, const char* errName = "stderr.txt") {
         std::vector<char*> envp;
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
@@ -48,9 +58,17 @@ class Program : public testing::Test {
         return result == 0 ? pid : -1;
     }
 
+    // Its exit code; a program still running after 20 s is ended (-3000).
     static int WaitFor(pid_t pid) {
         int status = 0;
-        if (waitpid(pid, &status, 0) != pid) return -1000;
+        pid_t ended = 0;
+        for (int i = 0; i < 2000 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(10000);
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -3000;
+        }
+        if (ended != pid) return -1000;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -2000 - (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     }
 
@@ -87,6 +105,28 @@ TEST_F(Program, InTheRunFolderReachesTheMainMenuAndEndsCleanlyOnSigterm) {
     EXPECT_NE(options.find("SoundVolume"), std::string::npos) << options;
     EXPECT_NE(options.find("MusicVolume"), std::string::npos);
     EXPECT_NE(options.find("fullscreen"), std::string::npos);
+}
+
+// Without a runtime folder the lock lies in a folder of the user's own under the temporary folder;
+// a link planted in that folder's place is not followed, and the start ends at once, not
+// successfully, saying why on standard error.
+TEST_F(Program, ALockThatCannotBeTakenEndsTheStartWithItsReason) {
+    std::filesystem::create_directories(dir / "tmp");
+    std::filesystem::create_directory_symlink(dir / "runtime",
+                                              dir / "tmp" / ("morvessa-" + std::to_string(getuid())));
+    std::vector<std::string> env = Environment();
+    env.erase(env.begin() + 1);  // no XDG_RUNTIME_DIR
+    env.push_back("TMPDIR=" + (dir / "tmp").string());
+    const pid_t pid = Start(env);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitFor(pid), 255);
+    const std::string errors = ReadFile(dir / "stderr.txt");
+    EXPECT_NE(errors.find("Morvessa cannot take its single-instance lock: the lock folder " +
+                          (dir / "tmp").string()),
+              std::string::npos)
+        << errors;
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "runtime"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "config"));
 }
 
 }  // namespace

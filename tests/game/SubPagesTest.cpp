@@ -7,6 +7,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/scene/Engine.h"
 #include "game/field/Playfield.h"
+#include "game/pages/HelpPage.h"
 #include "game/pages/PageNavigation.h"
 #include "game/playing/GameEndPage.h"
 #include "game/playing/GamePage.h"
@@ -14,6 +15,7 @@
 #include "game/playing/PlayfieldClearedPage.h"
 #include "game/playing/PlayingScreen.h"
 #include "game/playing/StartMenuPage.h"
+#include "platform/SoundServer.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ TEST_F(SubPagesTest, TheStartMenuSlidesInAndLetsThePreparedGameRun) {
 
 TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) {
     g_playfield.NewGame(kGameLines);
+    g_playfield.newFieldPending = false;  // the game runs: its first frame has been played
     Piece* piece = g_playfield.AddPiece(1, 2, 2, nullptr);
     ASSERT_NE(piece, nullptr);
     piece->stepStart = 1000;
@@ -92,6 +95,62 @@ TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) 
     EXPECT_EQ(g_nextArrivalTime, 3000 + pause);
     EXPECT_EQ(g_inGameMenuState, -1);
     EXPECT_FALSE(Animations::Paused);
+}
+
+TEST_F(SubPagesTest, RestartingUnderTheMenuBringsTheFirstArrivalOnTheFirstFrame) {
+    g_playfield.NewGame(kGameLines);
+    Store(&InGameMenuPage::Update, &InGameMenuPage::Draw);
+    SlideIn();
+    // Five minutes under the menu, then "Restart", the second item at y 230.
+    m_clock->Advance(5 * 60 * 1000);
+    ClickAt(400, 245);
+    EXPECT_EQ(g_inGameMenuState, 2);
+    SlideOut();
+    ASSERT_TRUE(PlayingPairStored());
+    PlayFrame();
+    EXPECT_EQ(g_nextArrivalTime, g_frameTime + 1500) << "the new game's first piece arrived";
+}
+
+// The start menu and the game-over menu keep the help's menu page as the game choice left it,
+// whose "Main menu" item leaves the game for good: as every other way to the main menu, it stops
+// the sounds, deletes the pieces and leaves the playing level to a new game.
+TEST_F(SubPagesTest, TheHelpsMainMenuItemEndsTheGameHeldUnderAMenu) {
+    HelpPage::BuildMenu(HelpPage::kHelpStartMenu);
+    Menu::Layout();
+    const struct {
+        const char* route;
+        LevelUpdateCallback update;
+        LevelDrawCallback draw;
+        int32_t* state;
+        int helpItemY;  // the menu's help item, drawn 15 rows above
+    } routes[] = {{"start menu", &StartMenuPage::Update, &StartMenuPage::Draw, &g_startMenuState, 245},
+                  {"game-over menu", &GameEndPage::Update, &GameEndPage::Draw, &g_gameEndState, 280}};
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.route);
+        GoTo("Level_01_00");
+        g_playfield.NewGame(kGameLines);
+        g_playfield.newFieldPending = false;
+        ASSERT_NE(g_playfield.AddPiece(1, 2, 2, nullptr), nullptr);
+        g_alertSounding = true;
+        SoundServer::LoopingSounds.push_back(SoundServer::ActiveSound{0, 0, &g_alertSounding});
+        g_startMenuPage = "startGame2";
+        g_helpMenuPage = HelpPage::kHelpStartMenu;
+        Store(route.update, route.draw);
+        SlideIn();
+        PlayFrame();
+        ClickAt(400, route.helpItemY);
+        ASSERT_EQ(CurrentName(), "Level_00_02");
+        Store(&HelpPage::Update, &HelpPage::Draw);
+        PressKey(kEscape);  // "Main menu"
+        ASSERT_EQ(CurrentName(), "Level_00_00");
+        EXPECT_EQ(g_pieceTable[0], nullptr);
+        EXPECT_TRUE(SoundServer::LoopingSounds.empty());
+        EXPECT_EQ(*route.state, -1);
+        EXPECT_EQ(g_startMenuPage, "startGame");
+        EXPECT_FALSE(Animations::Paused);
+        GoTo("Level_01_00");
+        EXPECT_TRUE(PlayingPairStored());
+    }
 }
 
 TEST_F(SubPagesTest, QuittingWithoutAQualifyingScoreGoesToTheMainMenu) {

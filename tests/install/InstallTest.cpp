@@ -141,6 +141,9 @@ TEST_F(Installed, StartedElsewhereItReachesTheMainMenuAndWritesOnlyIntoItsHome) 
     const fs::path home = *s_dir / "home";
     const fs::path start = *s_dir / "start";
     for (const fs::path& folder : {home, start, *s_dir / "runtime"}) fs::create_directories(folder);
+    // A runtime folder that others may enter is not used for the single-instance lock: this one is
+    // the user's alone, so the lock is this test's own and no copy started by another test holds it.
+    fs::permissions(*s_dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     const std::vector<std::string> installedBefore = Tree(Prefix());
     const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (*s_dir / "runtime").string(),
                                           "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};

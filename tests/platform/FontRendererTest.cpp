@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "TestSupport.h"
+#include "platform/FileLayerTestSupport.h"
 
 namespace {
 
@@ -64,13 +65,18 @@ TEST(FontRendererRuleTest, CoverageThresholdsOfBothModes) {
             << c.mode << " " << c.coverage;
 }
 
+// A font that cannot be used is logged once, with its name and what is wrong with it.
 TEST_F(FontRendererTest, LoadFailsWithoutAUsableFont) {
+    testing_support::LogCapture log;
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "junk.ttf", std::string(300, 'x'));
     FontRenderer font;
     EXPECT_FALSE(font.Load((dir / "missing.ttf").c_str()));
     EXPECT_FALSE(font.Load((dir / "junk.ttf").c_str()));
     EXPECT_FALSE(font.IsLoaded());
+    EXPECT_EQ(log.Count("FontRenderer::Load( " + (dir / "missing.ttf").string() + " ). File not found\n"), 1);
+    EXPECT_EQ(log.Count("FontRenderer::Load( " + (dir / "junk.ttf").string() + " ). Not a font file"), 1);
+    EXPECT_EQ(log.Lines().size(), 2u);
     font.SetSize(12);
     EXPECT_EQ(0, font.DrawGlyph(u'A'));
     FontRenderer::Printf(&font, 0, 20, 0xFFFFFFFF, u"text");

@@ -126,6 +126,38 @@ TEST(FileSystemMount, DamagedPackBecomesADirectoryMountAndIsLoggedOnce) {
     Files::Release(data);
 }
 
+// Whatever stands in a pack's place that is no pack is said in one line naming it; the mount
+// goes on as the flags say.
+TEST(FileSystemMount, WhatIsNoPackIsLoggedWithWhatIsWrong) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& path);
+        const char* line;
+        bool packMounted;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "FileSystem::Mount( game.dat ). Damaged pack: a folder, not a file\n", false},
+        {"garbage whose count is negative",
+         [](const std::filesystem::path& p) { std::filesystem::copy_file(Input("negative_count.dat"), p); },
+         "FileSystem::Mount( game.dat ). The pack holds no entries\n", true},
+        {"zeros",
+         [](const std::filesystem::path& p) { testing_support::WriteFile(p, std::string(4096, '\0')); },
+         "FileSystem::Mount( game.dat ). The pack holds no entries\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::FileLayerScope scope;
+        LogCapture log;
+        c.make(scope.dir() / "game.dat");
+        FileSystem fs;
+        EXPECT_EQ(fs.Mount("game.dat", "", 3), 1);
+        ASSERT_EQ(fs.MountCount(), 1);
+        EXPECT_EQ(fs.Mounts()[0]->pack != nullptr, c.packMounted);
+        EXPECT_EQ(LogCapture::Lines(), std::vector<std::string>{c.line});
+    }
+}
+
 TEST(FileSystemMount, MissingPackIsNotLoggedAndNoPathMountsNothing) {
     testing_support::FileLayerScope scope;
     LogCapture log;

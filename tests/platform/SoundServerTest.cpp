@@ -284,6 +284,7 @@ TEST_F(SoundServerTest, WithoutMusicTheFocusCallsDoNothing) {
     EXPECT_EQ(SoundServer::CurrentTrack, nullptr);
 }
 
+// A damaged module is logged once; a track without a file is logged by the lookup.
 TEST_F(SoundServerTest, UnreadableOrDamagedMusicIsSkippedAfterItsFades) {
     WriteFile(m_dir / "Data/Library/Music/1bad.it", std::string(500, 'z'));
     WriteMusic({"2good.it"});
@@ -310,6 +311,8 @@ TEST_F(SoundServerTest, UnreadableOrDamagedMusicIsSkippedAfterItsFades) {
         EXPECT_LE(frames, 10);
     }
     EXPECT_EQ(SoundServer::FindMusic("1bad")->music, 0u);
+    // Said once, though it is tried again on every lap.
+    EXPECT_EQ(CountLines("Error loading music: Data\\Library\\Music\\1bad.it (41)\n"), 1);
 }
 
 TEST_F(SoundServerTest, NoAudioDeviceSilencesTheGame) {

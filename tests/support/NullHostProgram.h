@@ -9,6 +9,7 @@
 #include "host/Host.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/SoundServer.h"
 
 namespace testing_support {
 
@@ -21,6 +22,9 @@ inline void StartProgramOnTestHost(host::WindowBackend* window, host::InputDevic
     Engine::ResetForTest();
     Entry::ResetForTest();
     Menu::ResetForTest();
+    // A new process starts at full volume; the store of a first run holds no volumes.
+    SoundServer::SoundVolume = 100;
+    SoundServer::MusicVolume = 100;
     host::null::Install(window, input, audio, display);
 }
 

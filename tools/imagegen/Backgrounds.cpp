@@ -61,10 +61,23 @@ void PaintOptions(Image& image) {
     }
 }
 
-void PaintScores(Image& image, std::uint32_t seed, std::uint32_t accent) {
+// The high-score tables, one page level per tab. The tab labels are centred on x 205, 335, 465
+// and 595 from y 180, all in one style, so the page's own tab is marked here: lit in the accent
+// colour and joined to the table below it, the other three set back in the dark.
+void PaintScores(Image& image, std::uint32_t seed, std::uint32_t accent, int chosenTab) {
     PaintMenuBase(image, seed, accent);
-    RoundedPanel(image, 150, 170, 650, 218, 10, FromHex(0x0A1C2E), 0.3, FromHex(accent), 0.3);
-    RoundedPanel(image, 160, 210, 640, 420, 14, FromHex(0x0A1C2E), 0.45, FromHex(accent), 0.35);
+    const Rgb dark = FromHex(0x0A1C2E);
+    const Rgb tint = FromHex(accent);
+    for (int tab = 0; tab < 4; ++tab) {
+        const double centre = 205.0 + 130.0 * tab;
+        if (tab != chosenTab) {
+            RoundedPanel(image, centre - 58, 174, centre + 58, 208, 9, dark, 0.4, tint, 0.2);
+        }
+    }
+    RoundedPanel(image, 160, 210, 640, 420, 14, dark, 0.45, tint, 0.35);
+    const double centre = 205.0 + 130.0 * chosenTab;
+    RoundedPanel(image, centre - 61, 170, centre + 61, 224, 10, Mix(tint, dark, 0.6), 0.85,
+                 Mix(tint, {255, 255, 255}, 0.5), 0.9);
 }
 
 void PaintPostScore(Image& image) {
@@ -127,13 +140,13 @@ Image PaintBackground(const std::string& objectName) {
     } else if (objectName == "PostScore") {
         PaintPostScore(image);
     } else if (objectName == "Scores1") {
-        PaintScores(image, 71, 0x8FD0E8);
+        PaintScores(image, 71, 0x8FD0E8, 0);
     } else if (objectName == "Scores2") {
-        PaintScores(image, 73, 0xA6E0A0);
+        PaintScores(image, 73, 0xA6E0A0, 1);
     } else if (objectName == "Scores3") {
-        PaintScores(image, 79, 0xE8C890);
+        PaintScores(image, 79, 0xE8C890, 2);
     } else if (objectName == "Scores4") {
-        PaintScores(image, 83, 0xE0A8D8);
+        PaintScores(image, 83, 0xE0A8D8, 3);
     } else {
         PaintMenuBase(image, 1, 0x7FD3E0);
     }

@@ -189,7 +189,6 @@ Image PaintCellMarker(int colour) {
 
 Image PaintIconFrame() {
     SpriteCanvas canvas(74, 74);
-    canvas.Fill([](double, double) { return -10.0; }, {20, 30, 70});
     canvas.FillShaded([](double x, double y) { return BoxDistance(x, y, 37, 37, 35, 35, 8); },
                       [](double x, double y) {
                           return Mix({250, 220, 120}, {170, 110, 30}, (x + y) / 148.0);
@@ -198,8 +197,7 @@ Image PaintIconFrame() {
                       [](double, double y) {
                           return Mix({40, 64, 140}, {16, 28, 76}, y / 74.0);
                       });
-    // Opaque to the corners: its top-left colour is its key, and it is drawn without one.
-    return canvas.ToImage();
+    return Finish(canvas);
 }
 
 }  // namespace ImageGen

@@ -17,7 +17,7 @@ Image PaintComboBadge();              // 176 x 110
 Image PaintSubPagePanel();            // 380 x 293: the body to x 350, the edge strip after it
 Image PaintMenuButton(bool hovered);  // 137 x 54
 Image PaintCellMarker(int colour);    // 25 x 25: a colour 1 to 6, or 0 for a bonus
-// 74 x 74, opaque to its corners: drawn without colour key, an icon of 50 x 50 at (12, 12).
+// 74 x 74, a rounded frame whose corners are transparent; an icon of 50 x 50 goes at (12, 12).
 Image PaintIconFrame();
 
 }  // namespace ImageGen
