@@ -30,7 +30,8 @@ class DisplayWindow {
     // Full screen on the desktop's own mode, or back to a window of the picture's size.
     virtual bool SetFullscreen(bool fullscreen) = 0;
     virtual bool IsFullscreen() const = 0;
-    // Shows the picture at once, without waiting for the display's retrace.
+    // Shows the picture: at once, or at the display's next retrace where the display offers to
+    // wait for it.
     virtual bool Present(const Surface& picture) = 0;
     virtual void ShowSystemCursor(bool show) = 0;
     // The picture the desktop shows for the window: width x height pixels 0xAARRGGBB, rows

@@ -1,10 +1,13 @@
 #pragma once
-// Keyboard, mouse and joysticks of the host, read as immediate state once per frame.
+// Keyboard, mouse and joysticks of the host, read once per frame.
 //
 // The keyboard is 256 bytes indexed by the scan codes the game's key tables use (0x01 Escape,
-// 0x1C Return, 0xB7 Print Screen...); a held key reads 0x80, code 0 is never set. The mouse gives
-// its relative motion since the previous read and four button bytes (0 left, 1 right, 2 middle),
-// 0x80 while held. A backend reads state only: whoever owns the window pumps its events.
+// 0x1C Return, 0xB7 Print Screen...); a key reads 0x80 while held and also in the first read after
+// it went down, so a key tapped between two reads is seen once. Code 0 is never set. The mouse
+// gives its relative motion since the previous read, four button bytes (0 left, 1 right, 2 middle),
+// 0x80 while held, and the presses and releases since the previous read in the order they came,
+// so a click shorter than a frame is still a press and a release. A backend reads state and
+// records what its events said: whoever owns the window pumps them.
 //
 // One device is installed at a time (the SDL backend in the program, a scripted one in tests);
 // the functions below forward to it and fail when none is installed.
@@ -19,11 +22,22 @@ inline constexpr int kMouseButtons = 4;
 inline constexpr int kMaxJoysticks = 2;
 inline constexpr int kJoystickButtons = 32;
 
+// One press or release of a mouse button.
+struct ButtonChange {
+    uint8_t button = 0;  // 0 to kMouseButtons - 1
+    bool down = false;
+};
+// Changes beyond these between two reads are dropped; the game's own queue holds fewer.
+inline constexpr int kMaxButtonChanges = 16;
+
 struct MouseState {
     int32_t dx = 0;
     int32_t dy = 0;
     int32_t wheel = 0;
     uint8_t buttons[kMouseButtons] = {};
+    // The presses and releases since the previous read, oldest first.
+    int changeCount = 0;
+    ButtonChange changes[kMaxButtonChanges] = {};
 };
 
 enum class MouseRead { Ok, Lost, Failed };
@@ -44,7 +58,7 @@ class InputDevice {
   public:
     virtual ~InputDevice() = default;
     virtual bool OpenKeyboard() = 0;
-    // exclusive: the mouse is captured (hidden cursor, relative motion only) while acquired.
+    // exclusive: the pointer is kept inside the window while the mouse is acquired.
     virtual bool OpenMouse(bool exclusive) = 0;
     virtual void Close() = 0;
     virtual void SetMouseAcquired(bool on) = 0;

@@ -148,7 +148,8 @@ int32_t SetColorKey(Surface* surface, uint32_t key) {
 }
 
 void Flip(bool /*vsync*/) {
-    // Presentation never waits for the retrace, whatever the caller asks.
+    // The window presents at the display's retrace where the display offers that, else at once,
+    // whatever the caller asks.
     if (!Device || !BackBuffer) return;
     if (!Device->Present(*BackBuffer)) {
         Log::Printf(Fullscreen ? "Error: DXFlip (fullscreen) %s\n" : "Error: DXFlip (window blitting) %s\n",

@@ -172,12 +172,22 @@ void Update() {
 
     s_mouseX += state.dx;
     s_mouseY += state.dy;
+    // The presses and releases in the order they came, each one that changes the button, then
+    // whatever change of the held state they do not account for.
+    bool down[3] = {};
+    for (int b = 0; b < 3; ++b) down[b] = s_previousButtons[b] & 0x80;
+    const int changes = state.changeCount < host::kMaxButtonChanges ? state.changeCount : host::kMaxButtonChanges;
+    for (int i = 0; i < changes; ++i) {
+        const host::ButtonChange& change = state.changes[i];
+        if (change.button >= 3 || change.down == down[change.button]) continue;
+        down[change.button] = change.down;
+        QueueMouseEvent((change.down ? kMousePress : kMouseRelease) + change.button);
+    }
     for (int b = 0; b < 3; ++b) {
         const bool now = state.buttons[b] & 0x80;
-        const bool before = s_previousButtons[b] & 0x80;
-        if (now && !before)
+        if (now && !down[b])
             QueueMouseEvent(kMousePress + b);
-        else if (!now && before)
+        else if (!now && down[b])
             QueueMouseEvent(kMouseRelease + b);
     }
     std::memcpy(s_previousButtons, state.buttons, sizeof s_previousButtons);

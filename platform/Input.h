@@ -1,10 +1,12 @@
 #pragma once
 // Keyboard, mouse and joysticks, polled once at the start of every frame.
 //
-// Key states are kept by scan code: Input::KeyDown holds this frame's bytes (bit 7 = held),
-// Input::KeyPressed marks the keys that went down in this frame. Mouse buttons become events in a
-// ring of 16 slots that holds at most 15 (an event that finds it full is dropped), taken one at a
-// time with PopMouseEvent. The mouse position is the sum of the relative motion since start.
+// Key states are kept by scan code: Input::KeyDown holds this frame's bytes (bit 7 = held, or
+// tapped since the previous frame), Input::KeyPressed marks the keys that went down in this frame.
+// Mouse buttons become events in a ring of 16 slots that holds at most 15 (an event that finds it
+// full is dropped), taken one at a time with PopMouseEvent: one event for each press and release
+// the device saw, so a click between two frames queues both. The mouse position is the sum of the
+// relative motion since start.
 
 #include <cstdint>
 

@@ -208,6 +208,9 @@ void SwitchDisplayMode() {
     MainWindow::Create(s_instance, s_showCommand);
     Input::Window = MainWindow::Display();
     host::FocusWindow(g_hwnd);
+    // The new window comes up shown and focused: whatever the old one last reported, frames run.
+    g_appActive = 1;
+    g_clientAreaVisible = true;
     // The mode is remembered as working only once its display is up: a mode that fails is never
     // the one saved at exit, which would make every later start fail the same way.
     if (Graphics::Init(800, 600, 32, g_fullscreenSetting, MainWindow::Display()))
@@ -287,13 +290,15 @@ void ResetForTest() {
 }  // namespace Entry
 
 int WinMain(void* instance, void*, const char*, int showCommand) {
-    // A second copy ends at once: no store, no log, no window. A lock that cannot be taken at all
-    // is a start-up that fails, said on standard error since there is no log yet.
+    // A second copy ends at once with one line on standard error: no store, no log, no window. A
+    // lock that cannot be taken at all is a start-up that fails, said on standard error since there
+    // is no log yet.
     std::string lockProblem;
     switch (host::AcquireInstanceLock(kInstanceLockName, &lockProblem)) {
         case host::LockResult::Taken:
             break;
         case host::LockResult::HeldElsewhere:
+            host::DebugOutput("Morvessa is already running\n");
             return 0;
         case host::LockResult::Failed:
             host::DebugOutput(

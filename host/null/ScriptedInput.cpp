@@ -43,7 +43,10 @@ void ScriptedInput::ApplyDueEvents() {
             case Kind::KeyDown:
             case Kind::KeyUp:
                 // Code 0 stands for "no key" in the game's tables and is never reported.
-                if (e.a > 0 && e.a < kKeyCount) m_keys[e.a] = e.kind == Kind::KeyDown ? 0x80 : 0;
+                if (e.a > 0 && e.a < kKeyCount) {
+                    m_keys[e.a] = e.kind == Kind::KeyDown ? 0x80 : 0;
+                    if (e.kind == Kind::KeyDown) m_wentDown[e.a] = true;
+                }
                 break;
             case Kind::MouseMove:
                 m_dx += e.a;
@@ -51,7 +54,11 @@ void ScriptedInput::ApplyDueEvents() {
                 break;
             case Kind::ButtonDown:
             case Kind::ButtonUp:
-                if (e.a >= 0 && e.a < kMouseButtons) m_buttons[e.a] = e.kind == Kind::ButtonDown ? 0x80 : 0;
+                if (e.a >= 0 && e.a < kMouseButtons) {
+                    m_buttons[e.a] = e.kind == Kind::ButtonDown ? 0x80 : 0;
+                    if (m_changeCount < kMaxButtonChanges)
+                        m_changes[m_changeCount++] = {static_cast<uint8_t>(e.a), e.kind == Kind::ButtonDown};
+                }
                 break;
             case Kind::Cursor:
                 m_cursorX = e.a;
@@ -69,7 +76,8 @@ void ScriptedInput::ApplyDueEvents() {
 bool ScriptedInput::ReadKeyboard(uint8_t keys[kKeyCount]) {
     ApplyDueEvents();
     if (!m_keyboardOpen) return false;
-    std::memcpy(keys, m_keys, kKeyCount);
+    for (int k = 0; k < kKeyCount; ++k) keys[k] = m_wentDown[k] ? 0x80 : m_keys[k];
+    std::fill(std::begin(m_wentDown), std::end(m_wentDown), false);
     return true;
 }
 
@@ -81,7 +89,10 @@ MouseRead ScriptedInput::ReadMouse(MouseState* out) {
     out->dy = m_dy;
     out->wheel = 0;
     std::memcpy(out->buttons, m_buttons, kMouseButtons);
+    out->changeCount = m_changeCount;
+    std::copy(m_changes, m_changes + m_changeCount, out->changes);
     m_dx = m_dy = 0;
+    m_changeCount = 0;
     return MouseRead::Ok;
 }
 

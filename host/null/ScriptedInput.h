@@ -1,7 +1,9 @@
 #pragma once
 // An input device driven by a script of timed events, for tests and headless runs. Each read first
 // applies every event whose time (host::Milliseconds) has come, in script order; so a test sets a
-// manual clock, queues what the player does and when, and reads the state frame by frame.
+// manual clock, queues what the player does and when, and reads the state frame by frame. Like the
+// program's device, it reports the button presses and releases and the keys that went down since
+// the previous read, so a tap between two reads is seen.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +64,9 @@ class ScriptedInput : public InputDevice {
     JoystickState m_stick[kMaxJoysticks];
     uint8_t m_keys[kKeyCount] = {};
     uint8_t m_buttons[kMouseButtons] = {};
+    bool m_wentDown[kKeyCount] = {};
+    ButtonChange m_changes[kMaxButtonChanges] = {};
+    int m_changeCount = 0;
     int32_t m_dx = 0, m_dy = 0;
     int m_cursorX = 0, m_cursorY = 0;
     bool m_lost = false, m_reacquireFails = false;

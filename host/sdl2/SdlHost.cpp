@@ -32,9 +32,7 @@ void WindowToPicture(int windowX, int windowY, int* pictureX, int* pictureY) {
 }
 
 std::unique_ptr<DisplayWindow> MakeWindow(const char* title, int width, int height, bool fullscreen) {
-    std::unique_ptr<SdlWindow> window = SdlWindow::Create(title, width, height, fullscreen);
-    if (s_input) s_input->SetWindow(window ? window->Handle() : nullptr);
-    return window;
+    return SdlWindow::Create(title, width, height, fullscreen);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/sdl2/SdlWindow.h"
+
 namespace host::sdl2 {
 namespace {
 
@@ -75,16 +77,16 @@ uint8_t ScanCodeFromSdl(int sdlScancode) {
 bool SdlInput::OpenKeyboard() {
     // The keyboard state lives in SDL's video subsystem; without it there is no keyboard.
     m_keyboard = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    std::fill(std::begin(m_wentDown), std::end(m_wentDown), false);
+    Listen(m_keyboard || m_mouse);
     return m_keyboard;
 }
 
 bool SdlInput::OpenMouse(bool exclusive) {
     m_mouse = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     m_exclusive = exclusive;
-    if (m_mouse) {
-        int dx, dy;
-        SDL_GetRelativeMouseState(&dx, &dy);  // motion from before the open does not count
-    }
+    m_changeCount = 0;  // presses from before the open do not count
+    Listen(m_keyboard || m_mouse);
     return m_mouse;
 }
 
@@ -97,11 +99,57 @@ void SdlInput::Close() {
     m_joystickSystem = false;
     if (m_mouse) SetMouseAcquired(false);
     m_keyboard = m_mouse = false;
+    Listen(false);
+    m_changeCount = 0;
+}
+
+void SdlInput::Listen(bool on) {
+    if (on == m_listening) return;
+    if (on)
+        SDL_AddEventWatch(&SdlInput::Watch, this);
+    else
+        SDL_DelEventWatch(&SdlInput::Watch, this);
+    m_listening = on;
+}
+
+int SdlInput::Watch(void* self, SDL_Event* event) {
+    static_cast<SdlInput*>(self)->Record(*event);
+    return 0;  // a watch's result is ignored; the event goes on into the queue
+}
+
+void SdlInput::Record(const SDL_Event& event) {
+    // Keyboard and mouse events come from the video driver, on the thread that pumps the events,
+    // the one that also reads this device.
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = -1;
+            switch (event.button.button) {
+                case SDL_BUTTON_LEFT: button = 0; break;
+                case SDL_BUTTON_RIGHT: button = 1; break;
+                case SDL_BUTTON_MIDDLE: button = 2; break;
+                case SDL_BUTTON_X1: button = 3; break;
+                default: break;
+            }
+            if (!m_mouse || button < 0 || m_changeCount >= kMaxButtonChanges) return;
+            m_changes[m_changeCount++] = {static_cast<uint8_t>(button), event.type == SDL_MOUSEBUTTONDOWN};
+            return;
+        }
+        case SDL_KEYDOWN:
+            if (m_keyboard && !event.key.repeat) m_wentDown[ScanCodeFromSdl(event.key.keysym.scancode)] = true;
+            return;
+        default: return;
+    }
+}
+
+void SdlInput::ApplyGrab() {
+    if (SdlWindow* window = SdlWindow::Current())
+        SDL_SetWindowMouseGrab(window->Handle(), m_exclusive && m_acquired ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlInput::SetMouseAcquired(bool on) {
     m_acquired = on && m_mouse;
-    if (m_exclusive) SDL_SetRelativeMouseMode(m_acquired ? SDL_TRUE : SDL_FALSE);
+    if (m_exclusive) ApplyGrab();
 }
 
 bool SdlInput::AcquireMouse() {
@@ -116,22 +164,35 @@ bool SdlInput::ReadKeyboard(uint8_t keys[kKeyCount]) {
     const Uint8* state = SDL_GetKeyboardState(&count);
     std::memset(keys, 0, kKeyCount);
     for (const auto& k : kKeys)
-        if (k.sdl < count && state[k.sdl]) keys[k.code] = 0x80;
+        if (m_wentDown[k.code] || (k.sdl < count && state[k.sdl])) keys[k.code] = 0x80;
+    std::fill(std::begin(m_wentDown), std::end(m_wentDown), false);
     return true;
 }
 
 MouseRead SdlInput::ReadMouse(MouseState* out) {
     if (!m_mouse) return MouseRead::Failed;
-    int dx = 0, dy = 0;
-    SDL_GetRelativeMouseState(&dx, &dy);
-    const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
-    out->dx = dx;
-    out->dy = dy;
+    // Where the pointer cannot be had, it has not moved.
+    int x = m_lastX, y = m_lastY;
+    int windowX = 0, windowY = 0;
+    if (CursorInWindow(&windowX, &windowY)) {
+        x = windowX, y = windowY;
+        if (SdlWindow* window = SdlWindow::Current()) window->WindowToPicture(windowX, windowY, &x, &y);
+        x = std::clamp(x, 0, kPictureWidth - 1);
+        y = std::clamp(y, 0, kPictureHeight - 1);
+    }
+    out->dx = x - m_lastX;
+    out->dy = y - m_lastY;
+    m_lastX = x;
+    m_lastY = y;
     out->wheel = 0;
+    const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
     out->buttons[0] = (held & SDL_BUTTON_LMASK) ? 0x80 : 0;
     out->buttons[1] = (held & SDL_BUTTON_RMASK) ? 0x80 : 0;
     out->buttons[2] = (held & SDL_BUTTON_MMASK) ? 0x80 : 0;
     out->buttons[3] = (held & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+    out->changeCount = m_changeCount;
+    std::copy(m_changes, m_changes + m_changeCount, out->changes);
+    m_changeCount = 0;
     return MouseRead::Ok;
 }
 
@@ -143,7 +204,8 @@ bool SdlInput::CursorInWindow(int* x, int* y) {
     }
     // Outside the window: the desktop position relative to the window's client area, which may
     // lie beyond its edges, as the game expects of a cursor outside a window.
-    SDL_Window* window = m_window ? m_window : SDL_GetKeyboardFocus();
+    SdlWindow* current = SdlWindow::Current();
+    SDL_Window* window = current ? current->Handle() : SDL_GetKeyboardFocus();
     if (!window) return false;
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
@@ -157,6 +219,9 @@ int SdlInput::OpenJoysticks(JoystickInfo out[kMaxJoysticks]) {
     if (!m_joystickSystem) {
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 0;
         m_joystickSystem = true;
+        // The sticks are read as state, so their events are not wanted; while they are on, SDL's
+        // wait for events polls every millisecond instead of sleeping.
+        SDL_JoystickEventState(SDL_IGNORE);
     }
     const int attached = SDL_NumJoysticks();
     for (int i = 0; i < attached && m_stickCount < kMaxJoysticks; ++i) {
@@ -175,6 +240,7 @@ int SdlInput::OpenJoysticks(JoystickInfo out[kMaxJoysticks]) {
 bool SdlInput::ReadJoystick(int index, JoystickState* out) {
     if (index < 0 || index >= m_stickCount || !m_sticks[index]) return false;
     SDL_Joystick* stick = m_sticks[index];
+    if (index == 0) SDL_JoystickUpdate();  // with their events off, nothing else refreshes them
     if (!SDL_JoystickGetAttached(stick)) return false;
     out->x = AxisToRange(SDL_JoystickGetAxis(stick, 0));
     out->y = AxisToRange(SDL_JoystickGetAxis(stick, 1));

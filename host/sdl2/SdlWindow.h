@@ -1,10 +1,16 @@
 #pragma once
 // The program's one window, over SDL2. In a window the client area is exactly the picture's size
-// (800 x 600 for the game); full screen is the desktop's full screen in its own mode, with the
-// picture scaled to fit and letterboxed. The window presents each picture through an SDL renderer
-// without waiting for the retrace.
+// (800 x 600 for the game); full screen is a borderless window over the whole desktop in its own
+// mode, with the picture scaled evenly to fit and letterboxed.
 //
-// The message loop works on the SDL window this class owns (Handle), and maps mouse positions
+// Each picture goes to the screen through one update of a streaming texture and one copy of it:
+// no scaling when the window has the picture's size, and no allocation per frame. The renderer is
+// SDL's accelerated one, waiting for the retrace where the display offers it, unless OpenGL only
+// has a software rasteriser: that one spends several threads and most of a core on every frame,
+// so SDL's own software renderer, which writes straight into the window's shared memory image, is
+// used instead.
+//
+// The message loop works on the SDL window this class owns (Handle), and maps pointer positions
 // from window pixels to picture pixels with WindowToPicture.
 
 #include <SDL.h>
@@ -14,6 +20,10 @@
 #include "host/DisplayWindow.h"
 
 namespace host::sdl2 {
+
+// Where a picture of pictureWidth x pictureHeight lands in an output of outputWidth x
+// outputHeight: scaled by the same factor in both directions, as large as fits, centred.
+SDL_Rect LetterboxRect(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight);
 
 class SdlWindow final : public DisplayWindow {
   public:
@@ -30,8 +40,11 @@ class SdlWindow final : public DisplayWindow {
     SDL_Window* Handle() const { return m_window; }
     int PictureWidth() const { return m_pictureWidth; }
     int PictureHeight() const { return m_pictureHeight; }
-    // A position in window pixels to the picture, clamped to the picture's edges.
+    // A position in window pixels to the picture, through the letterbox. Not clamped: a position
+    // beyond the picture's edges maps beyond them.
     void WindowToPicture(int windowX, int windowY, int* pictureX, int* pictureY) const;
+    // The name of the renderer presenting ("software", "opengl"...); empty before presentation.
+    const char* RendererName() const;
 
     Rect ClientRect() const override;
     void DesktopSize(int* width, int* height) const override;

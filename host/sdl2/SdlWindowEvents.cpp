@@ -18,6 +18,7 @@ bool SdlWindowEvents::Create(const std::string& title, bool fullscreen) {
     m_fullscreen = fullscreen;
     m_exists = true;
     m_minimised = false;
+    m_active = true;  // a new window counts as active, as the program's flags do
     if (SDL_Window* window = Window()) SDL_SetWindowTitle(window, m_title.c_str());
     return true;
 }
@@ -25,6 +26,11 @@ bool SdlWindowEvents::Create(const std::string& title, bool fullscreen) {
 void SdlWindowEvents::Destroy() { m_exists = false; }
 
 SDL_Window* SdlWindowEvents::Window() const { return m_source ? m_source() : nullptr; }
+
+bool SdlWindowEvents::IsCurrentWindow(uint32_t windowId) const {
+    SDL_Window* window = Window();
+    return window && SDL_GetWindowID(window) == windowId;
+}
 
 void SdlWindowEvents::SetActive(bool active, MessageSink& sink) {
     if (active == m_active) return;
@@ -56,6 +62,10 @@ void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
             sink.Post(message);
             break;
         case SDL_WINDOWEVENT:
+            // Only the current window's events count. When the window is made anew, SDL still
+            // delivers the old one's last events (its focus going as it is destroyed); taken for
+            // the new window's, they would deactivate and minimise it.
+            if (!IsCurrentWindow(event.window.windowID)) break;
             switch (event.window.event) {
             case SDL_WINDOWEVENT_CLOSE:
                 message.type = MessageType::Close;

@@ -35,6 +35,7 @@ public:
 
 private:
     SDL_Window* Window() const;
+    bool IsCurrentWindow(uint32_t windowId) const;
     void SetActive(bool active, MessageSink& sink);
 
     SdlWindowSource m_source;

@@ -37,9 +37,10 @@ class Program : public testing::Test {
                 "SDL_AUDIODRIVER=dummy", "HOME=" + dir.str()};
     }
 
-    // Starts build/run/morvessa in build/run; returns its process id.
-    pid_t Start() { return Start(Environment()); }
-    pid_t Start(std::vector<std::string> env) {
+    // Starts build/run/morvessa in build/run, its standard error going to `errName` in the test's
+    // folder; returns its process id.
+    pid_t Start(const char* errName = "stderr.txt") { return Start(Environment(), errName); }
+    pid_t Start(std::vector<std::string> env, const char* errName = "stderr.txt") {
         std::vector<char*> envp;
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
@@ -48,7 +49,7 @@ class Program : public testing::Test {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const std::string runDir = kRunFolder.string();
-        const std::string errPath = (dir / "stderr.txt").string();
+        const std::string errPath = (dir / errName).string();
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addchdir_np(&actions, runDir.c_str());
         pid_t pid = 0;
@@ -89,10 +90,11 @@ TEST_F(Program, InTheRunFolderReachesTheMainMenuAndEndsCleanlyOnSigterm) {
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
 
     // A second copy ends at once with 0, before it writes a log or makes a window: the first
-    // copy's log is still whole.
-    const pid_t second = Start();
+    // copy's log is still whole. It says why, in one line.
+    const pid_t second = Start("second-stderr.txt");
     ASSERT_GT(second, 0);
     EXPECT_EQ(WaitFor(second), 0);
+    EXPECT_EQ(ReadFile(dir / "second-stderr.txt"), "Morvessa is already running\n");
     EXPECT_NE(ReadFile(logPath).find(kMainMenu), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(kRunFolder / "Log001.txt"));
 

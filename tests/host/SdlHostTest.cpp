@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TestSupport.h"
 #include "host/Host.h"
 #include "host/audio/AudioLibrary.h"
@@ -40,6 +42,74 @@ TEST(SdlHost, InstallsEveryBackendAndUninstallLeavesNoneBehind) {
     EXPECT_EQ(host::MakeDisplayWindow("Morvessa", 800, 600, false), nullptr);
     EXPECT_FALSE(host::audio::Init(host::audio::kOutputRate));
     host::audio::Free();
+}
+
+struct Seen {
+    host::MessageType type;
+    uint64_t wParam;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> TakeMessages() {
+    std::vector<Seen> seen;
+    host::Message message;
+    while (host::PeekMessage(&message)) {
+        host::GetMessage(&message);
+        seen.push_back({message.type, message.wParam});
+    }
+    return seen;
+}
+
+void PushWindowEvent(SDL_Window* window, Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    event.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&event);
+}
+
+// When the window is made anew (a switch between full screen and window), SDL still delivers the
+// old window's last events after the new one is up: its focus going as it is destroyed among them.
+// Only the current window's events become messages, and the new window starts active.
+TEST(SdlHost, OnlyTheCurrentWindowsEventsBecomeMessages) {
+    using host::MessageType;
+    testing_support::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    host::ResetWindowSystemForTest();
+    host::sdl2::Install();
+    host::WindowHandle handle = host::CreateMainWindow("Morvessa", false, host::DefaultWindowProcedure);
+    ASSERT_NE(handle, 0u);
+    auto display = host::MakeDisplayWindow("Morvessa", 800, 600, false);
+    ASSERT_NE(display, nullptr);
+    TakeMessages();
+    SDL_Window* first = host::sdl2::SdlWindow::Current()->Handle();
+
+    PushWindowEvent(first, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(TakeMessages(), (std::vector<Seen>{{MessageType::ActivateApp, 0}}));
+
+    // The same window made anew while it had lost the focus, the old one's events still queued.
+    PushWindowEvent(first, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(first, SDL_WINDOWEVENT_MINIMIZED);
+    host::DestroyMainWindow(handle);
+    display.reset();
+    handle = host::CreateMainWindow("Morvessa", true, host::DefaultWindowProcedure);
+    ASSERT_NE(handle, 0u);
+    display = host::MakeDisplayWindow("Morvessa", 800, 600, true);
+    ASSERT_NE(display, nullptr);
+    SDL_Window* second = host::sdl2::SdlWindow::Current()->Handle();
+    ASSERT_NE(SDL_GetWindowID(first), SDL_GetWindowID(second));
+    // The new window's own showing is a move; nothing of the old one's focus or minimising.
+    for (const Seen& seen : TakeMessages()) EXPECT_EQ(seen, (Seen{MessageType::Move, 0}));
+    EXPECT_NE(host::ClientRectOnScreen(handle).right, 0) << "not minimised";
+
+    PushWindowEvent(second, SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(TakeMessages(), std::vector<Seen>{}) << "a new window is active from the start";
+    PushWindowEvent(second, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(second, SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(TakeMessages(), (std::vector<Seen>{{MessageType::ActivateApp, 0}, {MessageType::Move, 0}}));
+
+    host::DestroyMainWindow(handle);
+    display.reset();
+    host::sdl2::Uninstall();
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <set>
+#include <vector>
 
 #include "TestSupport.h"
+#include "host/sdl2/SdlWindow.h"
 
 namespace {
 
@@ -79,6 +81,132 @@ TEST(SdlInput, ReadsStateUnderTheDummyVideoDriver) {
         input.Close();
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// SDL's events as the video driver would queue them between two reads.
+void PushButton(Uint8 button, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void PushKey(SDL_Scancode key, bool down, bool repeat = false) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.scancode = key;
+    event.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&event);
+}
+
+class SdlInputEvents : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_TRUE(input.OpenKeyboard());
+        ASSERT_TRUE(input.OpenMouse(false));
+    }
+    void TearDown() override {
+        input.Close();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::vector<std::pair<int, bool>> Changes() {
+        host::MouseState state;
+        EXPECT_EQ(input.ReadMouse(&state), host::MouseRead::Ok);
+        std::vector<std::pair<int, bool>> changes;
+        for (int i = 0; i < state.changeCount; ++i) changes.emplace_back(state.changes[i].button, state.changes[i].down);
+        return changes;
+    }
+
+    testing_support::ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
+    host::sdl2::SdlInput input;
+};
+
+// A click shorter than a frame reaches the next read as its press and its release, in order, for
+// each button the game knows.
+TEST_F(SdlInputEvents, PressesAndReleasesBetweenTwoReadsAreAllReported) {
+    using Changes = std::vector<std::pair<int, bool>>;
+    EXPECT_EQ(this->Changes(), Changes{});
+    PushButton(SDL_BUTTON_LEFT, true);
+    PushButton(SDL_BUTTON_LEFT, false);
+    PushButton(SDL_BUTTON_RIGHT, true);
+    PushButton(SDL_BUTTON_MIDDLE, true);
+    PushButton(SDL_BUTTON_X2, true);  // a button the game has no byte for
+    PushButton(SDL_BUTTON_RIGHT, false);
+    EXPECT_EQ(this->Changes(), (Changes{{0, true}, {0, false}, {1, true}, {2, true}, {1, false}}));
+    EXPECT_EQ(this->Changes(), Changes{}) << "each change is reported once";
+
+    // More changes than a read holds: the first ones are kept.
+    for (int i = 0; i < host::kMaxButtonChanges + 4; ++i) PushButton(SDL_BUTTON_LEFT, i % 2 == 0);
+    const Changes many = this->Changes();
+    ASSERT_EQ(many.size(), static_cast<size_t>(host::kMaxButtonChanges));
+    EXPECT_EQ(many.front(), (std::pair<int, bool>{0, true}));
+    EXPECT_EQ(many.back(), (std::pair<int, bool>{0, false}));
+
+    // What happened while the mouse was closed does not count when it opens again.
+    input.Close();
+    PushButton(SDL_BUTTON_LEFT, true);
+    ASSERT_TRUE(input.OpenKeyboard());
+    ASSERT_TRUE(input.OpenMouse(false));
+    EXPECT_EQ(this->Changes(), Changes{});
+}
+
+// A key tapped between two reads reads as held in the next read only; key repeats add nothing.
+TEST_F(SdlInputEvents, AKeyTappedBetweenTwoReadsIsSeenOnce) {
+    uint8_t keys[host::kKeyCount];
+    PushKey(SDL_SCANCODE_RETURN, true);
+    PushKey(SDL_SCANCODE_RETURN, false);
+    PushKey(SDL_SCANCODE_MUTE, true);  // a key the game has no code for lands nowhere
+    ASSERT_TRUE(input.ReadKeyboard(keys));
+    for (int k = 0; k < host::kKeyCount; ++k) EXPECT_EQ(keys[k], k == 0x1C ? 0x80 : 0) << k;
+    ASSERT_TRUE(input.ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x1C], 0);
+    PushKey(SDL_SCANCODE_A, true, true);
+    ASSERT_TRUE(input.ReadKeyboard(keys));
+    EXPECT_EQ(keys[0x1E], 0) << "a repeat is not a new press";
+}
+
+// The motion is what the pointer moved in the picture: through the full-screen scaling, and kept
+// inside the picture so that the game's own sum of motions always equals the pointer's place.
+TEST(SdlInputPointer, MotionFollowsThePointersPlaceInThePicture) {
+    testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    struct Step {
+        int warpX, warpY;  // window pixels
+        int dx, dy;
+    };
+    struct Case {
+        bool fullscreen;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {false, {{400, 300, 400, 300}, {410, 290, 10, -10}, {410, 290, 0, 0}, {799, 599, 389, 309}}},
+        // 1024 x 768 to 800 x 600; the far corner is the picture's last pixel.
+        {true, {{512, 384, 400, 300}, {0, 0, -400, -300}, {1023, 767, 799, 599}, {640, 96, -299, -524}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fullscreen ? "full screen" : "window");
+        auto window = host::sdl2::SdlWindow::Create("Morvessa", 800, 600, c.fullscreen);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->BeginPresentation(800, 600));
+        // The dummy driver gives no window the mouse focus and reports the pointer relative to the
+        // window: at the desktop's corner, both readings of it agree.
+        SDL_SetWindowPosition(window->Handle(), 0, 0);
+        host::sdl2::SdlInput input;
+        ASSERT_TRUE(input.OpenMouse(c.fullscreen));
+        input.SetMouseAcquired(true);
+        for (const Step& step : c.steps) {
+            SDL_WarpMouseInWindow(window->Handle(), step.warpX, step.warpY);
+            SDL_PumpEvents();
+            host::MouseState state;
+            ASSERT_EQ(input.ReadMouse(&state), host::MouseRead::Ok);
+            EXPECT_EQ(state.dx, step.dx) << step.warpX << "," << step.warpY;
+            EXPECT_EQ(state.dy, step.dy) << step.warpX << "," << step.warpY;
+        }
+        EXPECT_FALSE(SDL_GetRelativeMouseMode()) << "the pointer keeps its absolute place";
+        input.Close();
+    }
 }
 
 }  // namespace

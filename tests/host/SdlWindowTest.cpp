@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TestSupport.h"
 
 namespace {
@@ -29,13 +31,14 @@ TEST(SdlWindowTest, OpensAn800By600WindowAndPresentsUnderTheDummyDriver) {
     auto small = host::Surface::Create(10, 10);
     EXPECT_FALSE(window->Present(*small));
 
+    // In a window of the picture's size, window pixels are picture pixels, also beyond its edges.
     int px = -1, py = -1;
     window->WindowToPicture(400, 300, &px, &py);
     EXPECT_EQ(400, px);
     EXPECT_EQ(300, py);
     window->WindowToPicture(-50, 5000, &px, &py);
-    EXPECT_EQ(0, px);
-    EXPECT_EQ(599, py);
+    EXPECT_EQ(-50, px);
+    EXPECT_EQ(5000, py);
     window->EndPresentation();
     EXPECT_FALSE(window->Present(*picture));
 }
@@ -56,6 +59,124 @@ TEST(SdlWindowTest, CurrentIsTheNewestLiveWindow) {
     EXPECT_EQ(newer.get(), host::sdl2::SdlWindow::Current());
     newer.reset();
     EXPECT_EQ(nullptr, host::sdl2::SdlWindow::Current());
+}
+
+TEST(SdlWindowTest, LetterboxScalesEvenlyAndCentres) {
+    struct Case {
+        int outputWidth, outputHeight;
+        SDL_Rect expected;
+    };
+    const Case cases[] = {
+        {800, 600, {0, 0, 800, 600}},       // the picture's own size: no scaling at all
+        {1024, 768, {0, 0, 1024, 768}},     // same proportions: fills the screen
+        {1920, 1080, {240, 0, 1440, 1080}}, // wide: bars left and right
+        {1280, 1024, {0, 32, 1280, 960}},   // tall: bars above and below
+        {1000, 600, {100, 0, 800, 600}},
+        {801, 600, {0, 0, 800, 600}},       // a pixel too wide: the half bar rounds down
+        {400, 300, {0, 0, 400, 300}},       // smaller than the picture
+        {0, 600, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect r = host::sdl2::LetterboxRect(c.outputWidth, c.outputHeight, 800, 600);
+        EXPECT_EQ(r.x, c.expected.x) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(r.y, c.expected.y) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(r.w, c.expected.w) << c.outputWidth << "x" << c.outputHeight;
+        EXPECT_EQ(r.h, c.expected.h) << c.outputWidth << "x" << c.outputHeight;
+    }
+}
+
+// The dummy driver's desktop is 1024 x 768: a full-screen window covers it, and the picture fills
+// it scaled by 1.28.
+TEST(SdlWindowTest, FullScreenCoversTheDesktopAndMapsThroughTheScaling) {
+    testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    auto window = host::sdl2::SdlWindow::Create("Morvessa", 800, 600, true);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(window->BeginPresentation(800, 600));
+    const host::Rect client = window->ClientRect();
+    EXPECT_EQ(client.left, 0);
+    EXPECT_EQ(client.top, 0);
+    EXPECT_EQ(client.right, 1024);
+    EXPECT_EQ(client.bottom, 768);
+    EXPECT_TRUE(window->IsFullscreen());
+    struct Case {
+        int windowX, windowY, pictureX, pictureY;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},       {512, 384, 400, 300}, {1023, 767, 799, 599},
+        {1024, 768, 800, 600}, {-10, 800, -8, 625},  {1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int x = 0, y = 0;
+        window->WindowToPicture(c.windowX, c.windowY, &x, &y);
+        EXPECT_EQ(x, c.pictureX) << c.windowX << "," << c.windowY;
+        EXPECT_EQ(y, c.pictureY) << c.windowX << "," << c.windowY;
+    }
+
+    // Back to a window of the picture's size, and to the whole desktop again.
+    ASSERT_TRUE(window->SetFullscreen(false));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->Handle(), &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    ASSERT_TRUE(window->SetFullscreen(true));
+    SDL_GetWindowSize(window->Handle(), &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+}
+
+// What reaches the screen, read back from the frames the dummy driver saves: the picture's pixels
+// unchanged in a window of its size, and scaled into the middle between black bars in a wider one.
+TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
+    testing_support::TempDir dir;
+    testing_support::ScopedWorkingDirectory cwd(dir.path());
+    testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    testing_support::ScopedEnv save("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1");
+    auto window = host::sdl2::SdlWindow::Create("Morvessa", 800, 600, false);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(window->BeginPresentation(800, 600));
+    EXPECT_STREQ(window->RendererName(), "software");
+    // Four quarters of their own colours, so that a shift, a flip or swapped channels shows.
+    auto picture = host::Surface::Create(800, 600);
+    const uint32_t kQuarters[2][2] = {{0x00FF0000, 0x0000FF00}, {0x000000FF, 0x00FFFF80}};
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) picture->Row(y)[x] = kQuarters[y / 300][x / 400];
+
+    auto frame = [&](int number) -> SDL_Surface* {
+        const std::string name = "SDL_window" + std::to_string(SDL_GetWindowID(window->Handle())) + "-" +
+                                 std::string(8 - std::to_string(number).size(), '0') + std::to_string(number) +
+                                 ".bmp";
+        SDL_Surface* loaded = SDL_LoadBMP(name.c_str());
+        if (!loaded) return nullptr;
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(loaded);
+        return converted;
+    };
+    auto pixel = [](SDL_Surface* s, int x, int y) {
+        return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0x00FFFFFF;
+    };
+
+    ASSERT_TRUE(window->Present(*picture));
+    SDL_Surface* same = frame(1);
+    ASSERT_NE(same, nullptr);
+    ASSERT_EQ(same->w, 800);
+    for (int y : {0, 299, 300, 599})
+        for (int x : {0, 399, 400, 799}) EXPECT_EQ(pixel(same, x, y), kQuarters[y / 300][x / 400]) << x << "," << y;
+    SDL_FreeSurface(same);
+
+    // A window 1000 x 600: the picture at 100 to 899, black on both sides.
+    SDL_SetWindowSize(window->Handle(), 1000, 600);
+    ASSERT_TRUE(window->Present(*picture));
+    ASSERT_TRUE(window->Present(*picture));
+    SDL_Surface* wide = frame(3);
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->w, 1000);
+    EXPECT_EQ(pixel(wide, 0, 0), 0u);
+    EXPECT_EQ(pixel(wide, 99, 599), 0u);
+    EXPECT_EQ(pixel(wide, 900, 0), 0u);
+    EXPECT_EQ(pixel(wide, 999, 599), 0u);
+    EXPECT_EQ(pixel(wide, 100, 0), kQuarters[0][0]);
+    EXPECT_EQ(pixel(wide, 899, 599), kQuarters[1][1]);
+    SDL_FreeSurface(wide);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "TestSupport.h"
+#include "host/Host.h"
 #include "host/Input.h"
 #include "host/null/ManualClock.h"
 #include "host/null/ScriptedInput.h"
+#include "host/sdl2/SdlWindow.h"
 #include "platform/Graphics.h"
 
 namespace {
@@ -50,9 +55,13 @@ TEST_F(InputTest, KeyPressedMarksOnlyTheFrameInWhichAKeyWentDown) {
     m_device.Add(5, Kind::KeyDown, 0x1C);
     m_device.Add(35, Kind::KeyUp, 0x1C);
     m_device.Add(45, Kind::KeyDown, 0x1C);
-    const int pressed[] = {1, 0, 0, 0, 1, 0};  // frames at 10, 20 .. 60 ms
-    const int held[] = {0x80, 0x80, 0x80, 0, 0x80, 0x80};
-    for (int f = 0; f < 6; ++f) {
+    m_device.Add(65, Kind::KeyUp, 0x1C);
+    // Tapped between two frames: seen as going down in the next one.
+    m_device.Add(81, Kind::KeyDown, 0x1C);
+    m_device.Add(82, Kind::KeyUp, 0x1C);
+    const int pressed[] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0};  // frames at 10, 20 .. 100 ms
+    const int held[] = {0x80, 0x80, 0x80, 0, 0x80, 0x80, 0, 0, 0x80, 0};
+    for (int f = 0; f < 10; ++f) {
         Frame();
         EXPECT_EQ(Input::KeyPressed[0x1C], pressed[f]) << "frame " << f;
         EXPECT_EQ(Input::KeyDown[0x1C], held[f]) << "frame " << f;
@@ -63,13 +72,20 @@ TEST_F(InputTest, KeyPressedMarksOnlyTheFrameInWhichAKeyWentDown) {
 TEST_F(InputTest, ButtonsQueueOneEventPerChange) {
     m_device.Add(5, Kind::ButtonDown, 1);
     m_device.Add(35, Kind::ButtonUp, 1);
-    // Left down and up between two reads: never seen.
+    // Left down and up between two reads: a quick click still counts, press then release.
     m_device.Add(41, Kind::ButtonDown, 0);
     m_device.Add(42, Kind::ButtonUp, 0);
     m_device.Add(55, Kind::ButtonDown, 2);
-    for (int f = 0; f < 6; ++f) Frame();
+    // Middle up and down again between two reads while it is held: both changes.
+    m_device.Add(61, Kind::ButtonUp, 2);
+    m_device.Add(62, Kind::ButtonDown, 2);
+    for (int f = 0; f < 7; ++f) Frame();
     EXPECT_EQ(Pop(), static_cast<int>(0x80000001u));
     EXPECT_EQ(Pop(), 0x40000001);
+    EXPECT_EQ(Pop(), Input::kMousePress);
+    EXPECT_EQ(Pop(), Input::kMouseRelease);
+    EXPECT_EQ(Pop(), static_cast<int>(0x80000002u));
+    EXPECT_EQ(Pop(), 0x40000002);
     EXPECT_EQ(Pop(), static_cast<int>(0x80000002u));
     EXPECT_EQ(Pop(), -1);
 }
@@ -259,6 +275,54 @@ TEST(InputInit, AtMostTwoJoysticksAreSetUpAndRead) {
     Input::ResetForTest();
     host::SetInputDevice(nullptr);
     Input::Instance = nullptr;
+}
+
+// The program's own devices under SDL's dummy driver, from the pointer to what the game reads: in
+// a window the system cursor as it is; in full screen the sum of the motions, which puts the
+// game's cursor where the pointer is on the scaled picture (the dummy desktop is 1024 x 768).
+TEST(InputOverSdl, TheGamesCursorIsWhereThePointerIs) {
+    testing_support::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    struct Step {
+        int warpX, warpY;  // window pixels
+        int x, y;          // Input::GetMousePosition
+    };
+    struct Case {
+        bool fullscreen;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {false, {{400, 300, 400, 300}, {0, 599, 0, 599}, {799, 0, 799, 0}}},
+        {true, {{512, 384, 400, 300}, {0, 767, 0, 599}, {1023, 0, 799, 0}, {100, 200, 78, 156}}},
+    };
+    Input::ResetForTest();
+    host::sdl2::Install();
+    int instance = 0;
+    Input::Instance = &instance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fullscreen ? "full screen" : "window");
+        std::unique_ptr<host::DisplayWindow> display = host::MakeDisplayWindow("Morvessa", 800, 600, c.fullscreen);
+        ASSERT_NE(display, nullptr);
+        // The dummy driver reports the pointer relative to the window and gives no window the mouse
+        // focus: at the desktop's corner, both readings of it agree.
+        SDL_Window* window = host::sdl2::SdlWindow::Current()->Handle();
+        SDL_SetWindowPosition(window, 0, 0);
+        Graphics::Fullscreen = c.fullscreen;
+        ASSERT_TRUE(Input::Init(c.fullscreen));
+        for (const Step& step : c.steps) {
+            SDL_WarpMouseInWindow(window, step.warpX, step.warpY);
+            SDL_PumpEvents();
+            Input::Update();
+            int x = -1, y = -1;
+            Input::GetMousePosition(&x, &y);
+            EXPECT_EQ(x, step.x) << step.warpX << "," << step.warpY;
+            EXPECT_EQ(y, step.y) << step.warpX << "," << step.warpY;
+        }
+        Input::Shutdown();
+    }
+    Graphics::Fullscreen = 0;
+    Input::ResetForTest();
+    Input::Instance = nullptr;
+    host::sdl2::Uninstall();
 }
 
 }  // namespace
