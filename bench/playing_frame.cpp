@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "Ratio.h"
+#include "engine/anim/Animation.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
 #include "game/DataNames.h"
 #include "game/GameEpisode.h"
@@ -71,9 +73,12 @@ class Program {
             const int cell = i % 400;
             const Vector2 position(static_cast<float>(PlayfieldCells::PixelX(cell / g_fieldHeight)),
                                    static_cast<float>(PlayfieldCells::PixelY(cell % g_fieldHeight)));
-            Object* item = level->CreateObject(DataNames::kItemLibrary,
-                                               DataNames::kLargeFieldPieceNames[1 + i % 4], &position);
-            if (item) m_extraItems.push_back(item->GetName(false));
+            const char* name = DataNames::kLargeFieldPieceNames[1 + i % 4];
+            auto* item = static_cast<Item*>(level->CreateObject(DataNames::kItemLibrary, name, &position));
+            if (!item) continue;
+            // Still, as a settled piece is.
+            Animations::Play(name, DataNames::Action::kStay, item->animState);
+            m_extraItems.push_back(item->GetName(false));
         }
         g_savedItemCacheFlag = cache ? 1 : 0;
         Frames(30);
