@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/KeyedRow.h"
+
 namespace host {
 
 std::unique_ptr<Surface> Surface::Create(int width, int height, int caps) {
@@ -81,17 +83,20 @@ int32_t Surface::BltFast(int x, int y, const Surface* source, const Rect* srcRec
 
     const bool keyed = (flags & kBltFastSrcColorKey) && source->m_hasColorKey;
     const uint32_t key = source->m_colorKey & 0x00FFFFFF;
-    for (int row = 0; row < height; ++row) {
+    // Whole rows of two surfaces of one width lie end to end: they go as one long row.
+    int rows = height;
+    size_t count = static_cast<size_t>(width);
+    if (width == m_width && width == from->m_width) {
+        count *= static_cast<size_t>(height);
+        rows = 1;
+    }
+    for (int row = 0; row < rows; ++row) {
         const uint32_t* src = from->Row(fromY + row) + fromX;
         uint32_t* dst = Row(ty + row) + tx;
-        if (!keyed) {
-            std::memcpy(dst, src, static_cast<size_t>(width) * 4);
-            continue;
-        }
-        for (int i = 0; i < width; ++i) {
-            const uint32_t pixel = src[i];
-            if ((pixel & 0x00FFFFFF) != key) dst[i] = pixel;
-        }
+        if (keyed)
+            CopyKeyedRow(dst, src, count, key);
+        else
+            std::memcpy(dst, src, count * 4);
     }
     return kDDOk;
 }

@@ -34,7 +34,9 @@ void FontRenderer::Unload() {
 }
 
 bool FontRenderer::Load(const char* path) {
+    static uint64_t s_loads = 0;
     Unload();
+    m_loadNumber = ++s_loads;
     if (FT_Init_FreeType(&m_library) != 0) {
         m_library = nullptr;
         return false;

@@ -56,6 +56,9 @@ class FontRenderer {
     static uint32_t BlendCoverage(uint32_t pixel, uint32_t colour, int coverage, int mode);
 
     bool IsLoaded() const { return m_face != nullptr; }
+    // A number that no other load of any font in this run had: what this font draws stays the
+    // same while the number does (0 before the first load).
+    uint64_t LoadNumber() const { return m_loadNumber; }
 
     // Written directly by callers before drawing.
     int renderMode = kBlend;
@@ -76,6 +79,7 @@ class FontRenderer {
                            const WideArg* args, size_t count);
     void Unload();
 
+    uint64_t m_loadNumber = 0;
     uint8_t* m_fontData = nullptr;
     int m_fontSize = 0;
     FT_LibraryRec_* m_library = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/SurfaceList.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/Log.h"
 #include "platform/Names.h"
@@ -23,8 +24,10 @@ Surface* SurfaceList::Create(const char* name, int width, int height, int caps) 
 
 Surface* SurfaceList::Find(const char* name, Rect* rect) const {
     if (!name) return nullptr;
+    // Looked up by name many times a frame: the name's length is taken once.
+    const std::string_view wanted(name);
     for (const SurfaceEntry& entry : m_entries) {
-        if (EqualsNoCase(entry.name, name)) {
+        if (entry.name.size() == wanted.size() && EqualsNoCase(entry.name, wanted)) {
             if (rect) *rect = Rect{0, 0, entry.width, entry.height};
             return entry.surface.get();
         }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "engine/scene/Engine.h"
 #include "host/Surface.h"
@@ -85,8 +86,9 @@ void Animation::DeleteActions() { actions.clear(); }
 void Animation::Update(const char* actionName, AnimationState& state) {
     int32_t index = -1;
     if (actionName) {
+        const std::string_view wanted(actionName);
         for (size_t i = 0; i < actions.size(); ++i) {
-            if (EqualsNoCase(actions[i]->sName, actionName)) {
+            if (actions[i]->sName.size() == wanted.size() && EqualsNoCase(actions[i]->sName, wanted)) {
                 index = static_cast<int32_t>(i);
                 break;
             }
@@ -153,8 +155,11 @@ void Play(const char* animationName, const char* actionName, AnimationState& sta
         List[static_cast<size_t>(state.animation)]->Update(actionName, state);
         return;
     }
+    // Every item plays through here every frame: the name's length is taken once, and names of
+    // another length are passed over at once.
+    const std::string_view wanted(animationName);
     for (size_t i = 0; i < List.size(); ++i) {
-        if (!EqualsNoCase(List[i]->name, animationName)) continue;
+        if (List[i]->name.size() != wanted.size() || !EqualsNoCase(List[i]->name, wanted)) continue;
         state.animation = static_cast<int32_t>(i);
         List[i]->Update(actionName, state);
     }

@@ -23,9 +23,20 @@ namespace {
 
 constexpr const char* kItemCacheName = "itemCash";
 
+// The item's description from the Item library, read when its type is new to it.
+void ReadDescription(Item& item) {
+    if (item.described && item.describedType == item.sType) return;
+    ZKT_ITEM description;
+    Libraries::AccessObjectDataByPath(false, item.sType, &description, nullptr);
+    item.described = true;
+    item.describedType = item.sType;
+    item.describedAnimation = std::move(description.sAnimation);
+    item.describedAction = std::move(description.sActionOnIdle);
+}
+
 // The two calls into the animation player.
-void PlayItemAnimation(const ZKT_ITEM& description, AnimationState& state) {
-    Animations::Play(description.sAnimation.c_str(), description.sActionOnIdle.c_str(), state);
+void PlayItemAnimation(const Item& item, AnimationState& state) {
+    Animations::Play(item.describedAnimation.c_str(), item.describedAction.c_str(), state);
 }
 
 bool GetItemFrame(AnimationState& state, Surface** surface, Rect* rect) {
@@ -34,6 +45,23 @@ bool GetItemFrame(AnimationState& state, Surface** surface, Rect* rect) {
 
 bool SameRect(const int32_t cached[4], const Rect& rect) {
     return cached[0] == rect.left && cached[1] == rect.top && cached[2] == rect.right && cached[3] == rect.bottom;
+}
+
+// Widens `held` to the part of the cache that a blit of `rect` at (x, y) reaches.
+void Hold(Rect* held, const Surface& cache, int x, int y, const Rect& rect) {
+    const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
+    const int64_t right = std::min<int64_t>(int64_t{x} + rect.right - rect.left, cache.Width());
+    const int64_t bottom = std::min<int64_t>(int64_t{y} + rect.bottom - rect.top, cache.Height());
+    if (left >= right || top >= bottom) return;
+    if (held->left >= held->right) {
+        *held = Rect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                     static_cast<int32_t>(bottom)};
+        return;
+    }
+    held->left = std::min<int32_t>(held->left, static_cast<int32_t>(left));
+    held->top = std::min<int32_t>(held->top, static_cast<int32_t>(top));
+    held->right = std::max<int32_t>(held->right, static_cast<int32_t>(right));
+    held->bottom = std::max<int32_t>(held->bottom, static_cast<int32_t>(bottom));
 }
 
 // Sets a rectangle of the cache to 0 (transparent), cut to the cache.
@@ -64,23 +92,33 @@ void Renderer::DrawItems(Surface* target) {
             Graphics::SetColorKey(cache, 0);
             itemCacheDirty = 0;
             m_cacheCleared = 1;
+            m_cacheOf = cache;
+            m_cacheHeld = Rect{};
+        }
+        // A cache this pass did not clear may hold anything anywhere.
+        if (cache && cache != m_cacheOf) {
+            m_cacheOf = cache;
+            m_cacheHeld = Rect{0, 0, cache->Width(), cache->Height()};
         }
     }
 
     Level* level = RendererCurrentLevel();
     if (!level) return;
 
-    std::vector<Item*> items;
-    items.reserve(level->items.size());
+    // The list is kept from frame to frame for its storage; the order rarely changes, and an
+    // ordered list needs no sort.
+    std::vector<Item*>& items = m_drawList;
+    items.clear();
     for (Object* object : level->items)
         if (auto* item = dynamic_cast<Item*>(object)) items.push_back(item);
-    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->drawOrder < b->drawOrder; });
+    const auto byDrawOrder = [](const Item* a, const Item* b) { return a->drawOrder < b->drawOrder; };
+    if (!std::is_sorted(items.begin(), items.end(), byDrawOrder))
+        std::stable_sort(items.begin(), items.end(), byDrawOrder);
 
     for (Item* item : items) {
         if (!bRenderInvisible && (!item->bActive || !item->bVisible)) continue;
-        ZKT_ITEM description;
-        Libraries::AccessObjectDataByPath(false, item->sType, &description, nullptr);
-        PlayItemAnimation(description, item->animState);
+        ReadDescription(*item);
+        PlayItemAnimation(*item, item->animState);
         item->pivot = Vector2(item->animState.pivotX, item->animState.pivotY);
         const Vector2 world = item->GetWorldPosition();
         const float x = world.x - item->pivot.x - scrollX;
@@ -104,6 +142,7 @@ void Renderer::DrawItems(Surface* target) {
                 if (unchanged) {
                     if (!item->cached || m_cacheCleared) {
                         DrawSurface(cache, ix, iy, surface, &rect, 1);
+                        Hold(&m_cacheHeld, *cache, ix, iy, rect);
                         item->cached = 1;
                     }
                 } else {
@@ -131,7 +170,8 @@ void Renderer::DrawItems(Surface* target) {
     }
 
     m_cacheCleared = 0;
-    if (cache && useItemCache) DrawSurface(target, 0, 0, cache, nullptr, 1);
+    if (cache && useItemCache && m_cacheHeld.left < m_cacheHeld.right)
+        DrawSurface(target, m_cacheHeld.left, m_cacheHeld.top, cache, &m_cacheHeld, 1);
 }
 
 void Renderer::DrawCursor(Surface* target) {

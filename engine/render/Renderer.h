@@ -31,6 +31,7 @@
 #include "platform/SurfaceList.h"
 
 class IniFile;
+class Item;
 class Level;
 class Object;
 class Renderer;
@@ -175,6 +176,13 @@ class Renderer : public VariableHolder {
     AtlasSurfaces m_atlasSurfaces{*this};
     // The cache-cleared mark of the items pass.
     uint8_t m_cacheCleared = 0;
+    // The part of the item cache that items were drawn into since it was last cleared, and the
+    // cache it belongs to: everything outside it is still 0, so the cache's keyed blit onto the
+    // target leaves it out. An empty rectangle: nothing drawn yet.
+    Surface* m_cacheOf = nullptr;
+    Rect m_cacheHeld;
+    // The items of the pass in draw order.
+    std::vector<Item*> m_drawList;
     // Failures already logged ("sheet:kursor", "element:Element.rock", ...); forgotten when the
     // surfaces are released, so a failure after a display switch is reported again.
     std::set<std::string> m_reported;

@@ -37,5 +37,12 @@ public:
     Vector2 cachePosition;
     int32_t cacheSource[4] = {0, 0, 0, 0};
     uint8_t cached = 0;
+    // The renderer's reading of sType's item description: the animation and the idle action it
+    // plays, read again whenever sType is no longer describedType. The libraries do not change
+    // while the game runs, so a description read once holds.
+    bool described = false;
+    std::string describedType;
+    std::string describedAnimation;
+    std::string describedAction;
     AnimationState animState;
 };

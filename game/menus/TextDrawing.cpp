@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <list>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -62,6 +65,70 @@ int AlignedLeft(int x, int width, int align) {
     if (align == kAlignCentre) return x - width / 2;
     if (align == kAlignRight) return x - width;
     return x;
+}
+
+// The texts DrawTextDirect drew lately. A text drawn again with the same font (and load of it),
+// size, alignment, place, colour and shadow over the same pixels comes out as the same pixels,
+// so the picture it gave is put down again: the text is neither measured nor drawn a second
+// time. Only the pixels under the text's box need comparing; the least recently drawn text
+// makes room for a new one.
+class DrawnTexts {
+  public:
+    struct Drawn {
+        int width = 0;
+        Rect box;
+        Bitmap under;  // the target's pixels in the box before the text
+        Bitmap drawn;  // and with it
+    };
+
+    Drawn* Find(const std::string& key) {
+        const auto found = m_index.find(key);
+        if (found == m_index.end()) return nullptr;
+        m_order.splice(m_order.begin(), m_order, found->second);
+        return &found->second->second;
+    }
+    Drawn& Add(const std::string& key) {
+        if (m_index.size() >= kCapacity) {
+            m_index.erase(m_order.back().first);
+            m_order.pop_back();
+        }
+        m_order.emplace_front(key, Drawn());
+        m_index[key] = m_order.begin();
+        return m_order.front().second;
+    }
+
+    static std::string Key(const FontRenderer* font, int size, int align, int x, int y, uint32_t colour,
+                           std::u16string_view text) {
+        const int64_t fields[] = {static_cast<int64_t>(reinterpret_cast<uintptr_t>(font)),
+                                  static_cast<int64_t>(font->LoadNumber()),
+                                  size,
+                                  align,
+                                  x,
+                                  y,
+                                  colour,
+                                  g_textShadowOffset,
+                                  g_textShadowColour};
+        std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
+        key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+        return key;
+    }
+
+  private:
+    // A help page sets a few hundred words.
+    static constexpr size_t kCapacity = 512;
+    std::list<std::pair<std::string, Drawn>> m_order;  // most recently drawn first
+    std::unordered_map<std::string, std::list<std::pair<std::string, Drawn>>::iterator> m_index;
+};
+
+DrawnTexts& RecentTexts() {
+    static DrawnTexts texts;
+    return texts;
+}
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+    return a.width == b.width && a.height == b.height && a.bpp == 32 && b.bpp == 32 && !a.IsEmpty() &&
+           !b.IsEmpty() &&
+           std::memcmp(a.Pixels32(), b.Pixels32(), static_cast<size_t>(a.width) * a.height * 4) == 0;
 }
 
 // Names whose surface could not be made: they are not tried again until the renderer's surfaces
@@ -131,15 +198,31 @@ int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align,
                        uint32_t colour, const char16_t* format, const WideArg* args, size_t count) {
     char16_t text[kMaxTextUnits + 1];
     if (!font || !FormatText(text, &size, format, args, count)) return 0;
-    const int w = MeasureTextWidth(font, size, colour, text);
-    if (!target) return w;
-    x = AlignedLeft(x, w, align);
-    const Rect box{x, y, x + w + 10, AddLineHeight(y, size)};
+    if (!target) return MeasureTextWidth(font, size, colour, text);
+
+    const std::string key = DrawnTexts::Key(font, size, align, x, y, colour, text);
+    DrawnTexts::Drawn* drawn = RecentTexts().Find(key);
     Bitmap image;
-    if (!TheRenderer.CopySurfaceToImage(&image, target, &box)) return w;
+    if (drawn) {
+        if (!TheRenderer.CopySurfaceToImage(&image, target, &drawn->box)) return drawn->width;
+        if (SamePixels(image, drawn->under)) {
+            TheRenderer.CopyImageToSurface(&drawn->drawn, target, drawn->box.left, drawn->box.top, false);
+            return drawn->width;
+        }
+    } else {
+        const int w = MeasureTextWidth(font, size, colour, text);
+        const int left = AlignedLeft(x, w, align);
+        const Rect box{left, y, left + w + 10, AddLineHeight(y, size)};
+        if (!TheRenderer.CopySurfaceToImage(&image, target, &box)) return w;
+        drawn = &RecentTexts().Add(key);
+        drawn->width = w;
+        drawn->box = box;
+    }
+    drawn->under.CopyFrom(image);
     DrawShadowedText(&image, font, size, colour, text);
-    TheRenderer.CopyImageToSurface(&image, target, x, y, false);
-    return w;
+    TheRenderer.CopyImageToSurface(&image, target, drawn->box.left, drawn->box.top, false);
+    drawn->drawn.CopyFrom(image);
+    return drawn->width;
 }
 
 void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y,

@@ -190,6 +190,28 @@ TEST_F(RendererItemsTest, TheItemCacheKeepsStillItems) {
     EXPECT_EQ(TheRenderer.itemCacheDirty, 0);
 }
 
+TEST_F(RendererItemsTest, TheCacheShowsEveryItemDrawnIntoItUntilItIsCleared) {
+    TheRenderer.useItemCache = 1;
+    Item* left = AddItem("Item.ball", 10, 10);
+    AddItem("Item.ball", 700, 500);
+    Frame();
+    Frame();  // both still: in the cache, far apart
+    EXPECT_EQ(Screen(11, 11), 0xFF0000u);
+    EXPECT_EQ(Screen(701, 501), 0xFF0000u);
+    // A hidden item keeps its picture in the cache; what no item covers shows the layer.
+    left->bVisible = false;
+    Graphics::BackBuffer->Fill(0x00123456);
+    Frame();
+    EXPECT_EQ(Screen(11, 11), 0xFF0000u);
+    EXPECT_EQ(Screen(701, 501), 0xFF0000u);
+    EXPECT_EQ(Screen(300, 300), 0x808080u);
+    // Cleared: the hidden one is gone; the other comes back into the cache at once.
+    TheRenderer.itemCacheDirty = 1;
+    Frame();
+    EXPECT_EQ(Screen(11, 11), 0x808080u);
+    EXPECT_EQ(Screen(701, 501), 0xFF0000u);
+}
+
 TEST_F(RendererItemsTest, AWideItemLeavesNoGhostInTheCache) {
     TheRenderer.useItemCache = 1;
     Item* item = AddItem("Item.wide", 0, 300);

@@ -1,22 +1,16 @@
-// The whole program on the null host, played as a player would: a copy of the built run folder,
-// the null window for the display, scripted mouse and keys on a manual clock, the null audio
-// device and a settings store in a temporary folder. Every click goes to the rectangle that the
-// menu laid the item out at.
+// A player's way through the menus, one game, the options and the exit, checked where the player
+// would look: the pictures, the game's state and what the settings store holds afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "NullHostProgram.h"
-#include "TestSupport.h"
+#include "PlayedProgram.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Level.h"
-#include "game/app/MainWindow.h"
 #include "game/app/WinMain.h"
 #include "game/field/Piece.h"
 #include "game/field/Playfield.h"
@@ -29,10 +23,6 @@
 #include "host/Input.h"
 #include "host/SettingsStore.h"
 #include "host/Window.h"
-#include "host/audio/AudioDevice.h"
-#include "host/null/ManualClock.h"
-#include "host/null/NullAudioDevice.h"
-#include "host/null/NullWindow.h"
 #include "host/null/NullWindowEvents.h"
 #include "host/null/ScriptedInput.h"
 #include "platform/Files.h"
@@ -46,130 +36,31 @@ namespace {
 
 using Event = host::null::NullWindowEvents::Event;
 using Kind = host::null::ScriptedInput::Kind;
-using testing_support::TempDir;
 
-const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
 constexpr uint8_t kScanEscape = 1;
 constexpr uint8_t kScanRight = 205;
 char s_instance = 0;
 
-host::null::NullWindow* s_display = nullptr;
-std::unique_ptr<host::DisplayWindow> MakeWindow(const char*, int, int, bool) {
-    auto window = std::make_unique<host::null::NullWindow>();
-    s_display = window.get();
-    return window;
-}
-std::unique_ptr<host::audio::AudioDevice> MakeAudio() {
-    return std::make_unique<host::null::NullAudioDevice>();
-}
-
-class PlayThrough : public testing::Test {
+class PlayThrough : public testing_support::PlayedProgram {
   protected:
-    void SetUp() override {
-        // The run folder's data: its Data tree and its packs. Nothing else is copied, since other
-        // tests run the program in the run folder meanwhile and its log comes and goes there.
-        for (const char* pack : {"game.dat", "lang.dat"})
-            std::filesystem::copy_file(kRunFolder / pack, dir.path() / pack);
-        std::filesystem::copy(kRunFolder / "Data", dir.path() / "Data", std::filesystem::copy_options::recursive);
-        testing_support::StartProgramOnTestHost(&window, &input, &MakeAudio, &MakeWindow);
-    }
-    void TearDown() override {
-        testing_support::ReleaseTestHost();
-        Input::Instance = nullptr;
-        Menu::ResetForTest();
-        Engine::ResetForTest();
-        Files::ResetForTest();
-        Log::ResetForTest();
-    }
-
-    // One turn of the main loop's frame: 10 ms later, one engine frame.
-    void Frame() {
-        clock->Advance(10);
-        ASSERT_TRUE(Engine::Frame());
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    std::string Level() const {
-        const ::Level* level = Engine::GetCurrentLevel();
-        return level ? level->GetName(false) : std::string();
-    }
-    // The current item of that id, as the menu last drew it; null when the page shows none.
-    static const MenuItem* Item(int id) {
-        for (const MenuItem& item : Menu::CurrentItems())
-            if (item.id == id && item.enabled) return &item;
-        return nullptr;
-    }
-    // Moves the mouse to (x, y) and clicks there: press and release one frame apart.
-    void ClickAt(int x, int y) {
-        int mx = 0, my = 0;
-        Input::GetMousePosition(&mx, &my);
-        const uint32_t now = clock->Milliseconds();
-        input.Add(now + 5, Kind::MouseMove, x - mx, y - my);
-        Frame();
-        input.Add(now + 15, Kind::ButtonDown, 0);
-        input.Add(now + 25, Kind::ButtonUp, 0);
-        Frames(3);
-    }
-    // Clicks the middle of the current item of that id.
-    void ClickItem(int id) {
-        const MenuItem* item = Item(id);
-        ASSERT_NE(item, nullptr) << "page " << Menu::CurrentPage() << " shows no item " << id;
-        const Rect box = Menu::HitRect(*item);
-        ClickAt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    }
-    void PressKey(uint8_t key) {
-        const uint32_t now = clock->Milliseconds();
-        input.Add(now + 5, Kind::KeyDown, key);
-        input.Add(now + 25, Kind::KeyUp, key);
-        Frames(3);
-    }
     // How many pixels of the item's box the picture shows changed from the page's bare layer.
     static int ChangedPixels(const Rect& box) {
         const Bitmap& layer = TheRenderer.layers[0].image;
         int changed = 0;
         for (int y = std::max(box.top, 0); y < std::min(box.bottom, layer.height); ++y)
             for (int x = std::max(box.left, 0); x < std::min(box.right, layer.width); ++x)
-                changed += (s_display->FramePixel(x, y) & 0xFFFFFF) !=
+                changed += (Display()->FramePixel(x, y) & 0xFFFFFF) !=
                            (layer.Pixels32()[static_cast<size_t>(y) * layer.width + x] & 0xFFFFFF);
         return changed;
     }
-    static Piece* PieceIn(PieceState state) {
-        for (Piece* piece : g_pieceTable)
-            if (piece && piece->state == state && piece->kind < kFirstBonusKind) return piece;
-        return nullptr;
-    }
-    // The nearest empty cell that a path of free cells reaches from the piece's cell.
-    static bool ReachableEmptyCell(Piece* piece, CellPos* out) {
-        int best = -1;
-        for (int y = 0; y < g_fieldHeight; ++y)
-            for (int x = 0; x < g_fieldWidth; ++x) {
-                const int distance = std::abs(x - piece->cell.x) + std::abs(y - piece->cell.y);
-                if (g_playfield.grid[x][y] != 0 || distance == 0 || (best >= 0 && distance >= best)) continue;
-                const CellPos saved = piece->nextCell;
-                const bool reachable = piece->StepToward(x, y);
-                piece->nextCell = saved;
-                if (!reachable) continue;
-                *out = CellPos{x, y};
-                best = distance;
-            }
-        return best > 0;
-    }
     static int CellCentreX(int x) { return PlayfieldCells::PixelX(x) + static_cast<int>(g_cellWidth / 2); }
     static int CellCentreY(int y) { return PlayfieldCells::PixelY(y) + static_cast<int>(g_cellHeight / 2); }
-
-    TempDir dir;
-    testing_support::ScopedWorkingDirectory cwd{dir.path()};
-    testing_support::ScopedEnv config{"XDG_CONFIG_HOME", (dir / "config").string()};
-    host::null::ScopedManualClock clock{5000};
-    host::null::NullWindowEvents window;
-    host::null::ScriptedInput input;
 };
 
 TEST_F(PlayThrough, MenusAGameTheOptionsAndTheExitAsAPlayerSeesThem) {
     int exitCode = 99;
     ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
-    ASSERT_NE(s_display, nullptr);
+    ASSERT_NE(Display(), nullptr);
     Frames(3);
 
     // The main menu, its five texts drawn over the page's background.
@@ -273,7 +164,7 @@ TEST_F(PlayThrough, MenusAGameTheOptionsAndTheExitAsAPlayerSeesThem) {
 TEST_F(PlayThrough, TheBonusHelpPagesShowNoKeyColour) {
     int exitCode = 99;
     ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
-    ASSERT_NE(s_display, nullptr);
+    ASSERT_NE(Display(), nullptr);
     Frames(3);
     ClickItem(2);
     ASSERT_EQ(Level(), "Level_00_02");
@@ -288,7 +179,7 @@ TEST_F(PlayThrough, TheBonusHelpPagesShowNoKeyColour) {
             if (frame % 10 != 0) continue;
             int keyed = 0;
             for (int y = 0; y < 600; ++y)
-                for (int x = 0; x < 800; ++x) keyed += (s_display->FramePixel(x, y) & 0xFFFFFF) == kKeyColour;
+                for (int x = 0; x < 800; ++x) keyed += (Display()->FramePixel(x, y) & 0xFFFFFF) == kKeyColour;
             ASSERT_EQ(keyed, 0) << "help page " << page << ", " << frame * 10 << " ms after it opened";
         }
     }

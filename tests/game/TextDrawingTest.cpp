@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "MenuTestSupport.h"
 #include "game/GameEpisode.h"
@@ -116,6 +117,39 @@ TEST_F(TextDrawingTest, TextsPartlyOffTheTargetAreClippedWithoutMoving) {
                 }
         }
     }
+}
+
+TEST_F(TextDrawingTest, ATextDrawnAgainShowsWhatAFirstDrawingOverTheSamePixelsShows) {
+    auto Draw = [](uint32_t under, int changedX = -1) {
+        auto target = Surface::Create(300, 100);
+        target->Fill(under);
+        if (changedX >= 0) target->Row(30)[changedX] = 0x00ABCDEF;
+        DrawTextDirect(target.get(), &TextFont, 30, kAlignLeft, 40, 10, 0xFFFFFF00, u"Again");
+        return target;
+    };
+    const auto grey = Draw(0x00404040);
+    const auto blue = Draw(0x000000A0);
+    EXPECT_FALSE(SamePixels(*grey, *blue));
+    for (uint32_t under : {0x00404040u, 0x00404040u, 0x000000A0u, 0x00404040u})
+        EXPECT_TRUE(SamePixels(*Draw(under), under == 0x00404040u ? *grey : *blue)) << std::hex << under;
+    // One pixel under the box that the text leaves alone differs: it stays as it was.
+    const int w = MeasureTextWidth(&TextFont, 30, 0xFFFFFF00, u"Again");
+    EXPECT_EQ(Draw(0x00404040, 40 + w + 8)->Row(30)[40 + w + 8], 0x00ABCDEFu);
+
+    // The same font object with another font in it draws that font's picture.
+    auto before = Surface::Create(300, 100);
+    DrawTextDirect(before.get(), &TextFont, 30, kAlignLeft, 40, 10, 0xFFFFFF00, u"Again");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+                               m_dir / "Data/Library/Font/other.ttf");
+    FontRenderer other;
+    ASSERT_TRUE(other.Load("Data\\Library\\Font\\other.ttf"));
+    auto expected = Surface::Create(300, 100);
+    DrawTextDirect(expected.get(), &other, 30, kAlignLeft, 40, 10, 0xFFFFFF00, u"Again");
+    ASSERT_TRUE(TextFont.Load("Data\\Library\\Font\\other.ttf"));
+    auto drawn = Surface::Create(300, 100);
+    DrawTextDirect(drawn.get(), &TextFont, 30, kAlignLeft, 40, 10, 0xFFFFFF00, u"Again");
+    EXPECT_TRUE(SamePixels(*drawn, *expected));
+    EXPECT_FALSE(SamePixels(*drawn, *before));
 }
 
 TEST_F(TextDrawingTest, CachedTextsAreKeptByTextPlaceAndLevel) {
