@@ -60,6 +60,22 @@ TEST_F(TextDrawingTest, MeasuringGivesTheLastLineAndNothingAboveSize100) {
     EXPECT_EQ(FontRenderer::Target, nullptr) << "no font is left aiming at the scratch bitmap";
 }
 
+// The texts measured lately belong to one load of a font: the same font object loaded again with
+// another face measures afresh.
+TEST_F(TextDrawingTest, AReloadedFontIsMeasuredAfresh) {
+    const char16_t* text = u"Measured twice";
+    const int before = MeasureTextWidth(&TextFont, 20, 0xFFFFFFFF, text);
+    ASSERT_TRUE(TextFont.Load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"));
+    Bitmap scratch(400, 100, 32);
+    FontRenderer::SetTarget(&scratch);
+    TextFont.SetSize(20);
+    FontRenderer::Printf(&TextFont, 0, 20, 0xFFFFFFFF, u"%s", text);
+    FontRenderer::SetTarget(nullptr);
+    const int drawn = TextFont.lastLineWidth;
+    EXPECT_NE(drawn, before);
+    EXPECT_EQ(MeasureTextWidth(&TextFont, 20, 0xFFFFFFFF, text), drawn);
+}
+
 TEST_F(TextDrawingTest, DirectTextIsAlignedByItsMeasuredWidth) {
     const int w = MeasureTextWidth(&TextFont, 20, 0xFFFFFFFF, u"Centre");
     for (int align : {kAlignLeft, kAlignCentre, kAlignRight}) {
