@@ -81,6 +81,21 @@ bool WriteRegularFile(const std::string& path, std::string_view bytes, bool appe
     return close(fd) == 0 && ok;
 }
 
+// The path as Resolve gives it when every component exists as written: the components joined by
+// "/", after a "/" for an absolute path.
+std::optional<std::string> AsWritten(std::string_view path) {
+    if (path.empty()) return std::nullopt;
+    const bool absolute = path[0] == '/' || path[0] == '\\';
+    const auto parts = SplitComponents(path);
+    if (parts.empty() && !absolute) return std::nullopt;
+    std::string joined = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) joined += '/';
+        joined += parts[i];
+    }
+    return joined;
+}
+
 // Resolves the components of `path`; `keepLast` leaves the last one as written.
 std::optional<std::string> Resolve(std::string_view path, bool keepLast) {
     if (path.empty()) return std::nullopt;
@@ -128,6 +143,12 @@ bool NameLess(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> ResolvePath(std::string_view path) {
+    // When the path exists as written, the walk finds every component as written (it tries that
+    // first), so one look-up of the whole path gives what the walk would give.
+    if (const auto written = AsWritten(path)) {
+        struct stat st {};
+        if (stat(written->c_str(), &st) == 0) return written;
+    }
     auto resolved = Resolve(path, false);
     struct stat st {};
     if (!resolved || stat(resolved->c_str(), &st) != 0) return std::nullopt;
