@@ -185,7 +185,9 @@ int MeasureOnTarget(FontRenderer* font, int size, int x, int y, uint32_t colour,
     font->renderMode = FontRenderer::kThreshold;
     const std::u16string_view all(text);
     // A size of 0 or less leaves the face at the size it had, so its widths are not the size's.
-    if (size <= 0 || HasColourTag(all)) return FontRenderer::Measure(font, x, y, colour, all);
+    // Texts longer than any formatted one are not kept, which bounds what the kept texts hold.
+    if (size <= 0 || all.size() > kMaxTextUnits || HasColourTag(all))
+        return FontRenderer::Measure(font, x, y, colour, all);
 
     // The width depends on the font and its load, the size, and through the clip rectangle's top
     // and bottom on which lines are reached; not on x, nor on the colour.
