@@ -11,7 +11,7 @@ namespace host {
 
 namespace {
 
-int64_t Area(const Rect& r) {
+int64_t AreaOf(const Rect& r) {
     return static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
 }
 
@@ -41,7 +41,7 @@ void ChangeList::Add(const Rect& added) {
                 rect.top > other.bottom)
                 continue;
             const Rect both = Union(other, rect);
-            if (Area(both) > Area(other) + Area(rect)) continue;
+            if (AreaOf(both) > AreaOf(other) + AreaOf(rect)) continue;
             rect = both;
             m_rects[i] = m_rects[--m_count];
             merged = true;
@@ -55,12 +55,18 @@ void ChangeList::Add(const Rect& added) {
     int best = 0;
     int64_t bestGrowth = std::numeric_limits<int64_t>::max();
     for (int i = 0; i < m_count; ++i) {
-        const int64_t growth = Area(Union(m_rects[i], rect)) - Area(m_rects[i]);
+        const int64_t growth = AreaOf(Union(m_rects[i], rect)) - AreaOf(m_rects[i]);
         if (growth < bestGrowth) best = i, bestGrowth = growth;
     }
     const Rect both = Union(m_rects[best], rect);
     m_rects[best] = m_rects[--m_count];
     Add(both);
+}
+
+int64_t ChangeList::Area() const {
+    int64_t area = 0;
+    for (const Rect& rect : *this) area += AreaOf(rect);
+    return area;
 }
 
 void ChangeList::Add(const ChangeList& other) {
@@ -82,7 +88,18 @@ Surface::Surface(int width, int height, int caps)
 Surface::~Surface() = default;
 
 void Surface::NoteChange(const Rect& rect) {
-    if (m_recording) m_changes.Add(Intersection(rect, Rect{0, 0, m_width, m_height}));
+    if (!m_recording) return;
+    const Rect whole{0, 0, m_width, m_height};
+    const Rect* first = m_changes.begin();
+    if (m_changes.Count() == 1 && first->left == 0 && first->top == 0 && first->right == m_width &&
+        first->bottom == m_height)
+        return;
+    m_changes.Add(Intersection(rect, whole));
+    // Most of the surface in pieces: all of it, which costs less to draw again and to add to.
+    if (m_changes.Area() * 2 > AreaOf(whole)) {
+        m_changes.Clear();
+        m_changes.Add(whole);
+    }
 }
 
 int32_t Surface::Lock(void** bits, int* pitchBytes, const Rect* area) {

@@ -48,6 +48,8 @@ class ChangeList {
     int Count() const { return m_count; }
     const Rect* begin() const { return m_rects.data(); }
     const Rect* end() const { return m_rects.data() + m_count; }
+    // The rectangles' areas added up (a part in two counts twice).
+    int64_t Area() const;
 
   private:
     std::array<Rect, kMaxRects> m_rects{};
@@ -105,8 +107,9 @@ class Surface {
 
     // Change recording, for a surface that is drawn again only where it changed: while it is on,
     // BltFast, Fill and Lock add the part of the surface they may write to Changes(). Writes
-    // through Row() and Pixels() are the writer's to note (NoteChange). Turning it on or off
-    // keeps the list; a surface starts with it off.
+    // through Row() and Pixels() are the writer's to note (NoteChange). Changes over more than half
+    // the surface become the whole surface. Turning recording on or off keeps the list; a surface
+    // starts with it off.
     void RecordChanges(bool on) { m_recording = on; }
     bool RecordsChanges() const { return m_recording; }
     void NoteChange(const Rect& rect);

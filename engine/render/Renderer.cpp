@@ -163,12 +163,16 @@ void Renderer::DrawLayers(Surface* target) {
     const bool everywhere = layerChanged || !(state == m_baseState) || !target->RecordsChanges() ||
                             (m_preparedCache && !m_preparedCache->RecordsChanges());
     m_base.Clear();
-    if (everywhere) {
-        m_base.Add(Rect{0, 0, target->Width(), target->Height()});
-    } else {
+    if (!everywhere) {
         m_base.Add(target->Changes());
         // The cache lies at 0, 0 on the target.
         if (m_preparedCache) m_base.Add(m_preparedCache->Changes());
+    }
+    // Most of the target in pieces costs more than all of it in whole rows.
+    const Rect whole{0, 0, target->Width(), target->Height()};
+    if (everywhere || m_base.Area() * 2 > int64_t{whole.right} * whole.bottom) {
+        m_base.Clear();
+        m_base.Add(whole);
     }
     target->ClearChanges();
     if (m_preparedCache) {
