@@ -79,6 +79,8 @@ void EraseFromCache(Surface* cache, int x, int y, int width, int height) {
 }  // namespace
 
 void Renderer::PrepareItems() {
+    // Items are placed by the scroll that the layers are drawn with this frame.
+    UpdateScroll();
     m_prepared = true;
     m_directItems.clear();
     m_preparedCache = nullptr;

@@ -232,27 +232,30 @@ TEST_F(RendererItemsTest, AWideItemLeavesNoGhostInTheCache) {
 // must come out as the whole redraw gives it.
 TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw) {
     // Smaller than the screen: the layer is transparent at the right and bottom, where whatever
-    // was drawn before stays.
+    // was drawn before stays. Wider than the screen: the camera moves once.
     Level* small = MakeLevel(1, "Small", 600, 400);
     small->backgroundName = "grey";
+    Level* wide = MakeLevel(2, "Wide", 1600, 600);
+    wide->backgroundName = "grey";
     Surface* back = Graphics::BackBuffer;
     auto marker = host::Surface::Create(6, 6);
     marker->Fill(0x00C0FFEE);
     Bitmap stamp(5, 3, 32);
     std::fill(stamp.Pixels32(), stamp.Pixels32() + 15, 0xFF445566u);
 
-    const auto run = [&](bool prepared) {
-        for (Object* item : small->items) delete item;
-        small->items.clear();
+    const auto run = [&](Level* level, bool prepared) {
+        for (Object* item : level->items) delete item;
+        level->items.clear();
         m_clock->Set(1000);
         back->RecordChanges(false);
         back->Fill(0x00203040);
         back->ClearChanges();
         TheRenderer.useItemCache = 1;
         TheRenderer.itemCacheDirty = 1;
-        MakeCurrent(small);
-        TheRenderer.OnSceneChanged(small);
-        m_level = small;
+        TheRenderer.cameraX = 0;
+        MakeCurrent(level);
+        TheRenderer.OnSceneChanged(level);
+        m_level = level;
         Item* still = AddItem("Item.ball", 10, 10);
         Item* mover = AddItem("Item.ball", 590, 100, 2);
         AddItem("Item.wide", 300, 380, 1);
@@ -270,6 +273,7 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
             case 17: TheRenderer.useItemCache = 0; break;
             case 19: TheRenderer.useItemCache = 1; break;
             case 21: still->bVisible = 0; break;
+            case 22: TheRenderer.cameraX = 120; break;
             default: break;
             }
             // Across the layer's edge into its transparent part, leaving a trail there.
@@ -281,13 +285,16 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
         }
         return frames;
     };
-    const std::vector<std::vector<uint32_t>> whole = run(false);
-    const std::vector<std::vector<uint32_t>> redrawn = run(true);
-    ASSERT_EQ(whole.size(), redrawn.size());
-    for (size_t frame = 0; frame < whole.size(); ++frame) {
-        const auto [a, b] = std::mismatch(whole[frame].begin(), whole[frame].end(), redrawn[frame].begin());
-        ASSERT_TRUE(a == whole[frame].end()) << "frame " << frame << ", pixel " << (a - whole[frame].begin())
-                                             << ": " << std::hex << *a << " against " << *b;
+    for (Level* level : {wide, small}) {
+        const std::vector<std::vector<uint32_t>> whole = run(level, false);
+        const std::vector<std::vector<uint32_t>> redrawn = run(level, true);
+        ASSERT_EQ(whole.size(), redrawn.size());
+        for (size_t frame = 0; frame < whole.size(); ++frame) {
+            const auto [a, b] = std::mismatch(whole[frame].begin(), whole[frame].end(), redrawn[frame].begin());
+            ASSERT_TRUE(a == whole[frame].end()) << level->sName << " frame " << frame << ", pixel "
+                                                 << (a - whole[frame].begin()) << ": " << std::hex << *a
+                                                 << " against " << *b;
+        }
     }
     EXPECT_EQ(Screen(703, 503), 0xC0FFEEu);  // the marker in the transparent part stays
     EXPECT_EQ(Screen(203, 203), 0x808080u);  // the one over the layer is gone
