@@ -2,11 +2,76 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "host/KeyedRow.h"
 
 namespace host {
+
+namespace {
+
+int64_t AreaOf(const Rect& r) {
+    return static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+void ChangeList::Add(const Rect& added) {
+    if (added.right <= added.left || added.bottom <= added.top) return;
+    // A rectangle that overlaps or touches one already listed takes it in when their union is no
+    // larger than the two apart, so a part is seldom covered twice; what it takes in may let it
+    // take in more.
+    Rect rect = added;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int i = 0; i < m_count; ++i) {
+            const Rect& other = m_rects[i];
+            if (other.left > rect.right || rect.left > other.right || other.top > rect.bottom ||
+                rect.top > other.bottom)
+                continue;
+            const Rect both = Union(other, rect);
+            if (AreaOf(both) > AreaOf(other) + AreaOf(rect)) continue;
+            rect = both;
+            m_rects[i] = m_rects[--m_count];
+            merged = true;
+            break;
+        }
+    }
+    if (m_count < kMaxRects) {
+        m_rects[m_count++] = rect;
+        return;
+    }
+    int best = 0;
+    int64_t bestGrowth = std::numeric_limits<int64_t>::max();
+    for (int i = 0; i < m_count; ++i) {
+        const int64_t growth = AreaOf(Union(m_rects[i], rect)) - AreaOf(m_rects[i]);
+        if (growth < bestGrowth) best = i, bestGrowth = growth;
+    }
+    const Rect both = Union(m_rects[best], rect);
+    m_rects[best] = m_rects[--m_count];
+    Add(both);
+}
+
+int64_t ChangeList::Area() const {
+    int64_t area = 0;
+    for (const Rect& rect : *this) area += AreaOf(rect);
+    return area;
+}
+
+void ChangeList::Add(const ChangeList& other) {
+    for (const Rect& rect : other) Add(rect);
+}
 
 std::unique_ptr<Surface> Surface::Create(int width, int height, int caps) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
@@ -22,8 +87,24 @@ Surface::Surface(int width, int height, int caps)
 
 Surface::~Surface() = default;
 
-int32_t Surface::Lock(void** bits, int* pitchBytes) {
+void Surface::NoteChange(const Rect& rect) {
+    if (!m_recording) return;
+    const Rect whole{0, 0, m_width, m_height};
+    const Rect* first = m_changes.begin();
+    if (m_changes.Count() == 1 && first->left == 0 && first->top == 0 && first->right == m_width &&
+        first->bottom == m_height)
+        return;
+    m_changes.Add(Intersection(rect, whole));
+    // Most of the surface in pieces: all of it, which costs less to draw again and to add to.
+    if (m_changes.Area() * 2 > AreaOf(whole)) {
+        m_changes.Clear();
+        m_changes.Add(whole);
+    }
+}
+
+int32_t Surface::Lock(void** bits, int* pitchBytes, const Rect* area) {
     if (!bits || !pitchBytes) return kDDErrInvalidParams;
+    NoteChange(area ? *area : Rect{0, 0, m_width, m_height});
     *bits = m_pixels.get();
     *pitchBytes = PitchBytes();
     m_locked = true;
@@ -44,6 +125,7 @@ int32_t Surface::SetColorKey(uint32_t low, uint32_t high) {
 }
 
 void Surface::Fill(uint32_t pixel) {
+    NoteChange(Rect{0, 0, m_width, m_height});
     std::fill_n(m_pixels.get(), static_cast<size_t>(m_width) * static_cast<size_t>(m_height), pixel);
 }
 
@@ -68,6 +150,7 @@ int32_t Surface::BltFast(int x, int y, const Surface* source, const Rect* srcRec
     const int height = static_cast<int>(bottom - top);
     const int sx = static_cast<int>(left), sy = static_cast<int>(top);
     const int tx = static_cast<int>(dx), ty = static_cast<int>(dy);
+    NoteChange(Rect{tx, ty, tx + width, ty + height});
 
     // A copy within one surface whose rectangles overlap goes through a scratch copy.
     const Surface* from = source;

@@ -8,6 +8,7 @@
 // the copy that falls outside the target is clipped away. With kBltFastSrcColorKey, source pixels
 // whose low 24 bits equal the source's colour key are not copied: the fourth byte never counts.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +32,32 @@ inline constexpr int32_t kDDErrSurfaceLost = static_cast<int32_t>(0x887601C2);
 inline constexpr int32_t kDDErrWasStillDrawing = static_cast<int32_t>(0x8876021C);
 inline constexpr int32_t kDDErrNoDirectDrawHW = static_cast<int32_t>(0x88760233);
 inline constexpr int32_t kDDErrUnsupportedMode = static_cast<int32_t>(0x8876024E);
+
+// A short list of rectangles, which may overlap, that together cover every pixel added to it. Past
+// kMaxRects a new rectangle is merged into the one that it grows least, so the list may cover
+// more than was added, never less.
+class ChangeList {
+  public:
+    static constexpr int kMaxRects = 32;
+
+    // Adds a rectangle (an empty one adds nothing).
+    void Add(const Rect& rect);
+    void Add(const ChangeList& other);
+    void Clear() { m_count = 0; }
+    bool Empty() const { return m_count == 0; }
+    int Count() const { return m_count; }
+    const Rect* begin() const { return m_rects.data(); }
+    const Rect* end() const { return m_rects.data() + m_count; }
+    // The rectangles' areas added up (a part in two counts twice).
+    int64_t Area() const;
+
+  private:
+    std::array<Rect, kMaxRects> m_rects{};
+    int m_count = 0;
+};
+
+// The overlap of two rectangles; empty (right <= left or bottom <= top) when they do not meet.
+Rect Intersection(const Rect& a, const Rect& b);
 
 // BltFast flags.
 inline constexpr uint32_t kBltFastNoColorKey = 0x0;
@@ -61,8 +88,9 @@ class Surface {
     int Caps() const { return m_caps; }
 
     // The first byte and the pitch in bytes. One thread draws, so a lock is only bookkeeping and
-    // never waits.
-    int32_t Lock(void** bits, int* pitchBytes);
+    // never waits. `area` is the part the caller may write (null: all of it; an empty rectangle:
+    // nothing, the lock is for reading), which is what change recording notes.
+    int32_t Lock(void** bits, int* pitchBytes, const Rect* area = nullptr);
     int32_t Unlock();
     bool IsLocked() const { return m_locked; }
 
@@ -76,6 +104,17 @@ class Surface {
     int32_t GetBltStatus() const { return kDDOk; }
     // Fills the whole surface with one pixel value.
     void Fill(uint32_t pixel);
+
+    // Change recording, for a surface that is drawn again only where it changed: while it is on,
+    // BltFast, Fill and Lock add the part of the surface they may write to Changes(). Writes
+    // through Row() and Pixels() are the writer's to note (NoteChange). Changes over more than half
+    // the surface become the whole surface. Turning recording on or off keeps the list; a surface
+    // starts with it off.
+    void RecordChanges(bool on) { m_recording = on; }
+    bool RecordsChanges() const { return m_recording; }
+    void NoteChange(const Rect& rect);
+    const ChangeList& Changes() const { return m_changes; }
+    void ClearChanges() { m_changes.Clear(); }
 
     uint32_t* Row(int y) { return m_pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
     const uint32_t* Row(int y) const {
@@ -92,6 +131,8 @@ class Surface {
     int m_caps;
     std::unique_ptr<uint32_t[]> m_pixels;
     bool m_locked = false;
+    bool m_recording = false;
+    ChangeList m_changes;
     bool m_hasColorKey = false;
     uint32_t m_colorKey = 0;
 };

@@ -129,10 +129,10 @@ bool CreateSurface(unsigned width, int height, std::unique_ptr<Surface>* out, in
     return true;
 }
 
-bool LockSurface(Surface* surface, void** bits, int* pitch) {
+bool LockSurface(Surface* surface, void** bits, int* pitch, const Rect* area) {
     if (!surface || !bits || !pitch) return false;
     int pitchBytes = 0;
-    if (surface->Lock(bits, &pitchBytes) != host::kDDOk) return false;
+    if (surface->Lock(bits, &pitchBytes, area) != host::kDDOk) return false;
     *pitch = pitchBytes / 2;
     return true;
 }

@@ -40,7 +40,8 @@ void Shutdown();
 // One off-screen surface; *out receives it and owns it.
 bool CreateSurface(unsigned width, int height, std::unique_ptr<Surface>* out, int caps);
 // The first byte and the pitch in 16-bit units (a caller with 32-bit pixels halves it again).
-bool LockSurface(Surface* surface, void** bits, int* pitch);
+// `area` is the part the caller may write, as Surface::Lock takes it (null: all of it).
+bool LockSurface(Surface* surface, void** bits, int* pitch, const Rect* area = nullptr);
 bool UnlockSurface(Surface* surface);
 int32_t SetColorKey(Surface* surface, uint32_t key);
 void Flip(bool vsync);

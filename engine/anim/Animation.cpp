@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/scene/Engine.h"
 #include "host/Surface.h"
@@ -61,6 +63,37 @@ void RunStep(const Animation::Action& action, AnimationState& state) {
         state.commandIndex = command.value;
         break;
     }
+}
+
+// Bumped whenever the list gains or loses animations.
+uint64_t s_listVersion = 0;
+
+// A hash of a name that names equal without regard to case share (only ASCII letters fold).
+uint64_t FoldedHash(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        hash = (hash ^ (byte >= 'A' && byte <= 'Z' ? byte + 32u : byte)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// The indices in the list of the animations whose names share a folded hash, in list order:
+// every item plays its animation by name every frame, and the list is long. Made again when the
+// list has changed since.
+const std::vector<uint32_t>* AnimationsNamed(std::string_view name) {
+    static std::unordered_map<uint64_t, std::vector<uint32_t>> byHash;
+    static uint64_t madeAt = ~uint64_t{0};
+    static size_t madeOf = 0;
+    const auto& list = Animations::List;
+    if (madeAt != s_listVersion || madeOf != list.size()) {
+        byHash.clear();
+        for (size_t i = 0; i < list.size(); ++i) byHash[FoldedHash(list[i]->name)].push_back(static_cast<uint32_t>(i));
+        madeAt = s_listVersion;
+        madeOf = list.size();
+    }
+    const auto found = byHash.find(FoldedHash(name));
+    return found == byHash.end() ? nullptr : &found->second;
 }
 
 }  // namespace
@@ -141,12 +174,14 @@ Animation* Find(const std::string& name) {
 Animation* GetOrCreate(const std::string& name) {
     if (Animation* found = Find(name)) return found;
     List.push_back(std::make_unique<Animation>(name));
+    ++s_listVersion;
     return List.back().get();
 }
 
 void Shutdown() {
     if (WriteBackData) SaveAll();
     List.clear();
+    ++s_listVersion;
 }
 
 void Play(const char* animationName, const char* actionName, AnimationState& state) {
@@ -155,11 +190,14 @@ void Play(const char* animationName, const char* actionName, AnimationState& sta
         List[static_cast<size_t>(state.animation)]->Update(actionName, state);
         return;
     }
-    // Every item plays through here every frame: the name's length is taken once, and names of
-    // another length are passed over at once.
+    // Every item plays through here every frame: only the animations whose names share the
+    // wanted name's hash are compared, in list order.
     const std::string_view wanted(animationName);
-    for (size_t i = 0; i < List.size(); ++i) {
-        if (List[i]->name.size() != wanted.size() || !EqualsNoCase(List[i]->name, wanted)) continue;
+    const std::vector<uint32_t>* named = AnimationsNamed(wanted);
+    if (!named) return;
+    for (const uint32_t i : *named) {
+        if (i >= List.size() || List[i]->name.size() != wanted.size() || !EqualsNoCase(List[i]->name, wanted))
+            continue;
         state.animation = static_cast<int32_t>(i);
         List[i]->Update(actionName, state);
     }

@@ -72,11 +72,18 @@ void EraseFromCache(Surface* cache, int x, int y, int width, int height) {
     for (int64_t row = top; row < bottom; ++row)
         std::fill(cache->Row(static_cast<int>(row)) + left, cache->Row(static_cast<int>(row)) + std::max(left, right),
                   0u);
+    cache->NoteChange(Rect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                           static_cast<int32_t>(bottom)});
 }
 
 }  // namespace
 
-void Renderer::DrawItems(Surface* target) {
+void Renderer::PrepareItems() {
+    // Items are placed by the scroll that the layers are drawn with this frame.
+    UpdateScroll();
+    m_prepared = true;
+    m_directItems.clear();
+    m_preparedCache = nullptr;
     if (Input::KeyDown[kKeyHideItems] & 0x80) return;
 
     Surface* cache = nullptr;
@@ -104,6 +111,7 @@ void Renderer::DrawItems(Surface* target) {
 
     Level* level = RendererCurrentLevel();
     if (!level) return;
+    m_preparedCache = cache;
 
     // The list is kept from frame to frame for its storage; the order rarely changes, and an
     // ordered list needs no sort.
@@ -134,7 +142,7 @@ void Renderer::DrawItems(Surface* target) {
                 Log::Printf("Renderer::DrawItems( %s ). No frame\n", item->sType.c_str());
         } else if (placed) {
             if (!cache) {
-                DrawSurface(target, ix, iy, surface, &rect, 1);
+                m_directItems.push_back(DirectItem{surface, ix, iy, rect});
             } else {
                 const bool unchanged =
                     surface == item->cacheSurface && x == item->cachePosition.x && y == item->cachePosition.y &&
@@ -157,7 +165,7 @@ void Renderer::DrawItems(Surface* target) {
                                        static_cast<int>(std::clamp<int64_t>(oldHeight, 0, kItemCacheHeight)));
                         item->cached = 0;
                     }
-                    DrawSurface(target, ix, iy, surface, &rect, 1);
+                    m_directItems.push_back(DirectItem{surface, ix, iy, rect});
                 }
             }
         }
@@ -168,10 +176,39 @@ void Renderer::DrawItems(Surface* target) {
         item->cacheSource[2] = rect.right;
         item->cacheSource[3] = rect.bottom;
     }
-
     m_cacheCleared = 0;
-    if (cache && useItemCache && m_cacheHeld.left < m_cacheHeld.right)
+}
+
+void Renderer::DrawItems(Surface* target) {
+    if (!m_prepared) {
+        m_baseTarget = nullptr;
+        PrepareItems();
+    }
+    m_prepared = false;
+    for (const DirectItem& item : m_directItems) {
+        Rect rect = item.rect;
+        DrawSurface(target, item.x, item.y, item.surface, &rect, 1);
+    }
+    m_directItems.clear();
+
+    Surface* cache = m_preparedCache;
+    m_preparedCache = nullptr;
+    if (!cache || !useItemCache || m_cacheHeld.left >= m_cacheHeld.right) return;
+    if (target != m_baseTarget || !target) {
         DrawSurface(target, m_cacheHeld.left, m_cacheHeld.top, cache, &m_cacheHeld, 1);
+        return;
+    }
+    // Drawn again where the layer was, and where the items not in the cache or anything else
+    // drew since; everywhere else the target still shows the cache from before.
+    host::ChangeList region = m_base;
+    region.Add(target->Changes());
+    target->RecordChanges(false);
+    for (const Rect& part : region) {
+        Rect source = host::Intersection(part, m_cacheHeld);
+        if (source.right > source.left && source.bottom > source.top)
+            DrawSurface(target, source.left, source.top, cache, &source, 1);
+    }
+    target->RecordChanges(true);
 }
 
 void Renderer::DrawCursor(Surface* target) {

@@ -140,11 +140,50 @@ void Renderer::DrawLayers(Surface* target) {
     const Rect view{0, 0, screenWidth, screenHeight};
     // Without a current level there is no parallax to draw; the main layer keeps its last build.
     Level* level = RendererCurrentLevel();
-    if (level && level->bUseParallax) {
-        layers[1].Draw(target, &view);
-        layers[2].Draw(target, &view);
+    const bool parallax = level && level->bUseParallax;
+    m_baseTarget = nullptr;
+    if (!target) return;
+    if (parallax || !m_prepared) {
+        if (parallax) {
+            layers[1].Draw(target, &view);
+            layers[2].Draw(target, &view);
+        }
+        layers[0].Draw(target, &view);
+        return;
     }
-    layers[0].Draw(target, &view);
+
+    // The target keeps last frame's picture. Where nothing but the main layer and the item cache
+    // wrote to it since, it already holds exactly what they would put there again (a keyed blit
+    // over its own result changes nothing), so they are drawn again only where something else
+    // wrote, where the cache changed, or everywhere when what they draw changed.
+    Layer& main = layers[0];
+    const bool layerChanged = main.Refresh(&view);
+    const BaseState state{target, target->Width(), target->Height(), level, main.Shown(),
+                          main.IsBuilt() ? main.image.colorKey : 0, main.keyed, m_preparedCache};
+    const bool everywhere = layerChanged || !(state == m_baseState) || !target->RecordsChanges() ||
+                            (m_preparedCache && !m_preparedCache->RecordsChanges());
+    m_base.Clear();
+    if (!everywhere) {
+        m_base.Add(target->Changes());
+        // The cache lies at 0, 0 on the target.
+        if (m_preparedCache) m_base.Add(m_preparedCache->Changes());
+    }
+    // Most of the target in pieces costs more than all of it in whole rows.
+    const Rect whole{0, 0, target->Width(), target->Height()};
+    if (everywhere || m_base.Area() * 2 > int64_t{whole.right} * whole.bottom) {
+        m_base.Clear();
+        m_base.Add(whole);
+    }
+    target->ClearChanges();
+    if (m_preparedCache) {
+        m_preparedCache->ClearChanges();
+        m_preparedCache->RecordChanges(true);
+    }
+    target->RecordChanges(false);
+    main.Blit(target, &m_base);
+    target->RecordChanges(true);
+    m_baseState = state;
+    m_baseTarget = target;
 }
 
 bool Layer::Create(const char* name, Level* newScene, Renderer* newOwner, bool isKeyed) {
@@ -183,14 +222,20 @@ bool Layer::Create(const char* name, Level* newScene, Renderer* newOwner, bool i
     return true;
 }
 
-void Layer::Draw(Surface* target, const Rect* view) {
-    if (!IsBuilt() || !target || !view) return;
+Surface* Layer::Shown() {
+    if (!IsBuilt()) return nullptr;
+    return surfaces.Find(surfaceNames[0].c_str(), nullptr);
+}
+
+bool Layer::Refresh(const Rect* view) {
+    if (!IsBuilt() || !view) return false;
     Surface* shown = surfaces.Find(surfaceNames[0].c_str(), nullptr);
     Surface* spare = surfaces.Find(surfaceNames[1].c_str(), nullptr);
-    if (!shown || !spare) return;
+    if (!shown || !spare) return false;
     const int w = view->right - view->left;
     const int h = view->bottom - view->top;
 
+    bool changed = false;
     if (dirty) {
         // A scene smaller than the view leaves part of the surface uncovered: keyed, that part
         // is transparent; opaque, it stays black.
@@ -198,6 +243,7 @@ void Layer::Draw(Surface* target, const Rect* view) {
         const Rect part{x, y, std::min(x + w, image.width), std::min(y + h, image.height)};
         owner->CopyImageRectToSurface(&image, &part, shown, 0, 0, false);
         dirty = 0;
+        changed = true;
     } else if (x != previousX || y != previousY) {
         const int dx = x - previousX;
         const int dy = y - previousY;
@@ -221,10 +267,32 @@ void Layer::Draw(Surface* target, const Rect* view) {
             owner->CopyImageRectToSurface(&image, &strip, spare, 0, 0, false);
         }
         std::swap(surfaceNames[0], surfaceNames[1]);
-        shown = spare;
+        changed = true;
     }
     previousX = x;
     previousY = y;
+    return changed;
+}
+
+void Layer::Blit(Surface* target, const host::ChangeList* region) {
+    Surface* shown = Shown();
+    if (!shown || !target || !surfaces.Find(surfaceNames[1].c_str(), nullptr)) return;
     if (keyed) Graphics::SetColorKey(shown, image.colorKey);
-    owner->DrawSurface(target, 0, 0, shown, nullptr, keyed ? 1 : 0);
+    if (!region) {
+        owner->DrawSurface(target, 0, 0, shown, nullptr, keyed ? 1 : 0);
+        return;
+    }
+    // The shown surface lies at 0, 0: a part of the target is the same part of the surface.
+    const Rect whole{0, 0, shown->Width(), shown->Height()};
+    for (const Rect& part : *region) {
+        const Rect source = host::Intersection(part, whole);
+        if (source.right > source.left && source.bottom > source.top)
+            owner->DrawSurface(target, source.left, source.top, shown, &source, keyed ? 1 : 0);
+    }
+}
+
+void Layer::Draw(Surface* target, const Rect* view) {
+    if (!target || !view) return;
+    Refresh(view);
+    Blit(target, nullptr);
 }

@@ -50,6 +50,12 @@ struct Layer {
     bool Create(const char* name, Level* scene, Renderer* owner, bool keyed);
     // Refreshes the shown surface as needed and blits it to the target at 0, 0.
     void Draw(Surface* target, const Rect* view);
+    // The two steps of Draw: bringing the shown surface up to date with the layer's position
+    // (true when its pixels changed), and the blit, of the parts in `region` only when given.
+    bool Refresh(const Rect* view);
+    void Blit(Surface* target, const host::ChangeList* region);
+    // The surface shown, null while the layer is not built.
+    Surface* Shown();
     bool IsBuilt() const { return owner && !image.IsEmpty() && image.width > 0 && image.height > 0; }
 
     Renderer* owner = nullptr;
@@ -88,7 +94,12 @@ class Renderer : public VariableHolder {
     bool Init(int width, int height, IniFile& settings);
     void Shutdown();
 
-    // Scene change and the layers.
+    // Scene change and the layers. After PrepareItems, on a level without parallax, DrawLayers
+    // draws the main layer again only where the target may differ from what the layer and the
+    // item cache gave it last frame (the target records its changes from then on), and DrawItems
+    // puts the cache back over the same parts and wherever the target changed in between. Every
+    // pixel ends as a whole redraw would leave it, as long as whatever else draws on the target
+    // writes through the surface's recorded calls (BltFast, Fill, Lock).
     void OnSceneChanged(Level* level);
     void DrawLayers(Surface* target);
     void UpdateScroll();
@@ -108,7 +119,11 @@ class Renderer : public VariableHolder {
     void BlurLightMap(LightCell* cells);
     void ApplyLightMap(const Rect* area);
 
-    // Items and the cursor (ItemRenderer.cpp).
+    // Items and the cursor (ItemRenderer.cpp). PrepareItems runs the items pass up to the
+    // drawing: it plays every item's animation and brings the item cache up to date; DrawItems
+    // then draws the items that are not in the cache and the cache onto the target. DrawItems
+    // without PrepareItems before it does both.
+    void PrepareItems();
     void DrawItems(Surface* target);
     void DrawCursor(Surface* target);
 
@@ -183,6 +198,31 @@ class Renderer : public VariableHolder {
     Rect m_cacheHeld;
     // The items of the pass in draw order.
     std::vector<Item*> m_drawList;
+    // The prepared items pass: the items drawn straight to the target, in order, and the cache
+    // to blit after them (null: none).
+    struct DirectItem {
+        Surface* surface;
+        int x, y;
+        Rect rect;
+    };
+    std::vector<DirectItem> m_directItems;
+    bool m_prepared = false;
+    Surface* m_preparedCache = nullptr;
+    // What the main layer and the cache last drew on a target, and the parts of m_baseTarget
+    // that this frame's DrawLayers drew again (m_baseTarget null: it drew the old way).
+    struct BaseState {
+        Surface* target = nullptr;
+        int width = 0, height = 0;
+        Level* level = nullptr;
+        Surface* shown = nullptr;
+        uint32_t colorKey = 0;
+        uint8_t keyed = 0;
+        Surface* cache = nullptr;
+        bool operator==(const BaseState&) const = default;
+    };
+    BaseState m_baseState;
+    Surface* m_baseTarget = nullptr;
+    host::ChangeList m_base;
     // Failures already logged ("sheet:kursor", "element:Element.rock", ...); forgotten when the
     // surfaces are released, so a failure after a display switch is reported again.
     std::set<std::string> m_reported;

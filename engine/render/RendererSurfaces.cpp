@@ -90,12 +90,15 @@ void Renderer::ReleaseAllSurfaces() {
 bool Renderer::CopyImageRectToSurface(Bitmap* image, const Rect* sourceRect, Surface* surface, int x, int y,
                                       bool keyed) {
     if (!image || !sourceRect || !surface || image->IsEmpty()) return false;
+    Rect rect = *sourceRect;
+    const bool any = ClipCopy(*image, &rect, *surface, &x, &y);
+    // The lock names the part written, for a surface that records its changes.
+    const Rect written = any ? Rect{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)} : Rect{};
     void* bits = nullptr;
     int pitch = 0;
-    if (!Graphics::LockSurface(surface, &bits, &pitch)) return false;
-    Rect rect = *sourceRect;
+    if (!Graphics::LockSurface(surface, &bits, &pitch, &written)) return false;
     const uint32_t key = image->colorKey;
-    if (ClipCopy(*image, &rect, *surface, &x, &y)) {
+    if (any) {
         const int count = rect.right - rect.left;
         for (int row = rect.top; row < rect.bottom; ++row) {
             uint32_t* out = surface->Row(row - rect.top + y) + x;
@@ -135,7 +138,8 @@ bool Renderer::CopySurfaceToImage(Bitmap* image, Surface* surface, const Rect* r
     if (!surface) return false;
     void* bits = nullptr;
     int pitch = 0;
-    if (!Graphics::LockSurface(surface, &bits, &pitch)) return false;
+    const Rect nothingWritten{};
+    if (!Graphics::LockSurface(surface, &bits, &pitch, &nothingWritten)) return false;
     // Only the part of the rectangle that lies on the surface is read; the rest stays 0.
     for (int row = 0; row < height; ++row) {
         const int64_t sy = static_cast<int64_t>(rect->top) + row;

@@ -153,6 +153,9 @@ bool Frame() {
     Surface* backBuffer = Graphics::BackBuffer;
     if (!backBuffer) return false;
 
+    // The items are played and the item cache brought up to date first, so that the layer is
+    // drawn again wherever the cache changes.
+    TheRenderer.PrepareItems();
     TheRenderer.DrawLayers(backBuffer);
     if (Level* level = CurrentLevelOf(episode); level && level->drawBeforeCallback)
         level->drawBeforeCallback(backBuffer);

@@ -226,6 +226,87 @@ TEST_F(RendererItemsTest, AWideItemLeavesNoGhostInTheCache) {
     EXPECT_EQ(Screen(95, 301), 0x808080u);
 }
 
+// The engine's frame prepares the items first and then draws the layer again only where the
+// back buffer may have changed. Every frame of a run through moving, animating, cached, hidden and
+// cleared items, writes onto the back buffer between frames and a layer with transparent parts
+// must come out as the whole redraw gives it.
+TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw) {
+    // Smaller than the screen: the layer is transparent at the right and bottom, where whatever
+    // was drawn before stays. Wider than the screen: the camera moves once.
+    Level* small = MakeLevel(1, "Small", 600, 400);
+    small->backgroundName = "grey";
+    Level* wide = MakeLevel(2, "Wide", 1600, 600);
+    wide->backgroundName = "grey";
+    Surface* back = Graphics::BackBuffer;
+    auto marker = host::Surface::Create(6, 6);
+    marker->Fill(0x00C0FFEE);
+    Bitmap stamp(5, 3, 32);
+    std::fill(stamp.Pixels32(), stamp.Pixels32() + 15, 0xFF445566u);
+
+    const auto run = [&](Level* level, bool prepared) {
+        for (Object* item : level->items) delete item;
+        level->items.clear();
+        m_clock->Set(1000);
+        back->RecordChanges(false);
+        back->Fill(0x00203040);
+        back->ClearChanges();
+        TheRenderer.useItemCache = 1;
+        TheRenderer.itemCacheDirty = 1;
+        TheRenderer.cameraX = 0;
+        MakeCurrent(level);
+        TheRenderer.OnSceneChanged(level);
+        m_level = level;
+        Item* still = AddItem("Item.ball", 10, 10);
+        Item* mover = AddItem("Item.ball", 590, 100, 2);
+        AddItem("Item.wide", 300, 380, 1);
+        std::vector<std::vector<uint32_t>> frames;
+        for (int frame = 0; frame < 24; ++frame) {
+            switch (frame) {
+            case 3: m_clock->Advance(1500); break;                // every ball shows its next frame
+            case 5: still->vPosition = Vector2(40, 10); break;   // out of the cache, to a new place
+            case 7: back->BltFast(200, 200, marker.get(), nullptr, 0); break;  // over the layer
+            case 9: back->BltFast(700, 500, marker.get(), nullptr, 0); break;  // where it is transparent
+            case 11: Input::KeyDown[Renderer::kKeyHideItems] = 0x80; break;
+            case 12: Input::KeyDown[Renderer::kKeyHideItems] = 0; break;
+            case 14: TheRenderer.itemCacheDirty = 1; break;
+            case 15: TheRenderer.CopyImageToSurface(&stamp, back, 100, 100, false); break;
+            case 17: TheRenderer.useItemCache = 0; break;
+            case 19: TheRenderer.useItemCache = 1; break;
+            case 21: still->bVisible = 0; break;
+            case 22: TheRenderer.cameraX = 120; break;
+            default: break;
+            }
+            // Across the layer's edge into its transparent part, leaving a trail there.
+            if (frame < 16) mover->vPosition.x += 3;
+            if (prepared) TheRenderer.PrepareItems();
+            TheRenderer.DrawLayers(back);
+            TheRenderer.DrawItems(back);
+            frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
+        }
+        return frames;
+    };
+    for (Level* level : {wide, small}) {
+        const std::vector<std::vector<uint32_t>> whole = run(level, false);
+        const std::vector<std::vector<uint32_t>> redrawn = run(level, true);
+        ASSERT_EQ(whole.size(), redrawn.size());
+        for (size_t frame = 0; frame < whole.size(); ++frame) {
+            const auto [a, b] = std::mismatch(whole[frame].begin(), whole[frame].end(), redrawn[frame].begin());
+            ASSERT_TRUE(a == whole[frame].end()) << level->sName << " frame " << frame << ", pixel "
+                                                 << (a - whole[frame].begin()) << ": " << std::hex << *a
+                                                 << " against " << *b;
+        }
+    }
+    EXPECT_EQ(Screen(703, 503), 0xC0FFEEu);  // the marker in the transparent part stays
+    EXPECT_EQ(Screen(203, 203), 0x808080u);  // the one over the layer is gone
+
+    // What is written past the surface's recorded calls is not seen: a prepared frame leaves it.
+    back->Row(300)[300] = 0x00ABCDEF;
+    TheRenderer.PrepareItems();
+    TheRenderer.DrawLayers(back);
+    TheRenderer.DrawItems(back);
+    EXPECT_EQ(Screen(300, 300), 0xABCDEFu);
+}
+
 TEST_F(RendererItemsTest, SpriteSheetsAreLaidOutInRowsOf800Pixels) {
     Surface* sheet = GetAniGifSurface("strip");
     ASSERT_NE(sheet, nullptr);

@@ -84,4 +84,79 @@ TEST(SurfaceTest, OverlappingCopyWithinOneSurface) {
     EXPECT_EQ(3u, surface->Row(0)[3]);
 }
 
+// Whether every pixel of `rect` lies in some rectangle of the list.
+bool Covers(const host::ChangeList& list, const Rect& rect) {
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            bool found = false;
+            for (const Rect& r : list) found = found || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            if (!found) return false;
+        }
+    return true;
+}
+
+int64_t TotalArea(const host::ChangeList& list) {
+    int64_t area = 0;
+    for (const Rect& r : list) area += int64_t{r.right - r.left} * (r.bottom - r.top);
+    return area;
+}
+
+TEST(ChangeListTest, CoversWhatWasAddedWithinItsLength) {
+    host::ChangeList list;
+    list.Add(Rect{5, 5, 5, 9});  // empty
+    list.Add(Rect{9, 9, 3, 3});  // inside out
+    EXPECT_TRUE(list.Empty());
+
+    list.Add(Rect{0, 0, 10, 10});
+    list.Add(Rect{2, 2, 4, 4});  // inside: nothing new
+    EXPECT_EQ(list.Count(), 1);
+    list.Add(Rect{10, 0, 20, 10});  // beside it: one rectangle, no larger than the two
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(TotalArea(list), 200);
+    list.Add(Rect{100, 100, 110, 110});  // far away: a rectangle of its own
+    EXPECT_EQ(list.Count(), 2);
+
+    // Many small scattered ones: still covered, the list bounded.
+    std::vector<Rect> added;
+    for (int i = 0; i < 200; ++i) {
+        const Rect r{(i * 37) % 700, (i * 53) % 500, (i * 37) % 700 + 1 + i % 9, (i * 53) % 500 + 1 + i % 7};
+        added.push_back(r);
+        list.Add(r);
+        ASSERT_LE(list.Count(), host::ChangeList::kMaxRects);
+    }
+    for (const Rect& r : added) EXPECT_TRUE(Covers(list, r));
+    EXPECT_TRUE(Covers(list, Rect{0, 0, 20, 10}));
+}
+
+TEST(SurfaceTest, RecordedChangesAreWhatTheCallsMayWrite) {
+    auto target = Surface::Create(20, 10);
+    auto source = Filled(4, 4, 1);
+    target->BltFast(1, 1, source.get(), nullptr, 0);
+    EXPECT_TRUE(target->Changes().Empty());  // not recording yet
+
+    target->RecordChanges(true);
+    target->BltFast(18, 8, source.get(), nullptr, 0);  // clipped to the surface
+    ASSERT_EQ(target->Changes().Count(), 1);
+    const Rect clipped = *target->Changes().begin();
+    EXPECT_EQ(clipped.left, 18);
+    EXPECT_EQ(clipped.top, 8);
+    EXPECT_EQ(clipped.right, 20);
+    EXPECT_EQ(clipped.bottom, 10);
+
+    target->ClearChanges();
+    void* bits = nullptr;
+    int pitch = 0;
+    const Rect read{};
+    target->Lock(&bits, &pitch, &read);  // a lock for reading writes nothing
+    target->Unlock();
+    EXPECT_TRUE(target->Changes().Empty());
+    target->RecordChanges(false);
+    target->Fill(0);  // while off: not recorded
+    target->RecordChanges(true);
+    EXPECT_TRUE(target->Changes().Empty());
+    target->Lock(&bits, &pitch);  // a plain lock may write everywhere
+    target->Unlock();
+    EXPECT_TRUE(Covers(target->Changes(), Rect{0, 0, 20, 10}));
+}
+
 }  // namespace
