@@ -39,6 +39,8 @@ TEST_F(HostFiles, ResolvesProgramPathsWithoutRegardToCase) {
         {"data/library/text/A.txt", "data/library/TEXT/A.TXT"},
         {"DATA\\PLAIN.BIN", "data/plain.bin"},
         {"data\\library\\TEXT\\A.TXT", "data/library/TEXT/A.TXT"},  // as written
+        {"data\\library\\TEXT\\a.txt", "data/library/TEXT/A.TXT"},  // its folder as written
+        {"data\\library\\TEXT\\b.txt", nullptr},
         {"data\\.\\library\\..\\\\plain.bin", "data/./library/../plain.bin"},
         {"DATA\\.\\Library\\..\\plain.bin", "data/./library/../plain.bin"},
         {"Data\\Library\\missing\\a.txt", nullptr},  // a missing component
