@@ -108,10 +108,11 @@ std::string DrawnKey(const FontRenderer* font, int size, int align, int x, int y
     return TextKey(fields, text);
 }
 
-// What measuring a text left behind: its last line width and where the pen's line ended.
+// What measuring a text left behind: its last line width, and how far below the first baseline
+// the pen's line ended.
 struct Measured {
     int width = 0;
-    int penY = 0;
+    int linesDown = 0;
 };
 
 // Every menu item in three styles, the words of the help pages and the texts of the pages.
@@ -189,19 +190,25 @@ int MeasureOnTarget(FontRenderer* font, int size, int x, int y, uint32_t colour,
     if (size <= 0 || all.size() > kMaxTextUnits || HasColourTag(all))
         return FontRenderer::Measure(font, x, y, colour, all);
 
-    // The width depends on the font and its load, the size, and through the clip rectangle's top
-    // and bottom on which lines are reached; not on x, nor on the colour.
+    // The width depends on the font and its load and the size; not on x, nor on the colour. Which
+    // lines are reached depends on y and the clip rectangle's top and bottom; a text of one line
+    // stays on its baseline, so for it only whether that line is reached counts, and the texts
+    // measured on their own and in the menu layout share their measurements.
+    const bool oneLine = all.find(u'\n') == std::u16string_view::npos;
+    const int64_t baseline = y;
+    const bool reached = baseline <= FontRenderer::ClipBottom && baseline + 16 >= FontRenderer::ClipTop;
     const int64_t fields[] = {static_cast<int64_t>(reinterpret_cast<uintptr_t>(font)),
                               static_cast<int64_t>(font->LoadNumber()),
                               size,
-                              y,
-                              FontRenderer::ClipTop,
-                              FontRenderer::ClipBottom};
+                              oneLine,
+                              oneLine ? reached : baseline,
+                              oneLine ? 0 : FontRenderer::ClipTop,
+                              oneLine ? 0 : FontRenderer::ClipBottom};
     const std::string key = TextKey(fields, all);
     if (const Measured* known = MeasuredTexts().Find(key)) {
         font->lineStartX = x;
         font->penX = x + known->width;
-        font->penY = known->penY;
+        font->penY = y + known->linesDown;
         font->colour = colour;
         font->lastLineWidth = known->width;
         return known->width;
@@ -209,7 +216,7 @@ int MeasureOnTarget(FontRenderer* font, int size, int x, int y, uint32_t colour,
     const int width = FontRenderer::Measure(font, x, y, colour, all);
     Measured& measured = MeasuredTexts().Add(key);
     measured.width = width;
-    measured.penY = font->penY;
+    measured.linesDown = font->penY - y;
     return width;
 }
 

@@ -76,7 +76,8 @@ std::string CacheName(const FontRenderer* font, int size, uint32_t colour, std::
 // The last line width of text drawn literally at (x, y) on the current font target at that size
 // in threshold mode, found without drawing; the font is left at that size and mode, with its pen,
 // colour and last line width as drawing would leave them. A text measured before with the same
-// font (and load of it), size, y and target height is answered from the texts measured lately.
+// font (and load of it) and size, on lines the target reached alike, is answered from the texts
+// measured lately.
 int MeasureOnTarget(FontRenderer* font, int size, int x, int y, uint32_t colour, const char16_t* text);
 
 // Called whenever the renderer has released all its surfaces: forgets the last replaceable text
