@@ -50,6 +50,7 @@ void IniFile::Clear() {
     m_sections.clear();
     m_sectionIndex.clear();
     m_keyIndex.clear();
+    m_lastSection = 0;
 }
 
 bool IniFile::Load(std::string_view path) {
@@ -76,10 +77,14 @@ void IniFile::LoadText(std::string_view text) {
         const size_t end = text.find('\n', start);
         const std::string_view raw =
             text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-        line.clear();
-        for (char c : raw)
-            if (c != '\r') line += c;
-        ParseLine(line, section);
+        if (raw.find('\r') == std::string_view::npos) {
+            ParseLine(raw, section);
+        } else {
+            line.clear();
+            for (char c : raw)
+                if (c != '\r') line += c;
+            ParseLine(line, section);
+        }
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -105,13 +110,17 @@ void IniFile::ParseLine(std::string_view line, std::string& section) {
 void IniFile::SetValue(std::string_view key, std::string_view value, std::string_view section) {
     key = TrimBlanks(key);
     value = TrimBlanks(value);
-    const auto [place, sectionAdded] = m_sectionIndex.try_emplace(std::string(section), m_sections.size());
-    if (sectionAdded) {
-        m_sections.push_back(IniSection{std::string(section), {}});
-        m_keyIndex.emplace_back();
+    // Lines mostly go on in the section of the line before.
+    if (m_lastSection >= m_sections.size() || m_sections[m_lastSection].name != section) {
+        const auto [place, added] = m_sectionIndex.try_emplace(std::string(section), m_sections.size());
+        if (added) {
+            m_sections.push_back(IniSection{std::string(section), {}});
+            m_keyIndex.emplace_back();
+        }
+        m_lastSection = place->second;
     }
-    IniSection& target = m_sections[place->second];
-    const auto [entry, entryAdded] = m_keyIndex[place->second].try_emplace(std::string(key), target.entries.size());
+    IniSection& target = m_sections[m_lastSection];
+    const auto [entry, entryAdded] = m_keyIndex[m_lastSection].try_emplace(std::string(key), target.entries.size());
     if (entryAdded)
         target.entries.push_back(IniEntry{std::string(key), std::string(value)});
     else

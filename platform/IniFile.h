@@ -99,6 +99,7 @@ class IniFile {
     // names are unique in both, so a file of n lines is read in time linear in n.
     std::unordered_map<std::string, size_t> m_sectionIndex;
     std::vector<std::unordered_map<std::string, size_t>> m_keyIndex;
+    size_t m_lastSection = 0;  // the section the last value went to
     host::SettingsKey m_key;
 };
 
