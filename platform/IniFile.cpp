@@ -120,7 +120,8 @@ void IniFile::SetValue(std::string_view key, std::string_view value, std::string
         m_lastSection = place->second;
     }
     IniSection& target = m_sections[m_lastSection];
-    const auto [entry, entryAdded] = m_keyIndex[m_lastSection].try_emplace(std::string(key), target.entries.size());
+    const auto [entry, entryAdded] =
+        m_keyIndex[m_lastSection].try_emplace(std::string(key), target.entries.size());
     if (entryAdded)
         target.entries.push_back(IniEntry{std::string(key), std::string(value)});
     else

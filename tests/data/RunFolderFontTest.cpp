@@ -216,7 +216,8 @@ TEST_F(RunFolderFontTest, MeasuringWithoutDrawingGivesTheDrawnWidthOfEveryText) 
                 Bitmap canvas(800, 2 * size, 32);
                 const int laid = drawn(font, size, 1, 4 * size / 3, 2 * size, text);
                 FontRenderer::SetTarget(&canvas);
-                const int measured = TextDrawing::MeasureOnTarget(&font, size, 1, 4 * size / 3, 0xFF00FF00, text.c_str());
+                const int measured =
+                    TextDrawing::MeasureOnTarget(&font, size, 1, 4 * size / 3, 0xFF00FF00, text.c_str());
                 FontRenderer::SetTarget(nullptr);
                 EXPECT_EQ(laid, measured);
                 mismatches += laid != measured;

@@ -63,23 +63,25 @@ TEST_F(TextDrawingTest, MeasuringGivesTheLastLineAndNothingAboveSize100) {
 // Measuring on a target, asked again and again at other places and on targets of other heights
 // (so that some answers come from the texts measured lately), gives what drawing there gives.
 TEST_F(TextDrawingTest, MeasuringOnATargetGivesWhatDrawingGivesWhereverTheLinesFall) {
-    const char16_t* texts[] = {u"Play", u"", u"  ", u"two\nlines", u"three\nlines\nhere", u"\n", u"a<0xFF0000>b"};
+    const char16_t* texts[] = {u"Play",        u"", u"  ", u"two\nlines", u"three\nlines\nhere", u"\n",
+                               u"a<0xFF0000>b"};
     struct Place {
         int size, y, height;
     } const places[] = {{20, 20, 100}, {20, 26, 40}, {20, 101, 100}, {20, -17, 100}, {20, -10, 100},
-                        {20, 90, 100}, {20, 60, 64},  {30, 40, 60},   {20, 20, 30}};
+                        {20, 90, 100}, {20, 60, 64}, {30, 40, 60},   {20, 20, 30}};
     for (int round = 0; round < 2; ++round) {
         for (const Place& place : places) {
             for (const char16_t* text : texts) {
-                SCOPED_TRACE(testing::Message() << "size " << place.size << " at y " << place.y << " on height "
-                                                << place.height << ", round " << round);
+                SCOPED_TRACE(testing::Message() << "size " << place.size << " at y " << place.y
+                                                << " on height " << place.height << ", round " << round);
                 Bitmap target(400, place.height, 32);
                 FontRenderer::SetTarget(&target);
                 TextFont.SetSize(place.size);
                 FontRenderer::Printf(&TextFont, 3, place.y, 0xFFFFFFFF, u"%s", text);
                 const int width = TextFont.lastLineWidth, penY = TextFont.penY;
                 const uint32_t colour = TextFont.colour;
-                EXPECT_EQ(TextDrawing::MeasureOnTarget(&TextFont, place.size, 3, place.y, 0xFFFFFFFF, text), width);
+                EXPECT_EQ(TextDrawing::MeasureOnTarget(&TextFont, place.size, 3, place.y, 0xFFFFFFFF, text),
+                          width);
                 EXPECT_EQ(TextFont.lastLineWidth, width);
                 EXPECT_EQ(TextFont.penX, 3 + width);
                 EXPECT_EQ(TextFont.penY, penY);

@@ -197,7 +197,8 @@ TEST_F(FontRendererTest, MeasuringLeavesWhatDrawingLeavesWithoutDrawing) {
     const std::u16string longText(9000, u'W');  // cut where the text buffer ends
     const std::u16string manyLines = [] {
         std::u16string text;
-        for (int i = 0; i < 12; ++i) text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"\n";
+        for (int i = 0; i < 12; ++i)
+            text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"\n";
         return text;
     }();
     const std::u16string texts[] = {
@@ -225,15 +226,15 @@ TEST_F(FontRendererTest, MeasuringLeavesWhatDrawingLeavesWithoutDrawing) {
     struct Place {
         int size, x, y, targetHeight;
     } const places[] = {
-        {16, 0, 30, 60}, {30, 1, 40, 60}, {12, -6, 8, 60}, {20, 5, 61, 60},
-        {20, 0, -17, 60}, {20, 0, -30, 60}, {40, 3, 0, 60}, {16, 0, 30, 500},
+        {16, 0, 30, 60},  {30, 1, 40, 60},  {12, -6, 8, 60}, {20, 5, 61, 60},
+        {20, 0, -17, 60}, {20, 0, -30, 60}, {40, 3, 0, 60},  {16, 0, 30, 500},
     };
     for (const Place& place : places) {
         for (const std::u16string& text : texts) {
-            SCOPED_TRACE(testing::Message() << "size " << place.size << " at " << place.x << "," << place.y
-                                            << " on height " << place.targetHeight << ", text of "
-                                            << text.size() << " units from U+" << std::hex
-                                            << (text.empty() ? 0 : static_cast<unsigned>(text[0])));
+            SCOPED_TRACE(testing::Message()
+                         << "size " << place.size << " at " << place.x << "," << place.y << " on height "
+                         << place.targetHeight << ", text of " << text.size() << " units from U+" << std::hex
+                         << (text.empty() ? 0 : static_cast<unsigned>(text[0])));
             Bitmap target(120, place.targetHeight, 32);
             FontRenderer::SetTarget(&target);
             m_font.SetSize(place.size);
