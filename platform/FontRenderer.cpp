@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <string>
@@ -90,13 +91,34 @@ uint32_t FontRenderer::BlendCoverage(uint32_t pixel, uint32_t colour, int covera
     return pixel;
 }
 
+namespace {
+
+// The glyph of ch loaded into the face's slot, as it is drawn: default load flags, so hinted at
+// the face's size; null when it cannot be loaded.
+FT_GlyphSlot LoadGlyph(FT_Face face, char16_t ch) {
+    const FT_UInt index = FT_Get_Char_Index(face, ch);
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return nullptr;
+    return face->glyph;
+}
+
+// Whether rendering the loaded glyph cannot fail. A bitmap glyph is left as it is; the smooth
+// rasteriser refuses an outline that reaches 32768 pixels from the origin, so only an outline
+// well inside that is taken as rendered without rendering it. Any other glyph kind is rendered.
+bool RendersSurely(FT_GlyphSlot slot) {
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) return true;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    constexpr FT_Pos kFar = FT_Pos{4096} * 64;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    return box.xMin > -kFar && box.yMin > -kFar && box.xMax < kFar && box.yMax < kFar;
+}
+
+}  // namespace
+
 int FontRenderer::DrawGlyph(char16_t ch) {
     if (!m_face) return 0;
-    const FT_UInt index = FT_Get_Char_Index(m_face, ch);
-    if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT) != 0) return 0;
-    FT_GlyphSlot slot = m_face->glyph;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return 0;
-
+    FT_GlyphSlot slot = LoadGlyph(m_face, ch);
+    if (!slot || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return 0;
     const FT_Bitmap& glyph = slot->bitmap;
     if (Target && Target->bpp == 32 && Target->pixels && glyph.buffer &&
         glyph.pixel_mode == FT_PIXEL_MODE_GRAY) {
@@ -115,6 +137,16 @@ int FontRenderer::DrawGlyph(char16_t ch) {
             }
         }
     }
+    const int advance = static_cast<int>(slot->advance.x >> 6);
+    penX += advance;
+    return advance;
+}
+
+int FontRenderer::AdvanceGlyph(char16_t ch) {
+    if (!m_face) return 0;
+    FT_GlyphSlot slot = LoadGlyph(m_face, ch);
+    // A glyph that fails to render gives no advance when drawn, so it gives none here either.
+    if (!slot || (!RendersSurely(slot) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)) return 0;
     const int advance = static_cast<int>(slot->advance.x >> 6);
     penX += advance;
     return advance;
@@ -159,8 +191,9 @@ uint32_t ParseHex(const char16_t* text, const char16_t** end) {
 
 }  // namespace
 
-void FontRenderer::DrawText() {
-    const char16_t* p = TextBuffer;
+template <bool kDraw>
+void FontRenderer::WalkText(const char16_t* text) {
+    const char16_t* p = text;
     while (*p) {
         if (penY > ClipBottom) return;
         const char16_t ch = *p;
@@ -181,9 +214,18 @@ void FontRenderer::DrawText() {
             p = *end ? end + 1 : end;
             continue;
         }
-        if (penY + 16 >= ClipTop) DrawGlyph(ch);
+        if (penY + 16 >= ClipTop) {
+            if constexpr (kDraw)
+                DrawGlyph(ch);
+            else
+                AdvanceGlyph(ch);
+        }
         ++p;
     }
+}
+
+void FontRenderer::DrawText() {
+    WalkText<true>(TextBuffer);
 }
 
 void FontRenderer::PrintfArgs(FontRenderer* font, int x, int y, uint32_t colour, std::u16string_view format,
@@ -199,4 +241,19 @@ void FontRenderer::PrintfArgs(FontRenderer* font, int x, int y, uint32_t colour,
     font->colour = colour;
     font->DrawText();
     font->lastLineWidth = font->penX - font->lineStartX;
+}
+
+int FontRenderer::Measure(FontRenderer* font, int x, int y, uint32_t colour, std::u16string_view text) {
+    if (!font) return 0;
+    // Printf draws what "%s" formats: the text up to a zero unit, cut to what the buffer holds.
+    const size_t zero = text.find(u'\0');
+    if (zero != std::u16string_view::npos) text = text.substr(0, zero);
+    static std::u16string s_text;
+    s_text.assign(text.substr(0, std::min(text.size(), static_cast<size_t>(kTextBufferSize - 1))));
+    font->lineStartX = font->penX = x;
+    font->penY = y;
+    font->colour = colour;
+    font->WalkText<false>(s_text.c_str());
+    font->lastLineWidth = font->penX - font->lineStartX;
+    return font->lastLineWidth;
 }

@@ -8,7 +8,11 @@
 // colour, and the one character after the digits (normally ">") is skipped.
 //
 // Render mode 1 blends glyph coverage into the target; render mode 0 writes the colour where the
-// coverage passes a threshold, with the coverage as alpha (used when text is only measured).
+// coverage passes a threshold, with the coverage as alpha.
+//
+// Measure walks a text exactly as Printf draws it (line breaks, skipped characters, colour tags,
+// the clip rectangle's top and bottom, which glyphs are reached) but only loads each glyph for
+// its advance: no glyph is rasterised and no pixel of the target is read or written.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +56,11 @@ class FontRenderer {
         PrintfArgs(font, x, y, colour, format.text, list, sizeof...(Args));
     }
 
+    // Leaves the font's pen, colour and lastLineWidth as Printf(font, x, y, colour, u"%s", text)
+    // would (text cut at 8191 units, or at a zero unit) and gives lastLineWidth, without drawing
+    // and without touching the shared text buffer.
+    static int Measure(FontRenderer* font, int x, int y, uint32_t colour, std::u16string_view text);
+
     // The pixel rule of one glyph pixel of coverage c in the given mode; gives the new pixel.
     static uint32_t BlendCoverage(uint32_t pixel, uint32_t colour, int coverage, int mode);
 
@@ -77,6 +86,11 @@ class FontRenderer {
   private:
     static void PrintfArgs(FontRenderer* font, int x, int y, uint32_t colour, std::u16string_view format,
                            const WideArg* args, size_t count);
+    // The advance DrawGlyph would give for the character, leaving the pen where DrawGlyph would.
+    int AdvanceGlyph(char16_t ch);
+    // Walks text from the pen as DrawText does; each glyph reached is drawn, or only advanced over.
+    template <bool kDraw>
+    void WalkText(const char16_t* text);
     void Unload();
 
     uint64_t m_loadNumber = 0;

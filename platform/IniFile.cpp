@@ -46,8 +46,15 @@ int32_t ToInt(const std::string& text) {
 
 }  // namespace
 
-bool IniFile::Load(std::string_view path) {
+void IniFile::Clear() {
     m_sections.clear();
+    m_sectionIndex.clear();
+    m_keyIndex.clear();
+    m_lastSection = 0;
+}
+
+bool IniFile::Load(std::string_view path) {
+    Clear();
     FileData file(path);
     if (file.IsLoaded()) {
         LoadText(std::string_view(reinterpret_cast<const char*>(file.data), static_cast<size_t>(file.size)));
@@ -60,7 +67,7 @@ bool IniFile::Load(std::string_view path) {
 }
 
 void IniFile::LoadText(std::string_view text) {
-    m_sections.clear();
+    Clear();
     const size_t zero = text.find('\0');
     if (zero != std::string_view::npos) text = text.substr(0, zero);
     std::string section = kDefaultSection;
@@ -70,10 +77,14 @@ void IniFile::LoadText(std::string_view text) {
         const size_t end = text.find('\n', start);
         const std::string_view raw =
             text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-        line.clear();
-        for (char c : raw)
-            if (c != '\r') line += c;
-        ParseLine(line, section);
+        if (raw.find('\r') == std::string_view::npos) {
+            ParseLine(raw, section);
+        } else {
+            line.clear();
+            for (char c : raw)
+                if (c != '\r') line += c;
+            ParseLine(line, section);
+        }
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -99,33 +110,31 @@ void IniFile::ParseLine(std::string_view line, std::string& section) {
 void IniFile::SetValue(std::string_view key, std::string_view value, std::string_view section) {
     key = TrimBlanks(key);
     value = TrimBlanks(value);
-    IniSection* target = nullptr;
-    for (auto& s : m_sections) {
-        if (s.name == section) {
-            target = &s;
-            break;
+    // Lines mostly go on in the section of the line before.
+    if (m_lastSection >= m_sections.size() || m_sections[m_lastSection].name != section) {
+        const auto [place, added] = m_sectionIndex.try_emplace(std::string(section), m_sections.size());
+        if (added) {
+            m_sections.push_back(IniSection{std::string(section), {}});
+            m_keyIndex.emplace_back();
         }
+        m_lastSection = place->second;
     }
-    if (!target) {
-        m_sections.push_back(IniSection{std::string(section), {}});
-        target = &m_sections.back();
-    }
-    for (auto& entry : target->entries) {
-        if (entry.key == key) {
-            entry.value = std::string(value);
-            return;
-        }
-    }
-    target->entries.push_back(IniEntry{std::string(key), std::string(value)});
+    IniSection& target = m_sections[m_lastSection];
+    const auto [entry, entryAdded] =
+        m_keyIndex[m_lastSection].try_emplace(std::string(key), target.entries.size());
+    if (entryAdded)
+        target.entries.push_back(IniEntry{std::string(key), std::string(value)});
+    else
+        target.entries[entry->second].value = std::string(value);
 }
 
 const std::string* IniFile::Find(std::string_view key, std::string_view section) const {
-    for (const auto& s : m_sections) {
-        if (s.name != section) continue;
-        for (const auto& entry : s.entries)
-            if (entry.key == key) return &entry.value;
-    }
-    return nullptr;
+    const auto found = m_sectionIndex.find(std::string(section));
+    if (found == m_sectionIndex.end()) return nullptr;
+    const auto& keys = m_keyIndex[found->second];
+    const auto entry = keys.find(std::string(key));
+    if (entry == keys.end()) return nullptr;
+    return &m_sections[found->second].entries[entry->second].value;
 }
 
 bool IniFile::GetString(std::string& value, std::string_view key, std::string_view section) const {

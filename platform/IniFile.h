@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/SettingsStore.h"
@@ -89,10 +90,16 @@ class IniFile {
 
   private:
     void ParseLine(std::string_view line, std::string& section);
+    void Clear();
     const std::string* Find(std::string_view key, std::string_view section) const;
     bool Write(std::string_view name, host::SettingsKey::Type type, const void* bytes, size_t size);
 
     std::vector<IniSection> m_sections;
+    // Where each section sits in m_sections, and where each key sits among its section's entries:
+    // names are unique in both, so a file of n lines is read in time linear in n.
+    std::unordered_map<std::string, size_t> m_sectionIndex;
+    std::vector<std::unordered_map<std::string, size_t>> m_keyIndex;
+    size_t m_lastSection = 0;  // the section the last value went to
     host::SettingsKey m_key;
 };
 

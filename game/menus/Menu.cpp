@@ -53,21 +53,17 @@ MenuItem* Append(const char* page, int x, int y, int id, uint8_t hotkey) {
 }
 
 // The last line width of text drawn at size s in threshold mode, as the layout canvas would give
-// it: only the pen's advance counts, so a canvas of one style's height serves every item.
+// it: only the pen's advance counts, so a canvas of one style's height serves every item. Nothing
+// is drawn on the canvas; its height bounds the lines that count.
 int LayoutWidth(FontRenderer* font, int s, uint32_t colour, const char16_t* text) {
     if (!font || !text) return 0;
     static Bitmap canvas;
     const int height = std::max(1, 2 * s);
     if (canvas.width != 800 || canvas.height < height)
         canvas.Create(800, std::max(height, canvas.height), 32);
-    canvas.Clear();
-    canvas.colorKey = 0;
     Bitmap* previous = FontRenderer::Target;
     FontRenderer::SetTarget(&canvas);
-    font->SetSize(s);
-    font->renderMode = FontRenderer::kThreshold;
-    FontRenderer::Printf(font, 1, (4 * s) / 3, colour, u"%s", text);
-    const int w = font->lastLineWidth;
+    const int w = TextDrawing::MeasureOnTarget(font, s, 1, (4 * s) / 3, colour, text);
     FontRenderer::SetTarget(previous);
     return w;
 }

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <list>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/render/Renderer.h"
 #include "game/GameEpisode.h"
+#include "game/menus/RecentlyUsed.h"
 #include "platform/Bitmap.h"
 
 int g_textShadowOffset = 1;
@@ -72,57 +71,62 @@ int AlignedLeft(int x, int width, int align) {
 // so the picture it gave is put down again: the text is neither measured nor drawn a second
 // time. Only the pixels under the text's box need comparing; the least recently drawn text
 // makes room for a new one.
-class DrawnTexts {
-  public:
-    struct Drawn {
-        int width = 0;
-        Rect box;
-        Bitmap under;  // the target's pixels in the box before the text
-        Bitmap drawn;  // and with it
-    };
-
-    Drawn* Find(const std::string& key) {
-        const auto found = m_index.find(key);
-        if (found == m_index.end()) return nullptr;
-        m_order.splice(m_order.begin(), m_order, found->second);
-        return &found->second->second;
-    }
-    Drawn& Add(const std::string& key) {
-        if (m_index.size() >= kCapacity) {
-            m_index.erase(m_order.back().first);
-            m_order.pop_back();
-        }
-        m_order.emplace_front(key, Drawn());
-        m_index[key] = m_order.begin();
-        return m_order.front().second;
-    }
-
-    static std::string Key(const FontRenderer* font, int size, int align, int x, int y, uint32_t colour,
-                           std::u16string_view text) {
-        const int64_t fields[] = {static_cast<int64_t>(reinterpret_cast<uintptr_t>(font)),
-                                  static_cast<int64_t>(font->LoadNumber()),
-                                  size,
-                                  align,
-                                  x,
-                                  y,
-                                  colour,
-                                  g_textShadowOffset,
-                                  g_textShadowColour};
-        std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
-        key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
-        return key;
-    }
-
-  private:
-    // A help page sets a few hundred words.
-    static constexpr size_t kCapacity = 512;
-    std::list<std::pair<std::string, Drawn>> m_order;  // most recently drawn first
-    std::unordered_map<std::string, std::list<std::pair<std::string, Drawn>>::iterator> m_index;
+struct DrawnText {
+    int width = 0;
+    Rect box;
+    Bitmap under;  // the target's pixels in the box before the text
+    Bitmap drawn;  // and with it
 };
 
-DrawnTexts& RecentTexts() {
-    static DrawnTexts texts;
+// A help page sets a few hundred words.
+constexpr size_t kDrawnTexts = 512;
+
+RecentlyUsed<DrawnText>& RecentTexts() {
+    static RecentlyUsed<DrawnText> texts(kDrawnTexts);
     return texts;
+}
+
+// The fields of a key, then the text's units.
+template <size_t N>
+std::string TextKey(const int64_t (&fields)[N], std::u16string_view text) {
+    std::string key(reinterpret_cast<const char*>(fields), sizeof fields);
+    key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    return key;
+}
+
+std::string DrawnKey(const FontRenderer* font, int size, int align, int x, int y, uint32_t colour,
+                     std::u16string_view text) {
+    const int64_t fields[] = {static_cast<int64_t>(reinterpret_cast<uintptr_t>(font)),
+                              static_cast<int64_t>(font->LoadNumber()),
+                              size,
+                              align,
+                              x,
+                              y,
+                              colour,
+                              g_textShadowOffset,
+                              g_textShadowColour};
+    return TextKey(fields, text);
+}
+
+// What measuring a text left behind: its last line width, and how far below the first baseline
+// the pen's line ended.
+struct Measured {
+    int width = 0;
+    int linesDown = 0;
+};
+
+// Every menu item in three styles, the words of the help pages and the texts of the pages.
+constexpr size_t kMeasuredTexts = 2048;
+
+RecentlyUsed<Measured>& MeasuredTexts() {
+    static RecentlyUsed<Measured> texts(kMeasuredTexts);
+    return texts;
+}
+
+// A colour tag changes the font's colour as the text is walked; such a text is measured every
+// time, so that the font is left with the colour its own text gave it.
+bool HasColourTag(std::u16string_view text) {
+    return text.find(u"<0x") != std::u16string_view::npos;
 }
 
 bool SamePixels(const Bitmap& a, const Bitmap& b) {
@@ -176,6 +180,46 @@ std::string CacheName(const FontRenderer* font, int size, uint32_t colour, std::
     return name;
 }
 
+int MeasureOnTarget(FontRenderer* font, int size, int x, int y, uint32_t colour, const char16_t* text) {
+    if (!font || !text) return 0;
+    font->SetSize(size);
+    font->renderMode = FontRenderer::kThreshold;
+    const std::u16string_view all(text);
+    // A size of 0 or less leaves the face at the size it had, so its widths are not the size's.
+    // Texts longer than any formatted one are not kept, which bounds what the kept texts hold.
+    if (size <= 0 || all.size() > kMaxTextUnits || HasColourTag(all))
+        return FontRenderer::Measure(font, x, y, colour, all);
+
+    // The width depends on the font and its load and the size; not on x, nor on the colour. Which
+    // lines are reached depends on y and the clip rectangle's top and bottom; a text of one line
+    // stays on its baseline, so for it only whether that line is reached counts, and the texts
+    // measured on their own and in the menu layout share their measurements.
+    const bool oneLine = all.find(u'\n') == std::u16string_view::npos;
+    const int64_t baseline = y;
+    const bool reached = baseline <= FontRenderer::ClipBottom && baseline + 16 >= FontRenderer::ClipTop;
+    const int64_t fields[] = {static_cast<int64_t>(reinterpret_cast<uintptr_t>(font)),
+                              static_cast<int64_t>(font->LoadNumber()),
+                              size,
+                              oneLine,
+                              oneLine ? reached : baseline,
+                              oneLine ? 0 : FontRenderer::ClipTop,
+                              oneLine ? 0 : FontRenderer::ClipBottom};
+    const std::string key = TextKey(fields, all);
+    if (const Measured* known = MeasuredTexts().Find(key)) {
+        font->lineStartX = x;
+        font->penX = x + known->width;
+        font->penY = y + known->linesDown;
+        font->colour = colour;
+        font->lastLineWidth = known->width;
+        return known->width;
+    }
+    const int width = FontRenderer::Measure(font, x, y, colour, all);
+    Measured& measured = MeasuredTexts().Add(key);
+    measured.width = width;
+    measured.linesDown = font->penY - y;
+    return width;
+}
+
 void ForgetCachedSurface() {
     g_textCacheLast = nullptr;
     RefusedNames().clear();
@@ -185,13 +229,10 @@ void ForgetCachedSurface() {
 
 int MeasureTextWidth(FontRenderer* font, int size, uint32_t colour, const char16_t* text) {
     if (!font || !text) return 0;
-    // Only the pen's advance matters; the scratch pixels are never looked at.
+    // Nothing is drawn on the scratch bitmap: its height bounds the lines that count.
     static Bitmap scratch(400, 100, 32);
     ScopedFontTarget target(&scratch);
-    font->SetSize(size);
-    font->renderMode = FontRenderer::kThreshold;
-    FontRenderer::Printf(font, 0, size, colour, u"%s", text);
-    return font->lastLineWidth;
+    return TextDrawing::MeasureOnTarget(font, size, 0, size, colour, text);
 }
 
 int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align, int x, int y,
@@ -200,8 +241,8 @@ int DrawTextDirectArgs(Surface* target, FontRenderer* font, int size, int align,
     if (!font || !FormatText(text, &size, format, args, count)) return 0;
     if (!target) return MeasureTextWidth(font, size, colour, text);
 
-    const std::string key = DrawnTexts::Key(font, size, align, x, y, colour, text);
-    DrawnTexts::Drawn* drawn = RecentTexts().Find(key);
+    const std::string key = DrawnKey(font, size, align, x, y, colour, text);
+    DrawnText* drawn = RecentTexts().Find(key);
     Bitmap image;
     if (drawn) {
         if (!TheRenderer.CopySurfaceToImage(&image, target, &drawn->box)) return drawn->width;

@@ -73,6 +73,13 @@ const char16_t* ApplySizePrefix(const char16_t* text, int* size);
 std::string CacheName(const FontRenderer* font, int size, uint32_t colour, std::u16string_view text,
                       const std::string& levelName, int x, int y);
 
+// The last line width of text drawn literally at (x, y) on the current font target at that size
+// in threshold mode, found without drawing; the font is left at that size and mode, with its pen,
+// colour and last line width as drawing would leave them. A text measured before with the same
+// font (and load of it) and size, on lines the target reached alike, is answered from the texts
+// measured lately.
+int MeasureOnTarget(FontRenderer* font, int size, int x, int y, uint32_t colour, const char16_t* text);
+
 // Called whenever the renderer has released all its surfaces: forgets the last replaceable text
 // surface and the texts whose surface could not be made.
 void ForgetCachedSurface();

@@ -81,14 +81,28 @@ bool WriteRegularFile(const std::string& path, std::string_view bytes, bool appe
     return close(fd) == 0 && ok;
 }
 
-// Resolves the components of `path`; `keepLast` leaves the last one as written.
-std::optional<std::string> Resolve(std::string_view path, bool keepLast) {
+// The first `count` components of `path` as Resolve gives them when each exists as written:
+// joined by "/", after a "/" for an absolute path.
+std::string AsWritten(std::string_view path, const std::vector<std::string_view>& parts, size_t count) {
+    std::string joined = path[0] == '/' || path[0] == '\\' ? "/" : "";
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) joined += '/';
+        joined += parts[i];
+    }
+    return joined;
+}
+
+// Resolves the components of `path`; `keepLast` leaves the last one as written. The first `known`
+// components are known to exist as written, which is what looking them up would find.
+std::optional<std::string> Resolve(std::string_view path, bool keepLast, size_t known = 0) {
     if (path.empty()) return std::nullopt;
     const bool absolute = path[0] == '/' || path[0] == '\\';
-    std::string current = absolute ? "/" : "";
     auto parts = SplitComponents(path);
     if (parts.empty()) return absolute ? std::optional<std::string>("/") : std::nullopt;
-    for (size_t i = 0; i < parts.size(); ++i) {
+    known = std::min(known, parts.size());
+    std::string current = AsWritten(path, parts, known);
+    if (known > 0 && known < parts.size()) current += '/';
+    for (size_t i = known; i < parts.size(); ++i) {
         const std::string_view part = parts[i];
         const bool last = i + 1 == parts.size();
         std::string candidate = current + std::string(part);
@@ -128,7 +142,20 @@ bool NameLess(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> ResolvePath(std::string_view path) {
-    auto resolved = Resolve(path, false);
+    // The walk tries every component as written first. When the whole path, or its folder, exists
+    // as written, each component of it is found so, and one look-up of it stands for the walk's.
+    size_t known = 0;
+    if (!path.empty()) {
+        const auto parts = SplitComponents(path);
+        struct stat st {};
+        if (!parts.empty()) {
+            std::string written = AsWritten(path, parts, parts.size());
+            if (stat(written.c_str(), &st) == 0) return written;
+        }
+        if (parts.size() > 1 && stat(AsWritten(path, parts, parts.size() - 1).c_str(), &st) == 0)
+            known = parts.size() - 1;
+    }
+    auto resolved = Resolve(path, false, known);
     struct stat st {};
     if (!resolved || stat(resolved->c_str(), &st) != 0) return std::nullopt;
     return resolved;

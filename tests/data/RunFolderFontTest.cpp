@@ -13,6 +13,8 @@
 
 #include "data/RunFolder.h"
 #include "game/DataNames.h"
+#include "game/menus/Menu.h"
+#include "game/menus/TextDrawing.h"
 #include "platform/Bitmap.h"
 #include "platform/Files.h"
 #include "platform/FontRenderer.h"
@@ -163,6 +165,68 @@ TEST_F(RunFolderFontTest, DisplayModeItemIsMeasuredForItsWiderText) {
     ASSERT_NE(on, nullptr);
     ASSERT_NE(off, nullptr);
     EXPECT_LE(Measure(DataNames::Font::Menu, 32, on, false), Measure(DataNames::Font::Menu, 32, off, false));
+}
+
+// Measuring without drawing gives, for every text of the data set and every word of it in both
+// fonts at every size the game uses, the width that drawing the text gives (asked twice, so the
+// second answer comes from the texts measured lately), where texts are measured on their own and
+// where the menu layout measures them.
+TEST_F(RunFolderFontTest, MeasuringWithoutDrawingGivesTheDrawnWidthOfEveryText) {
+    std::set<int> sizes = {Menu::DefaultNormal.size, Menu::DefaultSelect.size, Menu::DefaultDisabled.size};
+    for (const DataNames::TextUse& use : DataNames::kTextUses) {
+        sizes.insert(use.size);
+    }
+    std::set<std::u16string> texts;
+    for (const TextEntry& entry : TextTable::Entries()) {
+        const std::u16string_view value(entry.value);
+        texts.emplace(value);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= value.size(); ++i) {
+            if (i == value.size() || value[i] == u' ') {
+                texts.emplace(value.substr(start, i - start));
+                start = i + 1;
+            }
+        }
+    }
+    ASSERT_GT(texts.size(), 100u);
+
+    // The drawing reference: Printf with the pen at (x, y) on a target of the given height.
+    auto drawn = [](FontRenderer& font, int size, int x, int y, int height, const std::u16string& text) {
+        Bitmap target(800, height, 32);
+        FontRenderer::SetTarget(&target);
+        font.SetSize(size);
+        font.renderMode = FontRenderer::kThreshold;
+        FontRenderer::Printf(&font, x, y, 0xFFFFFFFF, u"%s", text);
+        FontRenderer::SetTarget(nullptr);
+        return font.lastLineWidth;
+    };
+    int mismatches = 0;
+    for (DataNames::Font which : {DataNames::Font::Menu, DataNames::Font::Text}) {
+        FontRenderer& font = FontFor(which);
+        for (int size : sizes) {
+            for (const std::u16string& text : texts) {
+                SCOPED_TRACE(Narrow(text) + " at size " + std::to_string(size));
+                const int alone = drawn(font, size, 0, size, 100, text);
+                for (int round = 0; round < 2; ++round) {
+                    const int measured = MeasureTextWidth(&font, size, 0xFFFFFFFF, text.c_str());
+                    EXPECT_EQ(alone, measured);
+                    mismatches += alone != measured;
+                }
+                // The layout canvas: 2 x size high, the pen at x 1 and the baseline at 4 x size / 3.
+                Bitmap canvas(800, 2 * size, 32);
+                const int laid = drawn(font, size, 1, 4 * size / 3, 2 * size, text);
+                FontRenderer::SetTarget(&canvas);
+                const int measured =
+                    TextDrawing::MeasureOnTarget(&font, size, 1, 4 * size / 3, 0xFF00FF00, text.c_str());
+                FontRenderer::SetTarget(nullptr);
+                EXPECT_EQ(laid, measured);
+                mismatches += laid != measured;
+                if (mismatches > 10) {
+                    FAIL() << "more than 10 widths differ";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

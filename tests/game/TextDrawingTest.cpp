@@ -60,6 +60,55 @@ TEST_F(TextDrawingTest, MeasuringGivesTheLastLineAndNothingAboveSize100) {
     EXPECT_EQ(FontRenderer::Target, nullptr) << "no font is left aiming at the scratch bitmap";
 }
 
+// Measuring on a target, asked again and again at other places and on targets of other heights
+// (so that some answers come from the texts measured lately), gives what drawing there gives.
+TEST_F(TextDrawingTest, MeasuringOnATargetGivesWhatDrawingGivesWhereverTheLinesFall) {
+    const char16_t* texts[] = {u"Play",        u"", u"  ", u"two\nlines", u"three\nlines\nhere", u"\n",
+                               u"a<0xFF0000>b"};
+    struct Place {
+        int size, y, height;
+    } const places[] = {{20, 20, 100}, {20, 26, 40}, {20, 101, 100}, {20, -17, 100}, {20, -10, 100},
+                        {20, 90, 100}, {20, 60, 64}, {30, 40, 60},   {20, 20, 30}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Place& place : places) {
+            for (const char16_t* text : texts) {
+                SCOPED_TRACE(testing::Message() << "size " << place.size << " at y " << place.y
+                                                << " on height " << place.height << ", round " << round);
+                Bitmap target(400, place.height, 32);
+                FontRenderer::SetTarget(&target);
+                TextFont.SetSize(place.size);
+                FontRenderer::Printf(&TextFont, 3, place.y, 0xFFFFFFFF, u"%s", text);
+                const int width = TextFont.lastLineWidth, penY = TextFont.penY;
+                const uint32_t colour = TextFont.colour;
+                EXPECT_EQ(TextDrawing::MeasureOnTarget(&TextFont, place.size, 3, place.y, 0xFFFFFFFF, text),
+                          width);
+                EXPECT_EQ(TextFont.lastLineWidth, width);
+                EXPECT_EQ(TextFont.penX, 3 + width);
+                EXPECT_EQ(TextFont.penY, penY);
+                EXPECT_EQ(TextFont.colour, colour);
+                EXPECT_EQ(TextFont.pixelSize, place.size);
+                FontRenderer::SetTarget(nullptr);
+            }
+        }
+    }
+}
+
+// The texts measured lately belong to one load of a font: the same font object loaded again with
+// another face measures afresh.
+TEST_F(TextDrawingTest, AReloadedFontIsMeasuredAfresh) {
+    const char16_t* text = u"Measured twice";
+    const int before = MeasureTextWidth(&TextFont, 20, 0xFFFFFFFF, text);
+    ASSERT_TRUE(TextFont.Load("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"));
+    Bitmap scratch(400, 100, 32);
+    FontRenderer::SetTarget(&scratch);
+    TextFont.SetSize(20);
+    FontRenderer::Printf(&TextFont, 0, 20, 0xFFFFFFFF, u"%s", text);
+    FontRenderer::SetTarget(nullptr);
+    const int drawn = TextFont.lastLineWidth;
+    EXPECT_NE(drawn, before);
+    EXPECT_EQ(MeasureTextWidth(&TextFont, 20, 0xFFFFFFFF, text), drawn);
+}
+
 TEST_F(TextDrawingTest, DirectTextIsAlignedByItsMeasuredWidth) {
     const int w = MeasureTextWidth(&TextFont, 20, 0xFFFFFFFF, u"Centre");
     for (int align : {kAlignLeft, kAlignCentre, kAlignRight}) {

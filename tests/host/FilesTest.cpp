@@ -38,6 +38,11 @@ TEST_F(HostFiles, ResolvesProgramPathsWithoutRegardToCase) {
         {"Data\\Library\\text\\a.txt", "data/library/TEXT/A.TXT"},
         {"data/library/text/A.txt", "data/library/TEXT/A.TXT"},
         {"DATA\\PLAIN.BIN", "data/plain.bin"},
+        {"data\\library\\TEXT\\A.TXT", "data/library/TEXT/A.TXT"},  // as written
+        {"data\\library\\TEXT\\a.txt", "data/library/TEXT/A.TXT"},  // its folder as written
+        {"data\\library\\TEXT\\b.txt", nullptr},
+        {"data\\.\\library\\..\\\\plain.bin", "data/./library/../plain.bin"},
+        {"DATA\\.\\Library\\..\\plain.bin", "data/./library/../plain.bin"},
         {"Data\\Library\\missing\\a.txt", nullptr},  // a missing component
         {"Data\\plain.bin\\a.txt", nullptr},         // a file where a folder is expected
         {"Data\\Library\\Text\\b.txt", nullptr},

@@ -189,3 +189,96 @@ TEST_F(FontRendererTest, GlyphsAreClippedAtTheTargetsEdges) {
 }
 
 }  // namespace
+
+// Measuring leaves the font as drawing the same text at the same place leaves it (last line width,
+// pen, colour), for texts of every kind and for lines inside, above and below the target, and
+// leaves the target's pixels alone. Drawing is the reference: it rasterises every glyph reached.
+TEST_F(FontRendererTest, MeasuringLeavesWhatDrawingLeavesWithoutDrawing) {
+    const std::u16string longText(9000, u'W');  // cut where the text buffer ends
+    const std::u16string manyLines = [] {
+        std::u16string text;
+        for (int i = 0; i < 12; ++i)
+            text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"\n";
+        return text;
+    }();
+    const std::u16string texts[] = {
+        u"",
+        u" ",
+        u"     ",
+        u"Play",
+        u"High scores",
+        u"\n",
+        u"Longer line\nWord",
+        u"ends with a break\n",
+        u"\r\n\r\n",
+        u"\uFEFFab\r\nde",
+        u"<0xFF0000>Red\nRed",
+        u"ab<0xFF",
+        u"ab<0x",
+        u"<0x>x",
+        std::u16string(u"\uE000\uFFFF") + char16_t{0xD800},  // not in the font: its missing-glyph box
+        u"caf\u00e9 \u20ac\u2026 \u0416\u4e2d",
+        u"tab\there",
+        u"50%d %s",
+        longText,
+        manyLines,
+    };
+    struct Place {
+        int size, x, y, targetHeight;
+    } const places[] = {
+        {16, 0, 30, 60},  {30, 1, 40, 60},  {12, -6, 8, 60}, {20, 5, 61, 60},
+        {20, 0, -17, 60}, {20, 0, -30, 60}, {40, 3, 0, 60},  {16, 0, 30, 500},
+    };
+    for (const Place& place : places) {
+        for (const std::u16string& text : texts) {
+            SCOPED_TRACE(testing::Message()
+                         << "size " << place.size << " at " << place.x << "," << place.y << " on height "
+                         << place.targetHeight << ", text of " << text.size() << " units from U+" << std::hex
+                         << (text.empty() ? 0 : static_cast<unsigned>(text[0])));
+            Bitmap target(120, place.targetHeight, 32);
+            FontRenderer::SetTarget(&target);
+            m_font.SetSize(place.size);
+            m_font.renderMode = FontRenderer::kThreshold;
+            FontRenderer::Printf(&m_font, place.x, place.y, 0xFF00FF00, u"%s", text);
+            const int width = m_font.lastLineWidth, penX = m_font.penX, penY = m_font.penY;
+            const uint32_t colour = m_font.colour;
+
+            target.Clear();
+            m_font.lastLineWidth = m_font.penX = m_font.penY = -1;
+            EXPECT_EQ(width, FontRenderer::Measure(&m_font, place.x, place.y, 0xFF00FF00, text));
+            EXPECT_EQ(width, m_font.lastLineWidth);
+            EXPECT_EQ(penX, m_font.penX);
+            EXPECT_EQ(penY, m_font.penY);
+            EXPECT_EQ(place.x, m_font.lineStartX);
+            EXPECT_EQ(colour, m_font.colour);
+            EXPECT_EQ(0, CountPixels(target));
+        }
+    }
+}
+
+// A zero unit ends the text, as it ends what "%s" formats; and without a font nothing is measured.
+TEST_F(FontRendererTest, MeasuringStopsAtAZeroUnit) {
+    const std::u16string withZero(u"ab\0cd", 5);
+    EXPECT_EQ(Width(u"ab"), FontRenderer::Measure(&m_font, 0, 30, 0xFFFFFFFF, withZero));
+    EXPECT_EQ(0, FontRenderer::Measure(nullptr, 0, 30, 0xFFFFFFFF, u"ab"));
+    FontRenderer unloaded;
+    EXPECT_EQ(0, FontRenderer::Measure(&unloaded, 4, 30, 0xFFFFFFFF, u"ab"));
+    EXPECT_EQ(4, unloaded.penX);
+}
+
+// Sizes at which the rasteriser refuses glyphs: a glyph that cannot be drawn gives no advance when
+// measured either, and a large one that can be drawn gives its advance.
+TEST_F(FontRendererTest, MeasuringHugeGlyphsAgreesWithDrawingThem) {
+    Bitmap target(120, 60, 32);
+    for (int size : {3000, 40000}) {
+        SCOPED_TRACE(size);
+        FontRenderer::SetTarget(&target);
+        m_font.SetSize(size);
+        FontRenderer::Printf(&m_font, 0, 30, 0xFFFFFFFF, u"%s", u"W.");
+        const int drawn = m_font.lastLineWidth;
+        EXPECT_EQ(drawn, FontRenderer::Measure(&m_font, 0, 30, 0xFFFFFFFF, u"W."));
+        if (size == 3000) {
+            EXPECT_GT(drawn, 0);
+        }
+    }
+}

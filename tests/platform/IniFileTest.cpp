@@ -106,6 +106,28 @@ TEST(IniFile, LookupsAreExactAndDefaultToDefault) {
     EXPECT_TRUE(ini.GetStringBuffer(buffer, 0, "Name", "Game"));  // no room: nothing written
 }
 
+// A key repeated in a section, itself repeated, is found with its last value; a new text forgets
+// every section and key of the old one.
+TEST(IniFile, LookupsFindTheLastValueAndForgetReplacedTexts) {
+    IniFile ini;
+    ini.LoadText("[A]\nk=1\n[B]\nk=2\n[A]\nk=3\nj=4\n");
+    std::string s;
+    EXPECT_TRUE(ini.GetString(s, "k", "A"));
+    EXPECT_EQ(s, "3");
+    EXPECT_TRUE(ini.GetString(s, "k", "B"));
+    EXPECT_EQ(s, "2");
+    ini.LoadText("k=9\n");
+    EXPECT_FALSE(ini.GetString(s, "k", "A"));
+    EXPECT_FALSE(ini.GetString(s, "j", "A"));
+    EXPECT_TRUE(ini.GetString(s, "k"));
+    EXPECT_EQ(s, "9");
+    ini.SetValue(" k ", " 10 ", IniFile::kDefaultSection);
+    EXPECT_TRUE(ini.GetString(s, "k"));
+    EXPECT_EQ(s, "10");
+    ASSERT_EQ(ini.Sections().size(), 1u);
+    EXPECT_EQ(ini.Sections()[0].entries.size(), 1u);
+}
+
 TEST(IniFile, LoadReadsThroughTheFileLayerAndReplaces) {
     testing_support::FileLayerScope scope;
     testing_support::WriteFile(scope.dir() / "Data" / "Library" / "library.ini",
