@@ -28,6 +28,7 @@
 //                                              state and pictures folders
 //   Settings store       host/SettingsStore.h  host/posix
 //   Instance lock        host/InstanceLock.h   host/posix
+//   Memory               host/Memory.h         host/posix: large blocks kept for reuse
 //   Web opener           host/WebOpener.h      host/posix
 //   Debug output         host/Debug.h          standard error; the SDL window adds a message box
 //
@@ -40,6 +41,7 @@
 #include "host/Files.h"
 #include "host/Input.h"
 #include "host/InstanceLock.h"
+#include "host/Memory.h"
 #include "host/SettingsStore.h"
 #include "host/UserFolders.h"
 #include "host/WebOpener.h"

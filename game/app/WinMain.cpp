@@ -24,6 +24,7 @@
 #include "game/scores/HighScores.h"
 #include "host/Debug.h"
 #include "host/InstanceLock.h"
+#include "host/Memory.h"
 #include "platform/FontRenderer.h"
 #include "platform/Graphics.h"
 #include "platform/IniFile.h"
@@ -118,6 +119,7 @@ void ReadFullscreenSetting() {
 bool StartUp(void* instance, int showCommand, int* exitCode) {
     s_instance = instance;
     s_showCommand = showCommand;
+    host::KeepFreedLargeBlocks();
     // The options key is opened once the engine has started the log, so that a damaged file
     // moved aside is said there; nothing before reads or writes an option.
     if (!Engine::StartUp(nullptr)) return Fail("Engine::StartUp", exitCode);
