@@ -31,6 +31,7 @@ int32_t s_tickCounter = 0;
 float s_measuredRate = 0.0f;
 uint32_t s_callCount = 0;
 double s_lastMeasurement = 0.0;
+double s_lastCall = -1.0;  // clock reading of the previous call; negative before the first
 
 Level* CurrentLevelOf(Episode* episode) {
     return episode ? episode->GetCurrentLevel() : nullptr;
@@ -104,6 +105,16 @@ uint32_t GetTime() {
 float GetFps() {
     // Seconds in double: a float of the boot-relative clock loses whole milliseconds after hours.
     const double t = static_cast<double>(GetTime()) * 0.001;
+    // The rate is that of calls made one after another. After more than a second without a call
+    // (its caller was not drawn meanwhile) the calls before the pause say nothing of the rate now:
+    // a new measurement starts with this call, and the last rate stands until it ends.
+    const bool paused = s_lastCall >= 0.0 && t - s_lastCall > 1.0;
+    s_lastCall = t;
+    if (paused) {
+        s_callCount = 1;
+        s_lastMeasurement = t;
+        return s_measuredRate;
+    }
     ++s_callCount;
     if (t - s_lastMeasurement > 1.0) {
         s_measuredRate = static_cast<float>(static_cast<double>(s_callCount) / (t - s_lastMeasurement));
@@ -203,6 +214,7 @@ void ResetForTest() {
     s_measuredRate = 0.0f;
     s_callCount = 0;
     s_lastMeasurement = 0.0;
+    s_lastCall = -1.0;
     Output = OutputFolders{};
 }
 

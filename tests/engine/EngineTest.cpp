@@ -291,4 +291,27 @@ TEST(Engine, RateCountsCallsPerSecond) {
     EXPECT_NEAR(Engine::GetFps(), 3.0f / 1.001f, 1e-3f);
 }
 
+// The menu pages' runner asks for the rate each time it is drawn and is hidden for good below
+// 80 calls a second: a trip to pages that do not draw it must not read as a slow machine.
+TEST(Engine, RateIsOfCallsOneAfterAnotherNotAcrossAPause) {
+    host::null::ScopedManualClock clock(5000);
+    Engine::ResetForTest();
+    const auto callsAt = [&](uint32_t from, uint32_t to, uint32_t every) {
+        float rate = 0;
+        for (uint32_t now = from; now <= to; now += every) {
+            clock->Set(now);
+            rate = Engine::GetFps();
+        }
+        return rate;
+    };
+    EXPECT_NEAR(callsAt(5000, 7000, 10), 100.0f, 1.0f);
+    // Thirty seconds elsewhere: the first call after it keeps the last rate, and the calls from
+    // then on are measured on their own.
+    EXPECT_NEAR(callsAt(37000, 37000, 10), 100.0f, 1.0f);
+    EXPECT_NEAR(callsAt(37010, 38500, 10), 100.0f, 1.0f);
+    // A second without a call is no pause yet: it is measured, and so are calls that come slower.
+    EXPECT_LT(callsAt(39500, 39500, 10), 80.0f);
+    EXPECT_NEAR(callsAt(39520, 42000, 20), 50.0f, 1.0f);
+}
+
 }  // namespace
