@@ -103,4 +103,46 @@ TEST_F(RunFolderAnimationTest, EveryPieceActionCompilesPlaysItsFramesAndSignalsI
     }
 }
 
+// A piece leaves its rest for another action at any moment: removed, selected or activated. The
+// player keeps the rest of the resting action's wait when another action starts, so the resting
+// script must never wait long, or the piece would stand on its resting frame for the rest of that
+// wait before its own frames begin. Every piece's resting action is left at every 5 ms of its
+// first 3.5 s, and the next action's first command must run within the length of one resting frame.
+TEST_F(RunFolderAnimationTest, AnActionStartedFromRestBeginsWithinAShortFrame) {
+    // The slowest resting frame is a bonus's, 70 ms, and a step of 5 ms.
+    constexpr int kMaxStartMs = 80;
+    for (const PieceName& piece : Pieces()) {
+        SCOPED_TRACE(piece.name);
+        ASSERT_NE(Animations::Find(piece.name), nullptr);
+        for (const DataNames::ActionUse& use : DataNames::kPieceActions) {
+            if (std::strcmp(use.action, DataNames::Action::kStay) == 0 || (use.bonusesOnly && !piece.bonus)) {
+                continue;
+            }
+            SCOPED_TRACE(use.action);
+            int slowest = 0;
+            int slowestAfter = 0;
+            for (int restMs = 0; restMs <= 3500; restMs += 5) {
+                AnimationState state;
+                Animations::Play(piece.name, DataNames::Action::kStay, state);
+                for (int ms = 0; ms < restMs; ms += 5) {
+                    m_clock->Advance(5);
+                    Animations::Play(nullptr, nullptr, state);
+                }
+                Animations::Play(piece.name, use.action, state);
+                int started = 0;
+                while (state.commandIndex == 0 && started < 5000) {
+                    m_clock->Advance(5);
+                    started += 5;
+                    Animations::Play(nullptr, nullptr, state);
+                }
+                if (started > slowest) {
+                    slowest = started;
+                    slowestAfter = restMs;
+                }
+            }
+            EXPECT_LE(slowest, kMaxStartMs) << "left after " << slowestAfter << " ms of rest";
+        }
+    }
+}
+
 }  // namespace

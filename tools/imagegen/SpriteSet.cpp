@@ -179,9 +179,14 @@ void AddPiece(SpriteSet& set, int kind, bool largeField) {
     if (stayCount == 1) {
         stayScript = {"frame(0);"};
     } else if (kind <= 6) {
-        // Still for a while, then a glint runs across.
+        // Still for a while, then a glint runs across. The still part is many short frame commands,
+        // never one long delay: a play state keeps the rest of its wait when the piece starts
+        // another action, so after a long delay a removed or selected piece would stand on its
+        // resting frame for up to that delay before its own frames begin. 58 frames of 40 ms and
+        // a delay of 35 ms hold the first frame for 2650 ms.
+        stayScript.assign(58, "frame(0);");
         stayScript =
-            Then(Then({"frame(0);", "delay(2600);"}, "frame(1); frame(2); frame(3); frame(4); frame(5);"),
+            Then(Then(Then(stayScript, "delay(35);"), "frame(1); frame(2); frame(3); frame(4); frame(5);"),
                  "goto(0);");
     } else {
         stayScript = Then(Frames(0, stayCount - 1), "goto(0);");
