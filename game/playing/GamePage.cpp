@@ -65,11 +65,25 @@ void UpdatePieces(int32_t elapsed, FrameInfo* frame, Level* level) {
     }
 }
 
+// A piece between two cells holds both until its step ends, which takes longer than the stuck
+// frames at the lower levels: a fall or a move then frees the cell it left, and a swap may make a
+// line. A field is not stuck while such a step is under way.
+bool PieceInStep() {
+    const int32_t slots = PlayfieldCells::SlotsInUse();
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        const Piece* piece = g_pieceTable[slot];
+        if (piece && (piece->state == PieceState::Move || piece->state == PieceState::Fall ||
+                      piece->state == PieceState::Swap))
+            return true;
+    }
+    return false;
+}
+
 // True when the game ended in this frame by the field-cleared page (the frame ends); `gameOver`
 // tells whether the game-over page was stored.
 bool TestEndOfGame(int32_t elapsedMilliseconds, bool* gameOver) {
     *gameOver = false;
-    if (g_playfield.IsStuck()) {
+    if (g_playfield.IsStuck() && !PieceInStep()) {
         ++g_stuckFrames;
         const int64_t stuck = int64_t{g_stuckMilliseconds} + std::max(elapsedMilliseconds, 0);
         g_stuckMilliseconds = static_cast<int32_t>(std::min<int64_t>(stuck, INT32_MAX));
