@@ -65,16 +65,26 @@ void UpdatePieces(int32_t elapsed, FrameInfo* frame, Level* level) {
     }
 }
 
-// A piece between two cells holds both until its step ends, which takes longer than the stuck
-// frames at the lower levels: a fall or a move then frees the cell it left, and a swap may make a
-// line. A field is not stuck while such a step is under way.
-bool PieceInStep() {
+// A field with a piece on its way is not stuck yet, though no cell is free: a piece stepping
+// between two cells frees the one it leaves, an arrival may complete a line, a disappearing piece
+// frees its cell and a bonus taking effect removes pieces. Each of these can take longer than the
+// stuck frames, a step at the lower levels four hundred milliseconds.
+bool FieldChanging() {
     const int32_t slots = PlayfieldCells::SlotsInUse();
     for (int32_t slot = 0; slot < slots; ++slot) {
         const Piece* piece = g_pieceTable[slot];
-        if (piece && (piece->state == PieceState::Move || piece->state == PieceState::Fall ||
-                      piece->state == PieceState::Swap))
-            return true;
+        if (!piece) continue;
+        switch (piece->state) {
+            case PieceState::Move:
+            case PieceState::Fall:
+            case PieceState::Swap:
+            case PieceState::Appear:
+            case PieceState::Disappear:
+            case PieceState::Activate:
+                return true;
+            default:
+                break;
+        }
     }
     return false;
 }
@@ -83,7 +93,7 @@ bool PieceInStep() {
 // tells whether the game-over page was stored.
 bool TestEndOfGame(int32_t elapsedMilliseconds, bool* gameOver) {
     *gameOver = false;
-    if (g_playfield.IsStuck() && !PieceInStep()) {
+    if (g_playfield.IsStuck() && !FieldChanging()) {
         ++g_stuckFrames;
         const int64_t stuck = int64_t{g_stuckMilliseconds} + std::max(elapsedMilliseconds, 0);
         g_stuckMilliseconds = static_cast<int32_t>(std::min<int64_t>(stuck, INT32_MAX));

@@ -242,6 +242,28 @@ TEST_F(GamePageTest, APieceStepIntoTheLastFreeCellDoesNotEndTheGame) {
     }
 }
 
+// The arrival that fills the last free cell completes a line: the field stays full while the
+// arrival appears and while the line disappears, which together take longer than 31 frames of a
+// field at rest; the game goes on with the cells the line frees.
+TEST_F(GamePageTest, AnArrivalThatCompletesALineOnAFullFieldDoesNotEndTheGame) {
+    StartQuiet(kGameFalling);
+    level()->updateCallback = &GamePage::Update;
+    Frame();
+    FillField({{4, 0}});
+    // Its neighbours (3, 0) and (5, 0) are of colour 4.
+    Piece* arrival = Put(4, 4, 0, PieceState::Appear);
+    Frames(20);
+    Post(arrival, "BURN_END");
+    Frame();
+    ASSERT_EQ(CountInState(PieceState::Disappear), 3);
+    Frames(19);
+    for (Piece* piece : g_pieceTable)
+        if (piece && piece->state == PieceState::Disappear) Post(piece, "DESTROY_END");
+    Frame();
+    EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+    EXPECT_EQ(CountPieces(), 97);
+}
+
 TEST_F(GamePageTest, AFreedCellOnTheThirtiethFrameResetsTheCount) {
     StartQuiet(kGameLines);
     FillField();
