@@ -27,9 +27,8 @@
 
 namespace {
 
-// A field stuck for more than 30 frames in a row ends the game once those frames have also taken
-// 310 ms: the appearing and disappearing animations that free cells take about 220 ms, so the end
-// waits for them however fast the frames come.
+// A field stuck at rest for more than 30 frames in a row ends the game once those frames have also
+// taken 310 ms, so a faster loop never ends a game sooner than the pace the game is made for.
 constexpr int32_t kStuckFramesToEnd = 30;
 constexpr int32_t kStuckMillisecondsToEnd = 310;
 
