@@ -27,9 +27,8 @@
 
 namespace {
 
-// A field stuck for more than 30 frames in a row ends the game once those frames have also taken
-// 310 ms: the appearing and disappearing animations that free cells take about 220 ms, so the end
-// waits for them however fast the frames come.
+// A field stuck at rest for more than 30 frames in a row ends the game once those frames have also
+// taken 310 ms, so a faster loop never ends a game sooner than the pace the game is made for.
 constexpr int32_t kStuckFramesToEnd = 30;
 constexpr int32_t kStuckMillisecondsToEnd = 310;
 
@@ -65,11 +64,35 @@ void UpdatePieces(int32_t elapsed, FrameInfo* frame, Level* level) {
     }
 }
 
+// A field with a piece on its way is not stuck yet, though no cell is free: a piece stepping
+// between two cells frees the one it leaves, an arrival may complete a line, a disappearing piece
+// frees its cell and a bonus taking effect removes pieces. Each of these can take longer than the
+// stuck frames, a step at the lower levels four hundred milliseconds.
+bool FieldChanging() {
+    const int32_t slots = PlayfieldCells::SlotsInUse();
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        const Piece* piece = g_pieceTable[slot];
+        if (!piece) continue;
+        switch (piece->state) {
+            case PieceState::Move:
+            case PieceState::Fall:
+            case PieceState::Swap:
+            case PieceState::Appear:
+            case PieceState::Disappear:
+            case PieceState::Activate:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
 // True when the game ended in this frame by the field-cleared page (the frame ends); `gameOver`
 // tells whether the game-over page was stored.
 bool TestEndOfGame(int32_t elapsedMilliseconds, bool* gameOver) {
     *gameOver = false;
-    if (g_playfield.IsStuck()) {
+    if (g_playfield.IsStuck() && !FieldChanging()) {
         ++g_stuckFrames;
         const int64_t stuck = int64_t{g_stuckMilliseconds} + std::max(elapsedMilliseconds, 0);
         g_stuckMilliseconds = static_cast<int32_t>(std::min<int64_t>(stuck, INT32_MAX));

@@ -196,6 +196,74 @@ TEST_F(GamePageTest, AStuckFieldEndsTheGameAfterThirtyOneFramesAndAtLeast310Mill
     }
 }
 
+// A field whose last free cell is being entered is full only until the step ends: a fall or a move
+// into it frees the cell it leaves, and a swap may make a line. The step time at level 1 (400 ms)
+// is longer than the 31 frames of a field at rest, and the game goes on through it.
+TEST_F(GamePageTest, APieceStepIntoTheLastFreeCellDoesNotEndTheGame) {
+    const struct {
+        const char* name;
+        GameType type;
+        CellPos freeCell;  // (-1, -1): the field is full
+        CellPos stepper;
+        CellPos partner;  // the swap's other piece, or (-1, -1)
+    } cases[] = {
+        {"a fall into the last free cell", kGameFalling, {3, 9}, {3, 8}, {-1, -1}},
+        {"a move into the last free cell", kGameLines, {9, 9}, {9, 8}, {-1, -1}},
+        {"a swap on a full field", kGameFalling, {-1, -1}, {4, 5}, {5, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartQuiet(c.type);
+        level()->updateCallback = &GamePage::Update;
+        Frame();
+        FillField({c.freeCell});
+        Piece* stepper = g_playfield.FindPiece(c.stepper.x, c.stepper.y);
+        ASSERT_NE(stepper, nullptr);
+        if (c.partner.x >= 0) {
+            Piece* partner = g_playfield.FindPiece(c.partner.x, c.partner.y);
+            ASSERT_NE(partner, nullptr);
+            stepper->SetState(PieceState::Swap);
+            partner->SetState(PieceState::Swap);
+            stepper->nextCell = partner->cell;
+            partner->nextCell = stepper->cell;
+        } else if (c.type == kGameLines) {
+            stepper->target = c.freeCell;
+            stepper->SetState(PieceState::Move);
+        }
+        Frames(45);  // the step takes 400 ms
+        EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+        EXPECT_EQ(stepper->state, PieceState::Stay);
+        // After a swap the field is full and at rest: it ends 31 frames later.
+        if (c.partner.x >= 0) {
+            Frames(31);
+            EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
+        }
+        g_playfield.ClearPieces();
+    }
+}
+
+// The arrival that fills the last free cell completes a line: the field stays full while the
+// arrival appears and while the line disappears, which together take longer than 31 frames of a
+// field at rest; the game goes on with the cells the line frees.
+TEST_F(GamePageTest, AnArrivalThatCompletesALineOnAFullFieldDoesNotEndTheGame) {
+    StartQuiet(kGameFalling);
+    level()->updateCallback = &GamePage::Update;
+    Frame();
+    FillField({{4, 0}});
+    // Its neighbours (3, 0) and (5, 0) are of colour 4.
+    Piece* arrival = Put(4, 4, 0, PieceState::Appear);
+    Frames(20);
+    Post(arrival, "BURN_END");
+    Frame();
+    ASSERT_EQ(CountInState(PieceState::Disappear), 3);
+    Frames(19);
+    for (Piece* piece : g_pieceTable)
+        if (piece && piece->state == PieceState::Disappear) Post(piece, "DESTROY_END");
+    Frame();
+    EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+    EXPECT_EQ(CountPieces(), 97);
+}
+
 TEST_F(GamePageTest, AFreedCellOnTheThirtiethFrameResetsTheCount) {
     StartQuiet(kGameLines);
     FillField();
