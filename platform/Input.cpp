@@ -220,8 +220,11 @@ char GetTypedChar() {
     for (int k = 0; k < 256; ++k) {
         if (!KeyPressed[k]) continue;
         if (k == 0) return 0;
-        const bool shift = (KeyDown[0x2A] & 0x80) || (KeyDown[0x36] & 0x80);
         const CharPair pair = CharFor(static_cast<uint8_t>(k));
+        // A key without a character (Shift, Control, ...) going down in the same frame as a
+        // letter must not swallow the letter: it is passed over.
+        if (pair.plain == 0 && pair.shifted == 0) continue;
+        const bool shift = (KeyDown[0x2A] & 0x80) || (KeyDown[0x36] & 0x80);
         return shift ? pair.shifted : pair.plain;
     }
     return 0;

@@ -133,6 +133,7 @@ TEST_F(InputTest, TypedCharacters) {
         {{0x35}, kShift, '?'},
         {{0x39}, kShift, ' '},
         {{0x1D}, 0, 0},          // Control types nothing
+        {{0x1D, 0x2C}, 0, 'z'},  // nor keeps a letter from being typed
         {{0x2C, 0x1E}, 0, 'a'},  // two keys in one frame: the lower code wins
         {{0x1E, 0x10}, kShift, 'Q'},
     };
@@ -154,12 +155,12 @@ TEST_F(InputTest, TypedCharacters) {
     }
 }
 
-TEST_F(InputTest, ShiftGoingDownWithALetterOfHigherCodeTypesNothing) {
-    // Shift (0x2A) is the lowest new key and has no character.
+TEST_F(InputTest, ShiftGoingDownWithALetterOfHigherCodeTypesTheCapital) {
+    // Shift (0x2A) is the lowest new key and has no character: the letter is typed, shifted.
     m_device.Add(5, Kind::KeyDown, kShift);
     m_device.Add(5, Kind::KeyDown, 0x2C);
     Frame();
-    EXPECT_EQ(Input::GetTypedChar(), 0);
+    EXPECT_EQ(Input::GetTypedChar(), 'Z');
 }
 
 TEST_F(InputTest, FullScreenPositionIsClampedAndStoredClamped) {
