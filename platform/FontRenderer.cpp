@@ -32,6 +32,8 @@ void FontRenderer::Unload() {
     Files::Release(m_fontData);
     m_fontData = nullptr;
     m_fontSize = 0;
+    m_faceSize = 0;
+    m_advances.clear();
 }
 
 bool FontRenderer::Load(const char* path) {
@@ -68,7 +70,8 @@ void FontRenderer::SetTarget(Bitmap* target) {
 
 void FontRenderer::SetSize(int pixels) {
     pixelSize = pixels;
-    if (m_face && pixels > 0) FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(pixels));
+    if (m_face && pixels > 0 && FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(pixels)) == 0)
+        m_faceSize = pixels;
 }
 
 uint32_t FontRenderer::BlendCoverage(uint32_t pixel, uint32_t colour, int coverage, int mode) {
@@ -144,10 +147,25 @@ int FontRenderer::DrawGlyph(char16_t ch) {
 
 int FontRenderer::AdvanceGlyph(char16_t ch) {
     if (!m_face) return 0;
+    // Sizes past 65535 pixels are measured afresh each time.
+    const bool keyed = m_faceSize > 0 && m_faceSize <= 0xFFFF;
+    const uint32_t key = static_cast<uint32_t>(m_faceSize) << 16 | ch;
+    if (keyed) {
+        if (const auto known = m_advances.find(key); known != m_advances.end()) {
+            penX += known->second;
+            return known->second;
+        }
+    }
     FT_GlyphSlot slot = LoadGlyph(m_face, ch);
     // A glyph that fails to render gives no advance when drawn, so it gives none here either.
-    if (!slot || (!RendersSurely(slot) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)) return 0;
-    const int advance = static_cast<int>(slot->advance.x >> 6);
+    int advance = 0;
+    if (slot && (RendersSurely(slot) || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0))
+        advance = static_cast<int>(slot->advance.x >> 6);
+    if (keyed) {
+        // Bounded: the characters of a few sizes fit many times over.
+        if (m_advances.size() >= 65536) m_advances.clear();
+        m_advances.emplace(key, advance);
+    }
     penX += advance;
     return advance;
 }

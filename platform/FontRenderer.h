@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/Bitmap.h"
 #include "platform/WideText.h"
@@ -94,6 +95,11 @@ class FontRenderer {
     void Unload();
 
     uint64_t m_loadNumber = 0;
+    // The pixel size the face is set to (0: none yet), and the advances AdvanceGlyph gave at a
+    // size, by size and character: a glyph's hinted advance at a size never changes, and loading
+    // it again runs the hinter again.
+    int m_faceSize = 0;
+    std::unordered_map<uint32_t, int> m_advances;
     uint8_t* m_fontData = nullptr;
     int m_fontSize = 0;
     FT_LibraryRec_* m_library = nullptr;
