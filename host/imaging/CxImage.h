@@ -151,6 +151,9 @@ class CxImageGIF : public CxImage {
     // image data is passed over, not decoded, so an image whose data turns out damaged when it is
     // decoded is counted here although decoding stops there.
     static int CountFrames(CxMemFile* file);
+    // The same count, always through giflib's record reader; CountFrames reads the records itself
+    // when they are all whole and plain, and comes here for any other file.
+    static int CountFramesWalking(CxMemFile* file);
 
     // Writes the pixels of image whose index differs from transparentIndex (-1: none) into this
     // palette image at (left + x, top + y), counting rows from the top as GIF does; pixels that

@@ -132,7 +132,65 @@ bool CxImageGIF::DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames)
     return WalkFrames(file, frames, &count);
 }
 
+namespace {
+
+// The frame count of a file whose records are all whole and plain, read off the records alone:
+// a GIF header, the colour tables, extensions and images whose sub-blocks all end within the
+// file, LZW code sizes of 2 to 8, every image inside the logical screen and within the sizes
+// decoding takes, and the trailer. For such a file the walk below counts every image, which
+// giflib reads without an error. -1 for any other file, which the walk then counts.
+int PlainFrameCount(CxMemFile* file) {
+    const int64_t start = file->Tell();
+    int count = -1;
+    uint8_t header[13];
+    if (file->Read(header, sizeof(header), 1) == 1 && std::memcmp(header, "GIF8", 4) == 0) {
+        const int screenWidth = header[6] | header[7] << 8;
+        const int screenHeight = header[8] | header[9] << 8;
+        bool ok = !(header[10] & 0x80) || file->Seek(3ll << ((header[10] & 7) + 1), 1);
+        int images = 0;
+        while (ok) {
+            uint8_t introducer = 0;
+            if (file->Read(&introducer, 1, 1) != 1) break;
+            if (introducer == 0x3B) {
+                count = images;
+                break;
+            }
+            if (introducer == 0x21) {
+                ok = file->Seek(1, 1) && SkipSubBlocks(file);
+            } else if (introducer == 0x2C) {
+                uint8_t d[9];
+                uint8_t codeSize = 0;
+                ok = file->Read(d, sizeof(d), 1) == 1;
+                const int left = d[0] | d[1] << 8, top = d[2] | d[3] << 8;
+                const int width = d[4] | d[5] << 8, height = d[6] | d[7] << 8;
+                ok = ok && width > 0 && height > 0 && left + width <= screenWidth && top + height <= screenHeight &&
+                     width <= CxImage::kMaxSide && height <= CxImage::kMaxSide &&
+                     static_cast<int64_t>(width) * height <= CxImage::kMaxPixels;
+                if (ok && (d[8] & 0x80)) ok = file->Seek(3ll << ((d[8] & 7) + 1), 1);
+                ok = ok && file->Read(&codeSize, 1, 1) == 1 && codeSize >= 2 && codeSize <= 8 && SkipSubBlocks(file);
+                ++images;
+            } else {
+                ok = false;
+            }
+        }
+        // Every counted frame is at most the screen's size: the total the walk allows is kept.
+        if (count > 0 &&
+            static_cast<int64_t>(count) * screenWidth * screenHeight > CxImageGIF::kMaxTotalPixels)
+            count = -1;
+    }
+    file->Seek(start, 0);
+    return count;
+}
+
+}  // namespace
+
 int CxImageGIF::CountFrames(CxMemFile* file) {
+    if (!file) return 0;
+    if (const int plain = PlainFrameCount(file); plain >= 0) return plain;
+    return CountFramesWalking(file);
+}
+
+int CxImageGIF::CountFramesWalking(CxMemFile* file) {
     int count = 0;
     CxImageGIF walker;
     walker.WalkFrames(file, nullptr, &count);

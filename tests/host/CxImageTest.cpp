@@ -428,6 +428,32 @@ TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
         EXPECT_EQ(static_cast<size_t>(c.decoded), frames.list.size()) << c.name;
     }
     EXPECT_EQ(0, CxImageGIF::CountFrames(nullptr));
+
+    // Three whole-screen frames of 8192 x 8192: the third passes the total the walk allows.
+    // Counting reads no image data, so a byte of it stands for each.
+    std::vector<uint8_t> huge = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x20, 0x00, 0x20, 0x00, 0x00, 0x00};
+    for (int i = 0; i < 3; ++i)
+        huge.insert(huge.end(), {0x2C, 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x20, 0x00, 8, 1, 0, 0});
+    huge.push_back(0x3B);
+    CxMemFile hugeFile(huge.data(), huge.size());
+    EXPECT_EQ(2, CxImageGIF::CountFrames(&hugeFile));
+
+    // Reading a plain file's records directly counts what the walk through giflib counts, for
+    // each file above cut at every length and with every byte changed in turn.
+    for (const auto& c : cases) {
+        const auto same = [&](const std::vector<uint8_t>& bytes, const std::string& how) {
+            CxMemFile direct(bytes.data(), bytes.size()), walked(bytes.data(), bytes.size());
+            ASSERT_EQ(CxImageGIF::CountFramesWalking(&walked), CxImageGIF::CountFrames(&direct)) << c.name << how;
+        };
+        for (size_t length = 0; length <= c.bytes.size(); ++length)
+            same({c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(length)}, " cut at " + std::to_string(length));
+        for (size_t at = 0; at < c.bytes.size(); ++at)
+            for (const uint8_t value : {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x3B}, uint8_t{0x80}, uint8_t{0xFF}}) {
+                std::vector<uint8_t> changed = c.bytes;
+                changed[at] = value;
+                same(changed, " with byte " + std::to_string(at) + " := " + std::to_string(value));
+            }
+    }
 }
 
 TEST(CxImageGifTest, DecodeDetectsGifAndKeepsTheFirstFrame) {
