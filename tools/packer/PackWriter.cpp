@@ -32,10 +32,17 @@ bool BuildPack(const std::vector<PackInput>& files, std::vector<uint8_t>* out, s
             if (error) *error = "cannot store the name '" + file.name + "'";
             return false;
         }
-        uLongf storedSize = compressBound(static_cast<uLong>(file.data.size()));
+        const uLong size = static_cast<uLong>(file.data.size());
+        uLongf storedSize = compressBound(size);
         std::vector<uint8_t> stored(storedSize);
-        if (compress(stored.data(), &storedSize, file.data.data(), static_cast<uLong>(file.data.size())) !=
-            Z_OK) {
+        int result = compress(stored.data(), &storedSize, file.data.data(), size);
+        // What deflate hardly shrinks (pictures, music and sounds compressed already) goes in
+        // stored blocks: the reader then inflates it at the speed of a copy.
+        if (result == Z_OK && storedSize > size - size / 4) {
+            storedSize = compressBound(size);
+            result = compress2(stored.data(), &storedSize, file.data.data(), size, Z_NO_COMPRESSION);
+        }
+        if (result != Z_OK) {
             if (error) *error = "cannot compress '" + file.name + "'";
             return false;
         }
