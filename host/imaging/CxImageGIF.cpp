@@ -158,7 +158,7 @@ int PlainFrameCount(CxMemFile* file) {
             if (introducer == 0x21) {
                 ok = file->Seek(1, 1) && SkipSubBlocks(file);
             } else if (introducer == 0x2C) {
-                uint8_t d[9];
+                uint8_t d[9] = {};
                 uint8_t codeSize = 0;
                 ok = file->Read(d, sizeof(d), 1) == 1;
                 const int left = d[0] | d[1] << 8, top = d[2] | d[3] << 8;
