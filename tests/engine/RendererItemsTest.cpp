@@ -2,7 +2,10 @@
 // cursor, clipped blits and the release of every surface.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RendererFixture.h"
+#include "engine/scene/Engine.h"
 #include "tools/imagegen/GifWriter.h"
 
 using library_fixture::Tga24;
@@ -278,7 +281,11 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
             }
             // Across the layer's edge into its transparent part, leaving a trail there.
             if (frame < 16) mover->vPosition.x += 3;
-            if (prepared) TheRenderer.PrepareItems();
+            // A target that does not record its changes is drawn whole.
+            if (prepared)
+                TheRenderer.PrepareItems();
+            else
+                back->RecordChanges(false);
             TheRenderer.DrawLayers(back);
             TheRenderer.DrawItems(back);
             frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
@@ -305,6 +312,99 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
     TheRenderer.DrawLayers(back);
     TheRenderer.DrawItems(back);
     EXPECT_EQ(Screen(300, 300), 0xABCDEFu);
+}
+
+// The engine's frame runs the level's draw-before callback between the layer and the items: the
+// callback may draw, change the items, the cache's settings, the camera or the level, or let go
+// of every surface, and the items drawn after it come out as in the whole redraw, with and
+// without the item cache.
+std::function<void()> s_drawBefore;
+void DrawBefore(Surface*) {
+    if (s_drawBefore) s_drawBefore();
+}
+
+TEST_F(RendererItemsTest, WhatTheDrawBeforeCallbackDoesShowsAsInTheWholeRedraw) {
+    Level* wide = MakeLevel(2, "Wide", 1600, 600);
+    wide->backgroundName = "grey";
+    Level* other = MakeLevel(1, "Other", 800, 600);
+    other->backgroundName = "grey";
+    m_level = wide;
+    Surface* back = Graphics::BackBuffer;
+    auto marker = host::Surface::Create(6, 6);
+    marker->Fill(0x00C0FFEE);
+    marker->Row(2)[2] = 0;
+    marker->SetColorKey(0, 0);
+    Item* still = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> drawBefore;
+    } cases[] = {
+        {"draws keyed over an item", [&] { back->BltFast(8, 8, marker.get(), nullptr, host::kBltFastSrcColorKey); }},
+        {"moves an item", [&] { still->vPosition = Vector2(60, 60); }},
+        {"hides an item", [&] { still->bVisible = 0; }},
+        {"adds an item", [&] { AddItem("Item.ball", 200, 200); }},
+        {"removes an item", [&] {
+             std::erase(m_level->items, still);
+             delete still;
+         }},
+        {"switches the cache", [&] { TheRenderer.useItemCache = !TheRenderer.useItemCache; }},
+        {"clears the cache", [&] { TheRenderer.itemCacheDirty = 1; }},
+        {"moves the camera", [&] { TheRenderer.cameraX = 50; }},
+        {"lets go of every surface", [&] { TheRenderer.ReleaseAllSurfaces(); }},
+        {"changes the level", [&] {
+             MakeCurrent(other);
+             TheRenderer.OnSceneChanged(other);
+         }},
+    };
+    wide->drawBeforeCallback = &DrawBefore;
+    for (const Case& c : cases) {
+        for (const bool cache : {false, true}) {
+            const auto run = [&](bool whole) {
+                for (Level* level : {wide, other}) {
+                    for (Object* item : level->items) delete item;
+                    level->items.clear();
+                }
+                m_clock->Set(1000);
+                back->RecordChanges(false);
+                back->Fill(0x00203040);
+                back->ClearChanges();
+                TheRenderer.useItemCache = cache;
+                TheRenderer.itemCacheDirty = 1;
+                TheRenderer.cameraX = 0;
+                MakeCurrent(wide);
+                TheRenderer.OnSceneChanged(wide);
+                still = AddItem("Item.ball", 10, 10);
+                Item* mover = AddItem("Item.wide", 300, 380, 1);
+                std::vector<std::vector<uint32_t>> frames;
+                for (int frame = 0; frame < 8; ++frame) {
+                    mover->vPosition.y += 2;
+                    s_drawBefore = frame == 4 ? c.drawBefore : nullptr;
+                    if (whole) {
+                        // The frame's steps one by one, on a target drawn whole as it does not
+                        // record its changes.
+                        back->RecordChanges(false);
+                        TheRenderer.DrawLayers(back);
+                        DrawBefore(back);
+                        TheRenderer.DrawItems(back);
+                    } else {
+                        EXPECT_TRUE(Engine::Frame());
+                    }
+                    frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
+                }
+                s_drawBefore = nullptr;
+                return frames;
+            };
+            const std::vector<std::vector<uint32_t>> whole = run(true);
+            const std::vector<std::vector<uint32_t>> redrawn = run(false);
+            for (size_t frame = 0; frame < whole.size(); ++frame) {
+                const auto [a, b] = std::mismatch(whole[frame].begin(), whole[frame].end(), redrawn[frame].begin());
+                EXPECT_TRUE(a == whole[frame].end())
+                    << c.what << (cache ? ", with the cache" : "") << ": frame " << frame << ", pixel "
+                    << (a - whole[frame].begin()) << ": " << std::hex << *a << " against " << *b;
+            }
+        }
+    }
+    wide->drawBeforeCallback = nullptr;
 }
 
 TEST_F(RendererItemsTest, SpriteSheetsAreLaidOutInRowsOf800Pixels) {
