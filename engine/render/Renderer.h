@@ -201,7 +201,8 @@ class Renderer : public VariableHolder {
     Rect m_cacheHeld;
     // The items of the pass in draw order.
     std::vector<Item*> m_drawList;
-    // PrepareItems' work after the scroll.
+    // The items pass up to the drawing, by the scroll as it stands: what PrepareItems does after
+    // bringing the scroll up to date, and what DrawItems does when nothing prepared the items.
     void PlayItems();
     // The prepared items pass: the items drawn straight to the target, in order, and the cache
     // to blit after them (null: none).

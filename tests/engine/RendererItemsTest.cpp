@@ -339,7 +339,8 @@ TEST_F(RendererItemsTest, WhatTheDrawBeforeCallbackDoesShowsAsInTheWholeRedraw) 
         const char* what;
         std::function<void()> drawBefore;
     } cases[] = {
-        {"draws keyed over an item", [&] { back->BltFast(8, 8, marker.get(), nullptr, host::kBltFastSrcColorKey); }},
+        {"draws keyed over an item",
+         [&] { back->BltFast(8, 8, marker.get(), nullptr, host::kBltFastSrcColorKey); }},
         {"moves an item", [&] { still->vPosition = Vector2(60, 60); }},
         {"hides an item", [&] { still->bVisible = 0; }},
         {"adds an item", [&] { AddItem("Item.ball", 200, 200); }},
@@ -397,7 +398,8 @@ TEST_F(RendererItemsTest, WhatTheDrawBeforeCallbackDoesShowsAsInTheWholeRedraw) 
             const std::vector<std::vector<uint32_t>> whole = run(true);
             const std::vector<std::vector<uint32_t>> redrawn = run(false);
             for (size_t frame = 0; frame < whole.size(); ++frame) {
-                const auto [a, b] = std::mismatch(whole[frame].begin(), whole[frame].end(), redrawn[frame].begin());
+                const auto [a, b] =
+                    std::mismatch(whole[frame].begin(), whole[frame].end(), redrawn[frame].begin());
                 EXPECT_TRUE(a == whole[frame].end())
                     << c.what << (cache ? ", with the cache" : "") << ": frame " << frame << ", pixel "
                     << (a - whole[frame].begin()) << ": " << std::hex << *a << " against " << *b;
