@@ -133,10 +133,10 @@ class RendererItemsTest : public RendererTest {
     static void ExpectSameFrames(const Frames& whole, const Frames& redrawn, const std::string& what) {
         ASSERT_EQ(whole.size(), redrawn.size());
         for (size_t frame = 0; frame < whole.size(); ++frame) {
-            const auto [a, b] = std::mismatch(whole[frame].begin(), whole[frame].end(), redrawn[frame].begin());
-            EXPECT_TRUE(a == whole[frame].end()) << what << ": frame " << frame << ", pixel "
-                                                 << (a - whole[frame].begin()) << ": " << std::hex << *a
-                                                 << " against " << *b;
+            const std::vector<uint32_t>& w = whole[frame];
+            const auto [a, b] = std::mismatch(w.begin(), w.end(), redrawn[frame].begin());
+            EXPECT_TRUE(a == w.end()) << what << ": frame " << frame << ", pixel " << (a - w.begin()) << ": "
+                                      << std::hex << *a << " against " << *b;
         }
     }
 
