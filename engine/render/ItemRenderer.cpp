@@ -81,7 +81,11 @@ void EraseFromCache(Surface* cache, int x, int y, int width, int height) {
 void Renderer::PrepareItems() {
     // Items are placed by the scroll that the layers are drawn with this frame.
     UpdateScroll();
+    PlayItems();
     m_prepared = true;
+}
+
+void Renderer::PlayItems() {
     m_directItems.clear();
     m_preparedCache = nullptr;
     if (Input::KeyDown[kKeyHideItems] & 0x80) return;
@@ -181,8 +185,9 @@ void Renderer::PrepareItems() {
 
 void Renderer::DrawItems(Surface* target) {
     if (!m_prepared) {
+        // By the scroll the layers were drawn with; the cache, if any, goes over all it holds.
         m_baseTarget = nullptr;
-        PrepareItems();
+        PlayItems();
     }
     m_prepared = false;
     for (const DirectItem& item : m_directItems) {

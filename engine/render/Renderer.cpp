@@ -143,7 +143,9 @@ void Renderer::DrawLayers(Surface* target) {
     const bool parallax = level && level->bUseParallax;
     m_baseTarget = nullptr;
     if (!target) return;
-    if (parallax || !m_prepared) {
+    // Unprepared, the items pass runs after whatever comes between: the layer can be drawn only
+    // where the target changed while the cache stays out of it.
+    if (parallax || (!m_prepared && useItemCache)) {
         if (parallax) {
             layers[1].Draw(target, &view);
             layers[2].Draw(target, &view);

@@ -99,7 +99,10 @@ class Renderer : public VariableHolder {
     // item cache gave it last frame (the target records its changes from then on), and DrawItems
     // puts the cache back over the same parts and wherever the target changed in between. Every
     // pixel ends as a whole redraw would leave it, as long as whatever else draws on the target
-    // writes through the surface's recorded calls (BltFast, Fill, Lock).
+    // writes through the surface's recorded calls (BltFast, Fill, Lock). Without PrepareItems the
+    // items play in DrawItems, after whatever the caller draws or changes in between, and
+    // DrawLayers draws again only where the target changed while the cache is off, all of it
+    // while the cache is on.
     void OnSceneChanged(Level* level);
     void DrawLayers(Surface* target);
     void UpdateScroll();
@@ -198,6 +201,9 @@ class Renderer : public VariableHolder {
     Rect m_cacheHeld;
     // The items of the pass in draw order.
     std::vector<Item*> m_drawList;
+    // The items pass up to the drawing, by the scroll as it stands: what PrepareItems does after
+    // bringing the scroll up to date, and what DrawItems does when nothing prepared the items.
+    void PlayItems();
     // The prepared items pass: the items drawn straight to the target, in order, and the cache
     // to blit after them (null: none).
     struct DirectItem {

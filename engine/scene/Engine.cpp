@@ -165,8 +165,11 @@ bool Frame() {
     if (!backBuffer) return false;
 
     // The items are played and the item cache brought up to date first, so that the layer is
-    // drawn again wherever the cache changes.
-    TheRenderer.PrepareItems();
+    // drawn again wherever the cache changes; not when a draw-before callback comes between the
+    // layer and the items, since it may move, add or remove items, switch the cache or the level,
+    // or let go of surfaces: the items then play after it.
+    if (Level* level = CurrentLevelOf(episode); !level || !level->drawBeforeCallback)
+        TheRenderer.PrepareItems();
     TheRenderer.DrawLayers(backBuffer);
     if (Level* level = CurrentLevelOf(episode); level && level->drawBeforeCallback)
         level->drawBeforeCallback(backBuffer);

@@ -2,7 +2,13 @@
 // cursor, clipped blits and the release of every surface.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "RendererFixture.h"
+#include "engine/scene/Engine.h"
 #include "tools/imagegen/GifWriter.h"
 
 using library_fixture::Tga24;
@@ -90,6 +96,48 @@ class RendererItemsTest : public RendererTest {
     static void Frame() {
         TheRenderer.DrawLayers(Graphics::BackBuffer);
         TheRenderer.DrawItems(Graphics::BackBuffer);
+    }
+
+    // A level of the grey background, and a 6 x 6 marker to draw over it.
+    Level* GreyLevel(int column, const std::string& name, float width, float height) {
+        Level* level = MakeLevel(column, name, width, height);
+        level->backgroundName = "grey";
+        return level;
+    }
+    static std::unique_ptr<Surface> Marker() {
+        std::unique_ptr<Surface> marker = host::Surface::Create(6, 6);
+        marker->Fill(0x00C0FFEE);
+        return marker;
+    }
+
+    // The start of one run of frames compared with another: no items, the clock at 1000 ms, the
+    // back buffer filled and not recording, the cache as asked and cleared, the camera at 0, the
+    // level current with its layer built.
+    void StartRun(Level* level, bool cache) {
+        for (Object* item : level->items) delete item;
+        level->items.clear();
+        m_clock->Set(1000);
+        Surface* back = Graphics::BackBuffer;
+        back->RecordChanges(false);
+        back->Fill(0x00203040);
+        back->ClearChanges();
+        TheRenderer.useItemCache = cache;
+        TheRenderer.itemCacheDirty = 1;
+        TheRenderer.cameraX = 0;
+        MakeCurrent(level);
+        TheRenderer.OnSceneChanged(level);
+        m_level = level;
+    }
+
+    using Frames = std::vector<std::vector<uint32_t>>;
+    static void ExpectSameFrames(const Frames& whole, const Frames& redrawn, const std::string& what) {
+        ASSERT_EQ(whole.size(), redrawn.size());
+        for (size_t frame = 0; frame < whole.size(); ++frame) {
+            const std::vector<uint32_t>& w = whole[frame];
+            const auto [a, b] = std::mismatch(w.begin(), w.end(), redrawn[frame].begin());
+            EXPECT_TRUE(a == w.end()) << what << ": frame " << frame << ", pixel " << (a - w.begin()) << ": "
+                                      << std::hex << *a << " against " << *b;
+        }
     }
 
     host::null::ScopedManualClock m_clock{1000};
@@ -233,33 +281,19 @@ TEST_F(RendererItemsTest, AWideItemLeavesNoGhostInTheCache) {
 TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw) {
     // Smaller than the screen: the layer is transparent at the right and bottom, where whatever
     // was drawn before stays. Wider than the screen: the camera moves once.
-    Level* small = MakeLevel(1, "Small", 600, 400);
-    small->backgroundName = "grey";
-    Level* wide = MakeLevel(2, "Wide", 1600, 600);
-    wide->backgroundName = "grey";
+    Level* small = GreyLevel(1, "Small", 600, 400);
+    Level* wide = GreyLevel(2, "Wide", 1600, 600);
     Surface* back = Graphics::BackBuffer;
-    auto marker = host::Surface::Create(6, 6);
-    marker->Fill(0x00C0FFEE);
+    const std::unique_ptr<Surface> marker = Marker();
     Bitmap stamp(5, 3, 32);
     std::fill(stamp.Pixels32(), stamp.Pixels32() + 15, 0xFF445566u);
 
     const auto run = [&](Level* level, bool prepared) {
-        for (Object* item : level->items) delete item;
-        level->items.clear();
-        m_clock->Set(1000);
-        back->RecordChanges(false);
-        back->Fill(0x00203040);
-        back->ClearChanges();
-        TheRenderer.useItemCache = 1;
-        TheRenderer.itemCacheDirty = 1;
-        TheRenderer.cameraX = 0;
-        MakeCurrent(level);
-        TheRenderer.OnSceneChanged(level);
-        m_level = level;
+        StartRun(level, true);
         Item* still = AddItem("Item.ball", 10, 10);
         Item* mover = AddItem("Item.ball", 590, 100, 2);
         AddItem("Item.wide", 300, 380, 1);
-        std::vector<std::vector<uint32_t>> frames;
+        Frames frames;
         for (int frame = 0; frame < 24; ++frame) {
             switch (frame) {
             case 3: m_clock->Advance(1500); break;                // every ball shows its next frame
@@ -278,7 +312,11 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
             }
             // Across the layer's edge into its transparent part, leaving a trail there.
             if (frame < 16) mover->vPosition.x += 3;
-            if (prepared) TheRenderer.PrepareItems();
+            // A target that does not record its changes is drawn whole.
+            if (prepared)
+                TheRenderer.PrepareItems();
+            else
+                back->RecordChanges(false);
             TheRenderer.DrawLayers(back);
             TheRenderer.DrawItems(back);
             frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
@@ -286,15 +324,8 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
         return frames;
     };
     for (Level* level : {wide, small}) {
-        const std::vector<std::vector<uint32_t>> whole = run(level, false);
-        const std::vector<std::vector<uint32_t>> redrawn = run(level, true);
-        ASSERT_EQ(whole.size(), redrawn.size());
-        for (size_t frame = 0; frame < whole.size(); ++frame) {
-            const auto [a, b] = std::mismatch(whole[frame].begin(), whole[frame].end(), redrawn[frame].begin());
-            ASSERT_TRUE(a == whole[frame].end()) << level->sName << " frame " << frame << ", pixel "
-                                                 << (a - whole[frame].begin()) << ": " << std::hex << *a
-                                                 << " against " << *b;
-        }
+        const Frames whole = run(level, false);
+        ExpectSameFrames(whole, run(level, true), level->sName);
     }
     EXPECT_EQ(Screen(703, 503), 0xC0FFEEu);  // the marker in the transparent part stays
     EXPECT_EQ(Screen(203, 203), 0x808080u);  // the one over the layer is gone
@@ -305,6 +336,80 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
     TheRenderer.DrawLayers(back);
     TheRenderer.DrawItems(back);
     EXPECT_EQ(Screen(300, 300), 0xABCDEFu);
+}
+
+// The engine's frame runs the level's draw-before callback between the layer and the items: the
+// callback may draw, change the items, the cache's settings, the camera or the level, or let go
+// of every surface, and the items drawn after it come out as in the whole redraw, with and
+// without the item cache.
+std::function<void()> s_drawBefore;
+void DrawBefore(Surface*) {
+    if (s_drawBefore) s_drawBefore();
+}
+
+TEST_F(RendererItemsTest, WhatTheDrawBeforeCallbackDoesShowsAsInTheWholeRedraw) {
+    Level* wide = GreyLevel(2, "Wide", 1600, 600);
+    Level* other = GreyLevel(1, "Other", 800, 600);
+    Surface* back = Graphics::BackBuffer;
+    const std::unique_ptr<Surface> marker = Marker();
+    marker->Row(2)[2] = 0;  // a transparent pixel
+    marker->SetColorKey(0, 0);
+    Item* still = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> drawBefore;
+    } cases[] = {
+        {"draws keyed over an item",
+         [&] { back->BltFast(8, 8, marker.get(), nullptr, host::kBltFastSrcColorKey); }},
+        {"moves an item", [&] { still->vPosition = Vector2(60, 60); }},
+        {"hides an item", [&] { still->bVisible = 0; }},
+        {"adds an item", [&] { AddItem("Item.ball", 200, 200); }},
+        {"removes an item", [&] {
+             std::erase(m_level->items, still);
+             delete still;
+         }},
+        {"switches the cache", [&] { TheRenderer.useItemCache = !TheRenderer.useItemCache; }},
+        {"clears the cache", [&] { TheRenderer.itemCacheDirty = 1; }},
+        {"moves the camera", [&] { TheRenderer.cameraX = 50; }},
+        {"lets go of every surface", [&] { TheRenderer.ReleaseAllSurfaces(); }},
+        {"changes the level", [&] {
+             MakeCurrent(other);
+             TheRenderer.OnSceneChanged(other);
+         }},
+    };
+    wide->drawBeforeCallback = &DrawBefore;
+    for (const Case& c : cases) {
+        for (const bool cache : {false, true}) {
+            const auto run = [&](bool whole) {
+                for (Object* item : other->items) delete item;
+                other->items.clear();
+                StartRun(wide, cache);
+                still = AddItem("Item.ball", 10, 10);
+                Item* mover = AddItem("Item.wide", 300, 380, 1);
+                Frames frames;
+                for (int frame = 0; frame < 8; ++frame) {
+                    mover->vPosition.y += 2;
+                    s_drawBefore = frame == 4 ? c.drawBefore : nullptr;
+                    if (whole) {
+                        // The frame's steps one by one, on a target drawn whole as it does not
+                        // record its changes.
+                        back->RecordChanges(false);
+                        TheRenderer.DrawLayers(back);
+                        DrawBefore(back);
+                        TheRenderer.DrawItems(back);
+                    } else {
+                        EXPECT_TRUE(Engine::Frame());
+                    }
+                    frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
+                }
+                s_drawBefore = nullptr;
+                return frames;
+            };
+            const Frames whole = run(true);
+            ExpectSameFrames(whole, run(false), std::string(c.what) + (cache ? ", with the cache" : ""));
+        }
+    }
+    wide->drawBeforeCallback = nullptr;
 }
 
 TEST_F(RendererItemsTest, SpriteSheetsAreLaidOutInRowsOf800Pixels) {
