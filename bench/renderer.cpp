@@ -7,10 +7,10 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationSurfaces.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Episode.h"
 #include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
-#include "engine/render/Renderer.h"
 #include "host/null/NullWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
@@ -33,7 +33,8 @@ class Frames : public AnimationFrames {
             for (int x = 0; x < kSide; ++x) {
                 const int dx = x - kSide / 2, dy = y - kSide / 2;
                 const bool inside = dx * dx + dy * dy < (kSide / 2) * (kSide / 2);
-                m_frame.Pixels32()[y * kSide + x] = (x == 0 && y == 0) || !inside ? 0xFF000000u : 0xFF2060A0u + frame;
+                m_frame.Pixels32()[y * kSide + x] =
+                    (x == 0 && y == 0) || !inside ? 0xFF000000u : 0xFF2060A0u + frame;
             }
         return &m_frame;
     }
@@ -63,7 +64,8 @@ struct Scene {
         level->cAmbient = 0xFFFFFF;
         for (int i = 0; i < kItems; ++i) {
             auto* item = new Item;
-            item->vPosition = Vector2(static_cast<float>((i % 10) * 76 + 10), static_cast<float>((i / 10) * 70 + 20));
+            item->vPosition =
+                Vector2(static_cast<float>((i % 10) * 76 + 10), static_cast<float>((i / 10) * 70 + 20));
             item->drawOrder = i % 7;
             Animations::Play("ball", "Stay", item->animState);
             level->items.push_back(item);
@@ -97,8 +99,12 @@ void Frame(benchmark::State& state, bool cache) {
     TheRenderer.useItemCache = 0;
 }
 
-void LayersAndItems(benchmark::State& state) { Frame(state, false); }
-void LayersAndCachedItems(benchmark::State& state) { Frame(state, true); }
+void LayersAndItems(benchmark::State& state) {
+    Frame(state, false);
+}
+void LayersAndCachedItems(benchmark::State& state) {
+    Frame(state, true);
+}
 
 }  // namespace
 

@@ -20,6 +20,8 @@ void PlayAnimation(const std::string& animation, const char* action, AnimationSt
     Animations::Play(animation.c_str(), action, state);
 }
 
-void SetObserver(Observer* observer) { s_observer = observer; }
+void SetObserver(Observer* observer) {
+    s_observer = observer;
+}
 
 }  // namespace Effects

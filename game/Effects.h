@@ -16,7 +16,7 @@ void PlaySound(const char* name, const bool* keepPlaying = nullptr);
 void PlayAnimation(const std::string& animation, const char* action, AnimationState& state);
 
 class Observer {
-public:
+  public:
     virtual ~Observer() = default;
     virtual void OnSound(const char* name, const bool* keepPlaying) = 0;
     virtual void OnAnimation(const std::string& animation, const char* action) = 0;

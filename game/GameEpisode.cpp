@@ -6,7 +6,9 @@
 
 namespace GameEpisode {
 
-Level* CurrentLevel() { return Episodes::Current ? Episodes::Current->GetCurrentLevel() : nullptr; }
+Level* CurrentLevel() {
+    return Episodes::Current ? Episodes::Current->GetCurrentLevel() : nullptr;
+}
 
 std::string CurrentLevelName() {
     const Level* level = CurrentLevel();
@@ -19,7 +21,9 @@ LevelDrawCallback CurrentDrawAfter() {
 }
 
 // Through the engine, so that the renderer rebuilds its layers for the new page.
-void ChangeLevel(const char* levelName) { Engine::ChangeLevel(DataNames::kEpisodeName, levelName); }
+void ChangeLevel(const char* levelName) {
+    Engine::ChangeLevel(DataNames::kEpisodeName, levelName);
+}
 
 void StorePair(const std::string& levelName, LevelUpdateCallback update, LevelDrawCallback draw) {
     Episodes::SetLevelUpdateCallback(DataNames::kEpisodeName, levelName, update);

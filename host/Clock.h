@@ -7,7 +7,7 @@
 namespace host {
 
 class ClockSource {
-public:
+  public:
     virtual ~ClockSource() = default;
     virtual uint32_t Milliseconds() = 0;
     // Waits about that long; a manual clock advances instead.

@@ -19,6 +19,8 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
     if (s_messageBoxHandler) s_messageBoxHandler(title, text);
 }
 
-void SetMessageBoxHandler(MessageBoxHandler handler) { s_messageBoxHandler = handler; }
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    s_messageBoxHandler = handler;
+}
 
 }  // namespace host

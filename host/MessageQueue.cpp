@@ -26,7 +26,7 @@ struct Timer {
 volatile std::sig_atomic_t s_terminationSignals = 0;
 
 class Queue final : public MessageSink {
-public:
+  public:
     void Post(const Message& message) override { messages.push_back(message); }
 
     std::deque<Message> messages;
@@ -85,8 +85,12 @@ uint32_t UntilNextTimer(const Queue& q, uint32_t now, uint32_t limit) {
 
 }  // namespace
 
-void SetWindowBackend(WindowBackend* backend) { TheQueue().backend = backend; }
-WindowBackend* GetWindowBackend() { return TheQueue().backend; }
+void SetWindowBackend(WindowBackend* backend) {
+    TheQueue().backend = backend;
+}
+WindowBackend* GetWindowBackend() {
+    return TheQueue().backend;
+}
 
 WindowHandle CreateMainWindow(const std::string& title, bool fullscreen, WindowProcedure procedure) {
     Queue& q = TheQueue();
@@ -107,7 +111,9 @@ void DestroyMainWindow(WindowHandle window) {
     q.window = 0;
 }
 
-WindowHandle MainWindowHandle() { return TheQueue().window; }
+WindowHandle MainWindowHandle() {
+    return TheQueue().window;
+}
 
 bool PeekMessage(Message* message) {
     Queue& q = TheQueue();
@@ -164,7 +170,9 @@ void WaitMessage(uint32_t timeoutMs) {
     }
 }
 
-void PostMessage(const Message& message) { TheQueue().messages.push_back(message); }
+void PostMessage(const Message& message) {
+    TheQueue().messages.push_back(message);
+}
 
 void PostQuitMessage(int32_t exitCode) {
     Message quit;
@@ -213,9 +221,13 @@ WindowRect ClientRectOnScreen(WindowHandle window) {
     return q.backend->ClientRectOnScreen();
 }
 
-void RequestTermination() { s_terminationSignals = s_terminationSignals + 1; }
+void RequestTermination() {
+    s_terminationSignals = s_terminationSignals + 1;
+}
 
-bool TerminationRequested() { return TheQueue().signalsSeen != s_terminationSignals; }
+bool TerminationRequested() {
+    return TheQueue().signalsSeen != s_terminationSignals;
+}
 
 void ResetWindowSystemForTest() {
     Queue& q = TheQueue();

@@ -26,7 +26,7 @@
 namespace host {
 
 class SettingsKey {
-public:
+  public:
     enum class Type : uint32_t { String = 1, Binary = 3, Dword = 4 };
     struct Value {
         Type type = Type::Binary;
@@ -67,7 +67,7 @@ public:
     static bool Parse(std::string_view text, Values* out);
     static std::string Format(const Values& values);
 
-private:
+  private:
     bool Save(const std::string& text, std::string* problem);
 
     std::string m_path;

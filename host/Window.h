@@ -54,14 +54,14 @@ using WindowProcedure = int64_t (*)(WindowHandle window, const Message& message)
 
 // Where messages of the platform go when a backend is pumped.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void Post(const Message& message) = 0;
 };
 
 // What a platform supplies: one window and its events.
 class WindowBackend {
-public:
+  public:
     virtual ~WindowBackend() = default;
     // Creates the window with an 800 x 600 client area, or the desktop's full screen.
     virtual bool Create(const std::string& title, bool fullscreen) = 0;

@@ -176,7 +176,8 @@ void Update() {
     // whatever change of the held state they do not account for.
     bool down[3] = {};
     for (int b = 0; b < 3; ++b) down[b] = s_previousButtons[b] & 0x80;
-    const int changes = state.changeCount < host::kMaxButtonChanges ? state.changeCount : host::kMaxButtonChanges;
+    const int changes =
+        state.changeCount < host::kMaxButtonChanges ? state.changeCount : host::kMaxButtonChanges;
     for (int i = 0; i < changes; ++i) {
         const host::ButtonChange& change = state.changes[i];
         if (change.button >= 3 || change.down == down[change.button]) continue;

@@ -44,24 +44,24 @@ void RunStep(const Animation::Action& action, AnimationState& state) {
     }
     const AnimationCommand& command = action.commands[static_cast<size_t>(state.commandIndex)];
     switch (command.op) {
-    case AnimationCommand::kFrame:
-        state.frame = command.value;
-        ++state.commandIndex;
-        state.wait += static_cast<uint32_t>(action.dwPlayingDelay);
-        break;
-    case AnimationCommand::kDelay:
-        ++state.commandIndex;
-        state.wait += static_cast<uint32_t>(command.value);
-        break;
-    case AnimationCommand::kEvent:
-        static_assert(sizeof(state.eventName) == sizeof(command.text));
-        std::memcpy(state.eventName, command.text, sizeof(state.eventName));
-        state.eventName[sizeof(state.eventName) - 1] = 0;
-        ++state.commandIndex;
-        break;
-    default:
-        state.commandIndex = command.value;
-        break;
+        case AnimationCommand::kFrame:
+            state.frame = command.value;
+            ++state.commandIndex;
+            state.wait += static_cast<uint32_t>(action.dwPlayingDelay);
+            break;
+        case AnimationCommand::kDelay:
+            ++state.commandIndex;
+            state.wait += static_cast<uint32_t>(command.value);
+            break;
+        case AnimationCommand::kEvent:
+            static_assert(sizeof(state.eventName) == sizeof(command.text));
+            std::memcpy(state.eventName, command.text, sizeof(state.eventName));
+            state.eventName[sizeof(state.eventName) - 1] = 0;
+            ++state.commandIndex;
+            break;
+        default:
+            state.commandIndex = command.value;
+            break;
     }
 }
 
@@ -88,7 +88,8 @@ const std::vector<uint32_t>* AnimationsNamed(std::string_view name) {
     const auto& list = Animations::List;
     if (madeAt != s_listVersion || madeOf != list.size()) {
         byHash.clear();
-        for (size_t i = 0; i < list.size(); ++i) byHash[FoldedHash(list[i]->name)].push_back(static_cast<uint32_t>(i));
+        for (size_t i = 0; i < list.size(); ++i)
+            byHash[FoldedHash(list[i]->name)].push_back(static_cast<uint32_t>(i));
         madeAt = s_listVersion;
         madeOf = list.size();
     }
@@ -114,7 +115,9 @@ bool Animation::AddAction(const std::string& actionName) {
     return true;
 }
 
-void Animation::DeleteActions() { actions.clear(); }
+void Animation::DeleteActions() {
+    actions.clear();
+}
 
 void Animation::Update(const char* actionName, AnimationState& state) {
     int32_t index = -1;
@@ -204,7 +207,8 @@ void Play(const char* animationName, const char* actionName, AnimationState& sta
 }
 
 bool GetFrame(AnimationState& state, host::Surface** surface, host::Rect* rect) {
-    if (state.animation < 0 || static_cast<size_t>(state.animation) >= List.size() || state.action < 0) return false;
+    if (state.animation < 0 || static_cast<size_t>(state.animation) >= List.size() || state.action < 0)
+        return false;
     Animation& animation = *List[static_cast<size_t>(state.animation)];
     animation.Update(nullptr, state);
     if (static_cast<size_t>(state.action) >= animation.actions.size()) return false;
@@ -217,7 +221,9 @@ bool HasEvent(const AnimationState& state, const char* eventName) {
            std::strncmp(state.eventName, eventName, sizeof(state.eventName)) == 0;
 }
 
-void ClearEvent(AnimationState& state) { state.eventName[0] = 0; }
+void ClearEvent(AnimationState& state) {
+    state.eventName[0] = 0;
+}
 
 bool ItemPreview(const std::string& animation, const std::string& action, Bitmap* image) {
     Animation* found = Find(animation);

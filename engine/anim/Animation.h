@@ -36,17 +36,18 @@ struct AnimationCommand {
     static constexpr int32_t kGoto = 3;
 
     int32_t op = kFrame;
-    int32_t value = 0;  // frame number, milliseconds, or the goto's 0-based target; -1 for event
+    int32_t value = 0;   // frame number, milliseconds, or the goto's 0-based target; -1 for event
     char text[32] = {};  // event: its name, at most 31 characters; empty otherwise
 };
 
 class Animation {
-public:
+  public:
     // One GIF of an action: the AniGifs object, the size of one frame, the frame count and the
     // atlas that holds every frame laid out in rows.
     class ANIGIF_REFERENCE : public VariableHolder {
-    public:
-        ANIGIF_REFERENCE(const std::string& surfaceName, const std::string& aniGifName, bool flipX, bool flipY);
+      public:
+        ANIGIF_REFERENCE(const std::string& surfaceName, const std::string& aniGifName, bool flipX,
+                         bool flipY);
         // Releases the atlas.
         ~ANIGIF_REFERENCE() override;
         ANIGIF_REFERENCE(const ANIGIF_REFERENCE&) = delete;
@@ -84,7 +85,7 @@ public:
         // yields no frames until the animations are read again.
         bool atlasFailed = false;
 
-    private:
+      private:
         uint32_t AskLibraryFrameCount();
 
         bool m_libraryFramesKnown = false;
@@ -93,7 +94,7 @@ public:
 
     // One action: an Object whose sName is the action's name and sType "Animation::Action".
     class Action : public Object {
-    public:
+      public:
         explicit Action(const std::string& name);
         ~Action() override;
         Action(const Action&) = delete;
@@ -135,7 +136,7 @@ public:
         std::string sBindedKey;
         int32_t compileStatus = 0;  // -1 after a successful compile
 
-    private:
+      private:
         // Maps a frame number to its reference and the frame within it; null when none holds it.
         ANIGIF_REFERENCE* FindFrame(int32_t frame, uint32_t* local, bool buildAtlases);
     };

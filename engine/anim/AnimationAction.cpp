@@ -47,7 +47,9 @@ Animation::Action::Action(const std::string& name) {
 
 Animation::Action::~Action() = default;
 
-void Animation::Action::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
+void Animation::Action::Describe(std::vector<VariableDecl>& list) {
+    AppendDeclarations(list, kDescribed);
+}
 
 bool Animation::Action::Access(const std::string& name, std::string* value, bool set) {
     // Without a value text the action's own names are not tried; the name goes on to Object.

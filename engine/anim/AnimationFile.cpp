@@ -21,8 +21,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationNumber.h"
-#include "engine/scene/Engine.h"
 #include "engine/library/ItemResource.h"
+#include "engine/scene/Engine.h"
 #include "host/Files.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -148,7 +148,9 @@ std::string AnimationText(const Animation& animation) {
 }
 
 // The enumeration's callback has no result; LoadFile's is for its other callers.
-void OnAnimationFile(const char* path, int32_t user) { Animations::LoadFile(path, user); }
+void OnAnimationFile(const char* path, int32_t user) {
+    Animations::LoadFile(path, user);
+}
 
 }  // namespace
 

@@ -30,8 +30,8 @@ constexpr Variable<Reference> kVariables[] = {
     {"bFlipY", VariableType::Bool, &Reference::bFlipY},
 };
 
-constexpr auto kDescribed = DescribeList(
-    {"sAniGifName", "bFlipX", "bFlipY", "dwFrames", "dwFrameSizeX", "dwFrameSizeY"}, kVariables);
+constexpr auto kDescribed =
+    DescribeList({"sAniGifName", "bFlipX", "bFlipY", "dwFrames", "dwFrameSizeX", "dwFrameSizeY"}, kVariables);
 
 }  // namespace
 
@@ -39,7 +39,9 @@ Animation::ANIGIF_REFERENCE::ANIGIF_REFERENCE(const std::string& surfaceName_, c
                                               bool flipX, bool flipY)
     : surfaceName(surfaceName_), sAniGifName(aniGifName), bFlipX(flipX ? 1 : 0), bFlipY(flipY ? 1 : 0) {}
 
-Animation::ANIGIF_REFERENCE::~ANIGIF_REFERENCE() { CreateSurface(false); }
+Animation::ANIGIF_REFERENCE::~ANIGIF_REFERENCE() {
+    CreateSurface(false);
+}
 
 void Animation::ANIGIF_REFERENCE::Describe(std::vector<VariableDecl>& list) {
     AppendDeclarations(list, kDescribed);

@@ -21,7 +21,9 @@ namespace {
 
 constexpr size_t kMaxLine = 1023;
 
-bool IsSeparator(char c) { return c == ';' || c == '\r' || c == '\n' || c == '(' || c == ')' || c == ' '; }
+bool IsSeparator(char c) {
+    return c == ';' || c == '\r' || c == '\n' || c == '(' || c == ')' || c == ' ';
+}
 
 // The next token of `line` from `*position`; empty when the line has no more.
 std::string_view NextToken(std::string_view line, size_t* position) {
@@ -67,22 +69,30 @@ bool Animation::Action::CompileScript() {
                 break;
             }
             AnimationCommand command;
-            if (isFrame) command.op = AnimationCommand::kFrame;
-            else if (EqualsNoCase(token, "delay")) command.op = AnimationCommand::kDelay;
-            else if (EqualsNoCase(token, "goto")) command.op = AnimationCommand::kGoto;
-            else if (EqualsNoCase(token, "event")) command.op = AnimationCommand::kEvent;
-            else continue;
+            if (isFrame)
+                command.op = AnimationCommand::kFrame;
+            else if (EqualsNoCase(token, "delay"))
+                command.op = AnimationCommand::kDelay;
+            else if (EqualsNoCase(token, "goto"))
+                command.op = AnimationCommand::kGoto;
+            else if (EqualsNoCase(token, "event"))
+                command.op = AnimationCommand::kEvent;
+            else
+                continue;
 
             const std::string_view argument = NextToken(line, &position);
             if (argument.empty()) {
-                if (command.op == AnimationCommand::kEvent) Log::Printf("Event name expected at line %d\n", compileStatus);
-                else Log::Printf("Numeric value expected at line %d\n", compileStatus);
+                if (command.op == AnimationCommand::kEvent)
+                    Log::Printf("Event name expected at line %d\n", compileStatus);
+                else
+                    Log::Printf("Numeric value expected at line %d\n", compileStatus);
                 error = true;
                 break;
             }
             if (command.op == AnimationCommand::kEvent) {
                 command.value = -1;
-                const size_t length = argument.size() < sizeof(command.text) - 1 ? argument.size() : sizeof(command.text) - 1;
+                const size_t length =
+                    argument.size() < sizeof(command.text) - 1 ? argument.size() : sizeof(command.text) - 1;
                 std::memcpy(command.text, argument.data(), length);
                 command.text[length] = 0;
             } else {

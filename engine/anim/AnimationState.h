@@ -18,8 +18,8 @@ struct AnimationState {
     uint32_t wait = 0;          // ms still to wait before the next command runs
     float pivotX = 0;           // the current action's pivot, copied at every update
     float pivotY = 0;
-    char eventName[32] = {};    // the name given by the last event command run; the game clears
-                                // its first character once it has seen it
+    char eventName[32] = {};  // the name given by the last event command run; the game clears
+                              // its first character once it has seen it
 
     // Back to the values of a new state.
     void Reset() { *this = AnimationState(); }

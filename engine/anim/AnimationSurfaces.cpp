@@ -12,7 +12,9 @@ host::Surface* SurfaceListAnimationSurfaces::CreateSurface(const char* name, int
     return m_list.Create(name, width, height, host::kCapsOffscreenPlain);
 }
 
-host::Surface* SurfaceListAnimationSurfaces::FindSurface(const char* name) { return m_list.Find(name, nullptr); }
+host::Surface* SurfaceListAnimationSurfaces::FindSurface(const char* name) {
+    return m_list.Find(name, nullptr);
+}
 
 void SurfaceListAnimationSurfaces::ReleaseSurface(host::Surface** surface) {
     if (!surface) return;
@@ -46,12 +48,14 @@ bool SurfaceListAnimationSurfaces::CopyImageToSurface(Bitmap* image, host::Surfa
 namespace {
 
 class LibraryFrames : public AnimationFrames {
-public:
+  public:
     Bitmap* GetFrame(const std::string& aniGifName, int32_t frame, int32_t* frameCount) override {
         return static_cast<Bitmap*>(Libraries::AccessObjectData(
             false, "AniGifs", aniGifName, reinterpret_cast<void*>(static_cast<intptr_t>(frame)), frameCount));
     }
-    void Release(const std::string& aniGifName) override { Libraries::ReleaseObjectData("AniGifs", aniGifName); }
+    void Release(const std::string& aniGifName) override {
+        Libraries::ReleaseObjectData("AniGifs", aniGifName);
+    }
     // The count is read from the GIF's records; its frames are decoded when an atlas needs them.
     int32_t CountFrames(const std::string& aniGifName) override {
         const LibraryObject* object = AniGifLibrary.FindObject(aniGifName);
@@ -67,7 +71,8 @@ public:
 constexpr int kDefaultScreenWidth = 800;
 AnimationSurfaces& DefaultSurfaces() {
     static SurfaceList* list = new SurfaceList;
-    static SurfaceListAnimationSurfaces* surfaces = new SurfaceListAnimationSurfaces(*list, kDefaultScreenWidth);
+    static SurfaceListAnimationSurfaces* surfaces =
+        new SurfaceListAnimationSurfaces(*list, kDefaultScreenWidth);
     return *surfaces;
 }
 LibraryFrames s_defaultFrames;
@@ -78,9 +83,17 @@ AnimationFrames* s_frames = nullptr;
 
 namespace Animations {
 
-void SetSurfaces(AnimationSurfaces* surfaces) { s_surfaces = surfaces; }
-void SetFrames(AnimationFrames* frames) { s_frames = frames; }
-AnimationSurfaces& Surfaces() { return s_surfaces ? *s_surfaces : DefaultSurfaces(); }
-AnimationFrames& Frames() { return s_frames ? *s_frames : s_defaultFrames; }
+void SetSurfaces(AnimationSurfaces* surfaces) {
+    s_surfaces = surfaces;
+}
+void SetFrames(AnimationFrames* frames) {
+    s_frames = frames;
+}
+AnimationSurfaces& Surfaces() {
+    return s_surfaces ? *s_surfaces : DefaultSurfaces();
+}
+AnimationFrames& Frames() {
+    return s_frames ? *s_frames : s_defaultFrames;
+}
 
 }  // namespace Animations

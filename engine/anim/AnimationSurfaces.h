@@ -17,7 +17,7 @@ class Surface;
 }
 
 class AnimationSurfaces {
-public:
+  public:
     virtual ~AnimationSurfaces() = default;
     // A new surface of that name (a surface of the same name is released first); null on failure.
     virtual host::Surface* CreateSurface(const char* name, int width, int height) = 0;
@@ -34,21 +34,22 @@ public:
 
 // Over a SurfaceList, on a 32-bit display.
 class SurfaceListAnimationSurfaces : public AnimationSurfaces {
-public:
-    SurfaceListAnimationSurfaces(SurfaceList& list, int screenWidth) : m_list(list), m_screenWidth(screenWidth) {}
+  public:
+    SurfaceListAnimationSurfaces(SurfaceList& list, int screenWidth)
+        : m_list(list), m_screenWidth(screenWidth) {}
     host::Surface* CreateSurface(const char* name, int width, int height) override;
     host::Surface* FindSurface(const char* name) override;
     void ReleaseSurface(host::Surface** surface) override;
     bool CopyImageToSurface(Bitmap* image, host::Surface* surface, int x, int y, bool keyed) override;
     int ScreenWidth() override { return m_screenWidth; }
 
-private:
+  private:
     SurfaceList& m_list;
     int m_screenWidth;
 };
 
 class AnimationFrames {
-public:
+  public:
     virtual ~AnimationFrames() = default;
     // Frame `frame` of the object as a 32-bit image that the source keeps (changed in place by
     // the atlas builder), or null; *frameCount receives the object's frame count when known.

@@ -12,7 +12,9 @@ constexpr auto kDescribed = DescribeList({"sAnimation", "sActionOnIdle", "sSndOn
 
 }  // namespace
 
-void ZKT_ITEM::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
+void ZKT_ITEM::Describe(std::vector<VariableDecl>& list) {
+    AppendDeclarations(list, kDescribed);
+}
 
 bool ZKT_ITEM::Access(const std::string& name, std::string* value, bool set) {
     return AccessByTable<VariableHolder>(*this, kVariables, "ZKT_ITEM", name, value, set);

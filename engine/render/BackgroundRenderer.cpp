@@ -13,12 +13,12 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/library/Library.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Element.h"
 #include "engine/scene/Level.h"
-#include "engine/library/Library.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/Polygon.h"
-#include "engine/render/Renderer.h"
 #include "host/Clock.h"
 #include "platform/Log.h"
 
@@ -29,16 +29,16 @@ bool PointInside(int64_t x, int64_t y, const Rect& r) {
 }
 
 bool CornerInside(const Rect& a, const Rect& b) {
-    return PointInside(a.left, a.top, b) || PointInside(a.right, a.top, b) || PointInside(a.left, a.bottom, b) ||
-           PointInside(a.right, a.bottom, b);
+    return PointInside(a.left, a.top, b) || PointInside(a.right, a.top, b) ||
+           PointInside(a.left, a.bottom, b) || PointInside(a.right, a.bottom, b);
 }
 
 // The rectangle of a scene object from its top-left corner and size; false when a coordinate is
 // not a number.
 bool ObjectRect(float left, float top, const Vector2& size, Rect* rect) {
     int l = 0, t = 0, r = 0, b = 0;
-    if (!TruncateCoordinate(left, &l) || !TruncateCoordinate(top, &t) || !TruncateCoordinate(left + size.x, &r) ||
-        !TruncateCoordinate(top + size.y, &b))
+    if (!TruncateCoordinate(left, &l) || !TruncateCoordinate(top, &t) ||
+        !TruncateCoordinate(left + size.x, &r) || !TruncateCoordinate(top + size.y, &b))
         return false;
     *rect = Rect{l, t, r, b};
     return true;
@@ -73,7 +73,8 @@ void Renderer::ResizeCanvas(Level* level) {
     if (level && (width != level->vSize.x || height != level->vSize.y) && FirstReport("size:" + level->sName))
         Log::Printf("Renderer::ResizeCanvas( %s ). Scene size %f x %f capped\n", level->sName.c_str(),
                     static_cast<double>(level->vSize.x), static_cast<double>(level->vSize.y));
-    if (canvas.bpp == 32 && static_cast<float>(canvas.width) == width && static_cast<float>(canvas.height) == height)
+    if (canvas.bpp == 32 && static_cast<float>(canvas.width) == width &&
+        static_cast<float>(canvas.height) == height)
         return;
     canvas.Create(static_cast<int>(width), static_cast<int>(height), 32);
     // A fresh canvas holds nothing covered: black with alpha 0 until drawn.
@@ -142,7 +143,8 @@ void Renderer::DrawLine(Bitmap* dst, int x0, int y0, int x1, int y1, uint32_t pi
     const int stepX = x0 < x1 ? 1 : -1;
     int64_t x = x0, y = y0;
     auto plot = [&] {
-        if (x >= 0 && x < dst->width && y >= 0 && y < dst->height) dst->Pixels32()[y * dst->width + x] = pixel;
+        if (x >= 0 && x < dst->width && y >= 0 && y < dst->height)
+            dst->Pixels32()[y * dst->width + x] = pixel;
     };
     if (dx >= dy) {
         int64_t error = dx / 2;
@@ -212,7 +214,8 @@ void Renderer::RenderBackground(Level* level, const Rect* area) {
     if (background && background->bpp == 32 && background->width > 0 && background->height > 0 &&
         !level->bUseParallax) {
         for (int y = 0; y < canvas.height; y += background->height)
-            for (int x = 0; x < canvas.width; x += background->width) BlitImage(&canvas, x, y, background, 100, 0);
+            for (int x = 0; x < canvas.width; x += background->width)
+                BlitImage(&canvas, x, y, background, 100, 0);
     } else if (clip.right > clip.left) {
         for (int y = clip.top; y < clip.bottom; ++y)
             std::memset(canvas.Pixels32() + static_cast<size_t>(y) * canvas.width + clip.left, 0,
@@ -225,7 +228,8 @@ void Renderer::RenderBackground(Level* level, const Rect* area) {
         if (!element) continue;
         const Vector2 world = element->GetWorldPosition();
         Rect rect;
-        if (!ObjectRect(world.x - element->pivot.x, world.y - element->pivot.y, element->vSize, &rect)) continue;
+        if (!ObjectRect(world.x - element->pivot.x, world.y - element->pivot.y, element->vSize, &rect))
+            continue;
         if (!RectsOverlap(&clip, &rect)) continue;
         int opacity = element->nOpaque;
         if (!element->bVisible) {
@@ -238,7 +242,8 @@ void Renderer::RenderBackground(Level* level, const Rect* area) {
                 Log::Printf("Renderer::RenderBackground( %s ). No image\n", element->sType.c_str());
             continue;
         }
-        const int flags = (element->bFlipX ? 1 : 0) | (element->bFlipY ? 2 : 0) | (element->bFirstPlane ? 4 : 0);
+        const int flags =
+            (element->bFlipX ? 1 : 0) | (element->bFlipY ? 2 : 0) | (element->bFirstPlane ? 4 : 0);
         BlitImage(&canvas, rect.left, rect.top, bitmap, opacity, flags);
         ++drawn;
     }
@@ -249,7 +254,8 @@ void Renderer::RenderBackground(Level* level, const Rect* area) {
         for (Object* light : level->lights) {
             const Vector2 world = light->GetWorldPosition();
             Rect rect;
-            if (!ObjectRect(world.x - light->pivot.x, world.y - light->pivot.y, light->vSize, &rect)) continue;
+            if (!ObjectRect(world.x - light->pivot.x, world.y - light->pivot.y, light->vSize, &rect))
+                continue;
             if (!RectsOverlap(&rect, &clip)) continue;
             if (Bitmap* icon = Libraries::GetObjectBitmapByPath(light->sType))
                 BlitImage(&canvas, rect.left, rect.top, icon, 100, 0);
@@ -257,6 +263,6 @@ void Renderer::RenderBackground(Level* level, const Rect* area) {
     }
     if (bRenderPoly) DrawPolygons(&canvas, level);
     if (bLogRenderTime)
-        Log::Printf("Render time: %f sec (%d objects)\n", static_cast<double>(host::Milliseconds() - start) * 0.001,
-                    drawn);
+        Log::Printf("Render time: %f sec (%d objects)\n",
+                    static_cast<double>(host::Milliseconds() - start) * 0.001, drawn);
 }

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
+#include "engine/library/Library.h"
+#include "engine/library/ZktItem.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
-#include "engine/library/Library.h"
-#include "engine/render/Renderer.h"
-#include "engine/library/ZktItem.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 
@@ -44,7 +44,8 @@ bool GetItemFrame(AnimationState& state, Surface** surface, Rect* rect) {
 }
 
 bool SameRect(const int32_t cached[4], const Rect& rect) {
-    return cached[0] == rect.left && cached[1] == rect.top && cached[2] == rect.right && cached[3] == rect.bottom;
+    return cached[0] == rect.left && cached[1] == rect.top && cached[2] == rect.right &&
+           cached[3] == rect.bottom;
 }
 
 // Widens `held` to the part of the cache that a blit of `rect` at (x, y) reaches.
@@ -70,8 +71,8 @@ void EraseFromCache(Surface* cache, int x, int y, int width, int height) {
     const int64_t right = std::min<int64_t>(static_cast<int64_t>(x) + width, cache->Width());
     const int64_t bottom = std::min<int64_t>(static_cast<int64_t>(y) + height, cache->Height());
     for (int64_t row = top; row < bottom; ++row)
-        std::fill(cache->Row(static_cast<int>(row)) + left, cache->Row(static_cast<int>(row)) + std::max(left, right),
-                  0u);
+        std::fill(cache->Row(static_cast<int>(row)) + left,
+                  cache->Row(static_cast<int>(row)) + std::max(left, right), 0u);
     cache->NoteChange(Rect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
                            static_cast<int32_t>(bottom)});
 }
@@ -148,9 +149,8 @@ void Renderer::PlayItems() {
             if (!cache) {
                 m_directItems.push_back(DirectItem{surface, ix, iy, rect});
             } else {
-                const bool unchanged =
-                    surface == item->cacheSurface && x == item->cachePosition.x && y == item->cachePosition.y &&
-                    SameRect(item->cacheSource, rect);
+                const bool unchanged = surface == item->cacheSurface && x == item->cachePosition.x &&
+                                       y == item->cachePosition.y && SameRect(item->cacheSource, rect);
                 if (unchanged) {
                     if (!item->cached || m_cacheCleared) {
                         DrawSurface(cache, ix, iy, surface, &rect, 1);
@@ -163,9 +163,12 @@ void Renderer::PlayItems() {
                         int oldX = 0, oldY = 0;
                         TruncateCoordinate(item->cachePosition.x, &oldX);
                         TruncateCoordinate(item->cachePosition.y, &oldY);
-                        const int64_t oldWidth = static_cast<int64_t>(item->cacheSource[2]) - item->cacheSource[0];
-                        const int64_t oldHeight = static_cast<int64_t>(item->cacheSource[3]) - item->cacheSource[1];
-                        EraseFromCache(cache, oldX, oldY, static_cast<int>(std::clamp<int64_t>(oldWidth, 0, kItemCacheWidth)),
+                        const int64_t oldWidth =
+                            static_cast<int64_t>(item->cacheSource[2]) - item->cacheSource[0];
+                        const int64_t oldHeight =
+                            static_cast<int64_t>(item->cacheSource[3]) - item->cacheSource[1];
+                        EraseFromCache(cache, oldX, oldY,
+                                       static_cast<int>(std::clamp<int64_t>(oldWidth, 0, kItemCacheWidth)),
                                        static_cast<int>(std::clamp<int64_t>(oldHeight, 0, kItemCacheHeight)));
                         item->cached = 0;
                     }

@@ -16,10 +16,10 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Level.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/Polygon.h"
-#include "engine/render/Renderer.h"
 #include "platform/Log.h"
 
 namespace {
@@ -140,8 +140,9 @@ void Renderer::AddLights(Level* level, std::vector<Object*> lights, LightCell* c
     const int size = cellSize > 0 ? cellSize : 1;
     Rect range;
     if (area) {
-        range = Rect{std::max(area->left / size - 1, 0), std::max(area->top / size - 1, 0),
-                     std::min(area->right / size + 1, cellsAcross), std::min(area->bottom / size + 1, cellsDown)};
+        range =
+            Rect{std::max(area->left / size - 1, 0), std::max(area->top / size - 1, 0),
+                 std::min(area->right / size + 1, cellsAcross), std::min(area->bottom / size + 1, cellsDown)};
     } else {
         range = Rect{0, 0, kLightRangeWidth / size, kLightRangeHeight / size};
     }
@@ -176,7 +177,8 @@ void Renderer::AddLights(Level* level, std::vector<Object*> lights, LightCell* c
         const int red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
         if (castShadows) {
             for (PolygonEdge& e : edges) {
-                const float distance = std::fabs(e.dy * lx - e.dx * ly + e.c) / std::sqrt(e.dy * e.dy + e.dx * e.dx);
+                const float distance =
+                    std::fabs(e.dy * lx - e.dx * ly + e.c) / std::sqrt(e.dy * e.dy + e.dx * e.dx);
                 e.active = distance < r ? 1 : 0;
             }
         }

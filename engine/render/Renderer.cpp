@@ -37,7 +37,8 @@ float CapSide(float side) {
 
 bool TruncateCoordinate(float value, int* out) {
     if (std::isnan(value)) return false;
-    const float limited = std::clamp(value, -static_cast<float>(kCoordinateLimit), static_cast<float>(kCoordinateLimit));
+    const float limited =
+        std::clamp(value, -static_cast<float>(kCoordinateLimit), static_cast<float>(kCoordinateLimit));
     *out = static_cast<int>(limited);
     return true;
 }
@@ -160,8 +161,9 @@ void Renderer::DrawLayers(Surface* target) {
     // wrote, where the cache changed, or everywhere when what they draw changed.
     Layer& main = layers[0];
     const bool layerChanged = main.Refresh(&view);
-    const BaseState state{target, target->Width(), target->Height(), level, main.Shown(),
-                          main.IsBuilt() ? main.image.colorKey : 0, main.keyed, m_preparedCache};
+    const BaseState state{target,     target->Width(), target->Height(),
+                          level,      main.Shown(),    main.IsBuilt() ? main.image.colorKey : 0,
+                          main.keyed, m_preparedCache};
     const bool everywhere = layerChanged || !(state == m_baseState) || !target->RecordsChanges() ||
                             (m_preparedCache && !m_preparedCache->RecordsChanges());
     m_base.Clear();
@@ -199,7 +201,8 @@ bool Layer::Create(const char* name, Level* newScene, Renderer* newOwner, bool i
     for (int i = 0; i < 2; ++i) {
         std::snprintf(surfaceName, sizeof surfaceName, "%s #%d", name, i + 1);
         surfaceNames[i] = surfaceName;
-        if (!surfaces.Create(surfaceName, owner->screenWidth, owner->screenHeight, host::kCapsOffscreenPlain)) {
+        if (!surfaces.Create(surfaceName, owner->screenWidth, owner->screenHeight,
+                             host::kCapsOffscreenPlain)) {
             Log::Printf("Can't create layer surface\n");
             surfaces.ReleaseAll();
             return false;

@@ -118,7 +118,8 @@ class Renderer : public VariableHolder {
     // The light map (LightMap.cpp).
     void RebuildLightMap(Level* level, const Rect* area);
     bool AllocLightBuffer(Level* level);
-    void AddLights(Level* level, std::vector<Object*> lights, LightCell* cells, bool shadows, const Rect* area);
+    void AddLights(Level* level, std::vector<Object*> lights, LightCell* cells, bool shadows,
+                   const Rect* area);
     void BlurLightMap(LightCell* cells);
     void ApplyLightMap(const Rect* area);
 
@@ -137,7 +138,8 @@ class Renderer : public VariableHolder {
     Surface* CreateSurface(const char* name, int width, int height);
     void ReleaseSurface(Surface** surface);
     void ReleaseAllSurfaces();
-    bool CopyImageRectToSurface(Bitmap* image, const Rect* sourceRect, Surface* surface, int x, int y, bool keyed);
+    bool CopyImageRectToSurface(Bitmap* image, const Rect* sourceRect, Surface* surface, int x, int y,
+                                bool keyed);
     bool CopyImageToSurface(Bitmap* image, Surface* surface, int x, int y, bool keyed, int width = 0,
                             int height = 0);
     bool CopySurfaceToImage(Bitmap* image, Surface* surface, const Rect* rect);

@@ -16,12 +16,24 @@ namespace {
 bool ClipCopy(const Bitmap& image, Rect* rect, const Surface& surface, int* x, int* y) {
     int64_t left = rect->left, top = rect->top, right = rect->right, bottom = rect->bottom;
     int64_t dx = *x, dy = *y;
-    if (left < 0) { dx -= left; left = 0; }
-    if (top < 0) { dy -= top; top = 0; }
+    if (left < 0) {
+        dx -= left;
+        left = 0;
+    }
+    if (top < 0) {
+        dy -= top;
+        top = 0;
+    }
     right = std::min<int64_t>(right, image.width);
     bottom = std::min<int64_t>(bottom, image.height);
-    if (dx < 0) { left -= dx; dx = 0; }
-    if (dy < 0) { top -= dy; dy = 0; }
+    if (dx < 0) {
+        left -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        top -= dy;
+        dy = 0;
+    }
     right = std::min<int64_t>(right, left + (surface.Width() - dx));
     bottom = std::min<int64_t>(bottom, top + (surface.Height() - dy));
     if (right <= left || bottom <= top) return false;
@@ -36,11 +48,18 @@ bool ClipCopy(const Bitmap& image, Rect* rect, const Surface& surface, int* x, i
 
 void Renderer::ClipBlitRect(Rect* sourceRect, int* x, int* y, Surface* target) {
     const int64_t w = target->Width(), h = target->Height();
-    int64_t left = sourceRect->left, top = sourceRect->top, right = sourceRect->right, bottom = sourceRect->bottom;
+    int64_t left = sourceRect->left, top = sourceRect->top, right = sourceRect->right,
+            bottom = sourceRect->bottom;
     int64_t px = *x, py = *y;
-    if (px < 0) { left -= px; px = 0; }
+    if (px < 0) {
+        left -= px;
+        px = 0;
+    }
     if (px + (right - left) > w) right = left + w - px;
-    if (py < 0) { top -= py; py = 0; }
+    if (py < 0) {
+        top -= py;
+        py = 0;
+    }
     if (py + (bottom - top) > h) bottom = top + h - py;
     // Whatever is left lies within the int range: the target is at most kMaxSide wide.
     auto narrow = [](int64_t v) {
@@ -51,7 +70,8 @@ void Renderer::ClipBlitRect(Rect* sourceRect, int* x, int* y, Surface* target) {
     *y = narrow(py);
 }
 
-int32_t Renderer::DrawSurface(Surface* target, int x, int y, Surface* source, const Rect* sourceRect, int flags) {
+int32_t Renderer::DrawSurface(Surface* target, int x, int y, Surface* source, const Rect* sourceRect,
+                              int flags) {
     if (!target || !source) return host::kDDErrInvalidParams;
     Rect rect = sourceRect ? *sourceRect : Rect{0, 0, source->Width(), source->Height()};
     ClipBlitRect(&rect, &x, &y, target);
@@ -93,7 +113,8 @@ bool Renderer::CopyImageRectToSurface(Bitmap* image, const Rect* sourceRect, Sur
     Rect rect = *sourceRect;
     const bool any = ClipCopy(*image, &rect, *surface, &x, &y);
     // The lock names the part written, for a surface that records its changes.
-    const Rect written = any ? Rect{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)} : Rect{};
+    const Rect written =
+        any ? Rect{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)} : Rect{};
     void* bits = nullptr;
     int pitch = 0;
     if (!Graphics::LockSurface(surface, &bits, &pitch, &written)) return false;

@@ -13,8 +13,8 @@
 namespace {
 
 Bitmap* AniGifFrame(const char* name, int32_t frame, int32_t* count) {
-    return static_cast<Bitmap*>(Libraries::AccessObjectData(false, "AniGifs", name,
-                                                            reinterpret_cast<void*>(static_cast<intptr_t>(frame)), count));
+    return static_cast<Bitmap*>(Libraries::AccessObjectData(
+        false, "AniGifs", name, reinterpret_cast<void*>(static_cast<intptr_t>(frame)), count));
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ constexpr auto kDescribed = DescribeList({"sName", "sType", "vPosition", "nSort"
 
 }  // namespace
 
-void Element::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
+void Element::Describe(std::vector<VariableDecl>& list) {
+    AppendDeclarations(list, kDescribed);
+}
 
 bool Element::Access(const std::string& name, std::string* value, bool set) {
     return AccessByTable<Object>(*this, kVariables, "Element", name, value, set);
@@ -36,8 +38,8 @@ bool Element::HitTest(const Vector2& point, Object** hit) {
     if (!Object::HitTest(point, hit)) return false;
     const Vector2 world = GetWorldPosition();
     int64_t pointX = 0, pointY = 0, cornerX = 0, cornerY = 0;
-    if (!Truncate(point.x, &pointX) || !Truncate(point.y, &pointY) || !Truncate(world.x - pivot.x, &cornerX) ||
-        !Truncate(world.y - pivot.y, &cornerY))
+    if (!Truncate(point.x, &pointX) || !Truncate(point.y, &pointY) ||
+        !Truncate(world.x - pivot.x, &cornerX) || !Truncate(world.y - pivot.y, &cornerY))
         return false;
     return AlphaHit(Libraries::GetObjectBitmapByPath(sType), pointX - cornerX, pointY - cornerY);
 }
@@ -55,8 +57,10 @@ void Element::WriteRecord(ObjectRecord& record) {
     Object::WriteRecord(record);
     record.SetU16(ObjectRecord::kSort, static_cast<uint16_t>(nSort));
     record.SetU16(ObjectRecord::kOpaque, static_cast<uint16_t>(nOpaque));
-    if (bFirstPlane) record.bytes[ObjectRecord::kFlags2] |= 1u << 2;
-    else record.bytes[ObjectRecord::kFlags2] &= static_cast<uint8_t>(~(1u << 2));
+    if (bFirstPlane)
+        record.bytes[ObjectRecord::kFlags2] |= 1u << 2;
+    else
+        record.bytes[ObjectRecord::kFlags2] &= static_cast<uint8_t>(~(1u << 2));
 }
 
 void Element::ReadRecord(const ObjectRecord& record) {

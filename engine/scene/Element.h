@@ -10,7 +10,7 @@
 class Bitmap;
 
 class Element : public Object {
-public:
+  public:
     Element() = default;
 
     // sName, sType, vPosition, nSort, bFirstPlane, bVisible, nOpaque, bFlipX, bFlipY,

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/scene/EpisodeFile.h"
 #include "engine/library/Library.h"
+#include "engine/scene/EpisodeFile.h"
 #include "engine/scene/Polygon.h"
 #include "platform/ByteReader.h"
 #include "platform/Files.h"
@@ -48,20 +48,28 @@ int32_t Level::LoadScene(const uint8_t* record, uint32_t length, EpisodeLoadRepo
     Log::Printf("Loading scene %d,%d\n", LogInt(column), LogInt(row));
 
     std::string text;
-    if (ReadText(fields, kBackground, kBackgroundField, &text)) backgroundName = text;
-    else report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: background name without its end", LogInt(column), LogInt(row));
+    if (ReadText(fields, kBackground, kBackgroundField, &text))
+        backgroundName = text;
+    else
+        report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: background name without its end",
+                       LogInt(column), LogInt(row));
     cAmbient = fields.At(kAmbient).I32LE();
     vSize = Vector2(fields.At(kWidth).F32LE(), fields.At(kHeight).F32LE());
     bUseParallax = fields.At(kUseParallax).U8();
     if (length > kParallaxName) {
-        if (ReadText(fields, kParallaxName, length - kParallaxName, &text)) sParallaxName = text;
-        else report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: parallax name without its end", LogInt(column), LogInt(row));
+        if (ReadText(fields, kParallaxName, length - kParallaxName, &text))
+            sParallaxName = text;
+        else
+            report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: parallax name without its end",
+                           LogInt(column), LogInt(row));
     }
 
     const int32_t firstObject = fields.At(kFirstObject).I32LE();
     bool objectsFit = firstObject >= 0 && static_cast<uint32_t>(firstObject) <= length;
     if (!objectsFit)
-        report->Damage(EpisodeLoadReport::kObjectsOutsideRecord, "Level %d,%d: object records at %d outside the record", LogInt(column), LogInt(row), firstObject);
+        report->Damage(EpisodeLoadReport::kObjectsOutsideRecord,
+                       "Level %d,%d: object records at %d outside the record", LogInt(column), LogInt(row),
+                       firstObject);
     ByteReader objects = fields.At(objectsFit ? firstObject : int64_t{length});
 
     uint64_t groupRecords = 0;
@@ -69,22 +77,29 @@ int32_t Level::LoadScene(const uint8_t* record, uint32_t length, EpisodeLoadRepo
     for (uint64_t i = 0; objectsFit && i < groupRecords; ++i) {
         ObjectRecord object;
         if (!objects.Bytes(object.bytes, ObjectRecord::kSize)) {
-            report->Damage(EpisodeLoadReport::kObjectsOutsideRecord, "Level %d,%d: %llu object records leave the record", LogInt(column), LogInt(row), static_cast<unsigned long long>(groupRecords - i));
+            report->Damage(EpisodeLoadReport::kObjectsOutsideRecord,
+                           "Level %d,%d: %llu object records leave the record", LogInt(column), LogInt(row),
+                           static_cast<unsigned long long>(groupRecords - i));
             objectsFit = false;
             break;
         }
         if (!object.TextTerminated(ObjectRecord::kName) || !object.TextTerminated(ObjectRecord::kType)) {
-            report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: object record with a name or type without its end", LogInt(column), LogInt(row));
+            report->Damage(EpisodeLoadReport::kTextWithoutNul,
+                           "Level %d,%d: object record with a name or type without its end", LogInt(column),
+                           LogInt(row));
             continue;
         }
         const std::string type = object.Text(ObjectRecord::kType);
         const size_t dot = type.rfind('.');
         if (dot == std::string::npos) {
-            report->Damage(EpisodeLoadReport::kTypeWithoutDot, "Level %d,%d: object type '%s' without a library object", LogInt(column), LogInt(row), type.c_str());
+            report->Damage(EpisodeLoadReport::kTypeWithoutDot,
+                           "Level %d,%d: object type '%s' without a library object", LogInt(column),
+                           LogInt(row), type.c_str());
             continue;
         }
         const Vector2 at(object.F32(ObjectRecord::kPositionX), object.F32(ObjectRecord::kPositionY));
-        if (Object* made = CreateObject(type.substr(0, dot), type.substr(dot + 1), &at)) made->ReadRecord(object);
+        if (Object* made = CreateObject(type.substr(0, dot), type.substr(dot + 1), &at))
+            made->ReadRecord(object);
     }
 
     const uint32_t polygonRecords = fields.At(kPolygonCount).U32LE();
@@ -92,29 +107,38 @@ int32_t Level::LoadScene(const uint8_t* record, uint32_t length, EpisodeLoadRepo
         // The record's first 128 bytes, read ahead: its size field says how far it reaches.
         ObjectRecord object;
         if (!objects.At(objects.Position()).Bytes(object.bytes, ObjectRecord::kSize)) {
-            report->Damage(EpisodeLoadReport::kObjectsOutsideRecord, "Level %d,%d: %u polygon records leave the record", LogInt(column), LogInt(row), polygonRecords - i);
+            report->Damage(EpisodeLoadReport::kObjectsOutsideRecord,
+                           "Level %d,%d: %u polygon records leave the record", LogInt(column), LogInt(row),
+                           polygonRecords - i);
             break;
         }
         const uint32_t size = object.U32(ObjectRecord::kRecordSize);
         const uint32_t vertexCount = object.U16(ObjectRecord::kVertexCount);
         if (size < ObjectRecord::kSize || !objects.Has(size)) {
-            report->Damage(EpisodeLoadReport::kObjectsOutsideRecord, "Level %d,%d: polygon record of size %u does not fit the record", LogInt(column), LogInt(row), size);
+            report->Damage(EpisodeLoadReport::kObjectsOutsideRecord,
+                           "Level %d,%d: polygon record of size %u does not fit the record", LogInt(column),
+                           LogInt(row), size);
             break;
         }
         // The whole polygon record: its 128 bytes, then its vertex list.
         ByteReader vertexList = objects.Sub(size);
         vertexList.Skip(ObjectRecord::kSize);
         if (ObjectRecord::kSize + uint64_t{kVertexSize} * vertexCount > size) {
-            report->Damage(EpisodeLoadReport::kPolygonVertices, "Level %d,%d: %u vertices leave a polygon record of size %u", LogInt(column), LogInt(row), vertexCount, size);
+            report->Damage(EpisodeLoadReport::kPolygonVertices,
+                           "Level %d,%d: %u vertices leave a polygon record of size %u", LogInt(column),
+                           LogInt(row), vertexCount, size);
             continue;
         }
         if (!object.TextTerminated(ObjectRecord::kName) || !object.TextTerminated(ObjectRecord::kType)) {
-            report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: polygon record with a name or type without its end", LogInt(column), LogInt(row));
+            report->Damage(EpisodeLoadReport::kTextWithoutNul,
+                           "Level %d,%d: polygon record with a name or type without its end", LogInt(column),
+                           LogInt(row));
             continue;
         }
         const std::string type = object.Text(ObjectRecord::kType);
         if (type != "Polygon") {
-            report->Damage(EpisodeLoadReport::kPolygonType, "Level %d,%d: polygon record of type '%s'", LogInt(column), LogInt(row), type.c_str());
+            report->Damage(EpisodeLoadReport::kPolygonType, "Level %d,%d: polygon record of type '%s'",
+                           LogInt(column), LogInt(row), type.c_str());
             continue;
         }
         const Vector2 at(object.F32(ObjectRecord::kPositionX), object.F32(ObjectRecord::kPositionY));
@@ -135,7 +159,8 @@ int32_t Level::LoadScene(const uint8_t* record, uint32_t length, EpisodeLoadRepo
     }
 
     if (!ReadText(fields, kLevelName, kLevelNameField, &text))
-        report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: level name without its end", LogInt(column), LogInt(row));
+        report->Damage(EpisodeLoadReport::kTextWithoutNul, "Level %d,%d: level name without its end",
+                       LogInt(column), LogInt(row));
     else if (!text.empty())
         sName = text;
     return static_cast<int32_t>(length);
@@ -145,7 +170,9 @@ int32_t Level::LoadScene(const uint8_t* record, uint32_t length, EpisodeLoadRepo
 
 Episode::Episode() = default;
 
-Episode::~Episode() { DeleteLevels(); }
+Episode::~Episode() {
+    DeleteLevels();
+}
 
 bool Episode::Load(const std::string& filePath, EpisodeLoadReport* report) {
     using namespace EpisodeFile;
@@ -177,7 +204,8 @@ bool Episode::Load(const std::string& filePath, EpisodeLoadReport* report) {
         const int32_t length = bytes.At(offset + kLength).I32LE();
         const uint8_t* record = bytes.At(offset).Run(length);
         if (length < static_cast<int32_t>(kMinLevelRecord) || !record) {
-            report->Damage(EpisodeLoadReport::kLevelLength, "Level record at %llu of length %d does not fit the file",
+            report->Damage(EpisodeLoadReport::kLevelLength,
+                           "Level record at %llu of length %d does not fit the file",
                            static_cast<unsigned long long>(offset), length);
             break;
         }
@@ -186,11 +214,13 @@ bool Episode::Load(const std::string& filePath, EpisodeLoadReport* report) {
         const float rowValue = fields.At(kRow).F32LE();
         int32_t column = 0, row = 0;
         Level* level = nullptr;
-        if (CellOf(columnValue, cols, &column) && CellOf(rowValue, rows, &row)) level = GetOrCreateLevel(column, row);
+        if (CellOf(columnValue, cols, &column) && CellOf(rowValue, rows, &row))
+            level = GetOrCreateLevel(column, row);
         if (level) {
             level->LoadScene(record, static_cast<uint32_t>(length), report);
         } else {
-            report->Damage(EpisodeLoadReport::kCellOutsideGrid, "Level record at %llu for cell %g,%g outside the grid",
+            report->Damage(EpisodeLoadReport::kCellOutsideGrid,
+                           "Level record at %llu for cell %g,%g outside the grid",
                            static_cast<unsigned long long>(offset), columnValue, rowValue);
         }
         offset += length;

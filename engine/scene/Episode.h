@@ -13,7 +13,7 @@
 class EpisodeLoadReport;
 
 class Episode {
-public:
+  public:
     Episode();
     ~Episode();
     Episode(const Episode&) = delete;

@@ -33,7 +33,8 @@ std::vector<uint8_t> Header(int32_t cols, int32_t rows) {
 void AppendLevel(std::vector<uint8_t>& file, const LevelSource& level) {
     uint64_t length = kWrittenLevelHeader;
     for (const auto& group : level.groups) length += ObjectRecord::kSize * group.size();
-    for (const auto& polygon : level.polygons) length += ObjectRecord::kSize + kVertexSize * polygon.vertices.size();
+    for (const auto& polygon : level.polygons)
+        length += ObjectRecord::kSize + kVertexSize * polygon.vertices.size();
     const size_t start = file.size();
     file.resize(start + length, 0);
     Put(file, start + kFirstObject, static_cast<int32_t>(kWrittenLevelHeader));

@@ -27,26 +27,26 @@ constexpr uint32_t kReadMargin = 402;
 constexpr int64_t kMaxCells = 65536;
 
 // Offsets in a level record.
-constexpr size_t kFirstObject = 0;    // int32, from the record's start
-constexpr size_t kLength = 4;         // int32, the whole record with its object records
-constexpr size_t kColumn = 8;         // float, truncated toward zero
-constexpr size_t kRow = 12;           // float
-constexpr size_t kBackground = 16;    // char[32]
+constexpr size_t kFirstObject = 0;  // int32, from the record's start
+constexpr size_t kLength = 4;       // int32, the whole record with its object records
+constexpr size_t kColumn = 8;       // float, truncated toward zero
+constexpr size_t kRow = 12;         // float
+constexpr size_t kBackground = 16;  // char[32]
 constexpr size_t kBackgroundField = 32;
-constexpr size_t kAmbient = 48;       // int32, 0x00BBGGRR
-constexpr size_t kGroupCounts = 52;   // three uint32
-constexpr size_t kLevelName = 72;     // char[64]
+constexpr size_t kAmbient = 48;      // int32, 0x00BBGGRR
+constexpr size_t kGroupCounts = 52;  // three uint32
+constexpr size_t kLevelName = 72;    // char[64]
 constexpr size_t kLevelNameField = 64;
-constexpr size_t kPolygonCount = 136; // uint32
-constexpr size_t kWidth = 140;        // float
-constexpr size_t kHeight = 144;       // float
-constexpr size_t kUseParallax = 148;  // byte
-constexpr size_t kParallaxName = 150; // char[], to its NUL inside the record
+constexpr size_t kPolygonCount = 136;  // uint32
+constexpr size_t kWidth = 140;         // float
+constexpr size_t kHeight = 144;        // float
+constexpr size_t kUseParallax = 148;   // byte
+constexpr size_t kParallaxName = 150;  // char[], to its NUL inside the record
 // The smallest level record that holds every field before the parallax name.
 constexpr uint32_t kMinLevelRecord = 150;
 // The level header that the writer makes: the fields and a 252-byte parallax name field.
 constexpr uint32_t kWrittenLevelHeader = 402;
-constexpr size_t kVertexSize = 8;     // two floats after a polygon's record
+constexpr size_t kVertexSize = 8;  // two floats after a polygon's record
 
 // One polygon record and its vertices, relative to the polygon.
 struct PolygonSource {
@@ -58,13 +58,13 @@ struct PolygonSource {
 struct LevelSource {
     float column = 0;
     float row = 0;
-    std::string name;            // at most 63 bytes; empty keeps the grid name
-    std::string background;      // at most 31 bytes
+    std::string name;        // at most 63 bytes; empty keeps the grid name
+    std::string background;  // at most 31 bytes
     int32_t ambient = 0x202020;
     float width = 800;
     float height = 600;
     uint8_t useParallax = 0;
-    std::string parallaxName;    // at most 251 bytes
+    std::string parallaxName;  // at most 251 bytes
     std::vector<ObjectRecord> groups[3];
     std::vector<PolygonSource> polygons;
 };
@@ -82,7 +82,7 @@ std::vector<uint8_t> Write(int32_t cols, int32_t rows, const std::vector<LevelSo
 // What the loader found damaged in one file. Every finding is kept (up to a limit) for the
 // episode tool; each kind is logged once per file, naming the operation and the file.
 class EpisodeLoadReport {
-public:
+  public:
     enum Kind {
         kLevelLength,
         kCellOutsideGrid,
@@ -102,7 +102,7 @@ public:
     uint64_t Count() const { return m_count; }
     const std::vector<std::string>& Messages() const { return m_messages; }
 
-private:
+  private:
     std::string m_path;
     bool m_logged[kKindCount] = {};
     uint64_t m_count = 0;

@@ -16,13 +16,17 @@ constexpr auto kDescribed = DescribeList(
 
 Item::~Item() = default;
 
-void Item::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
+void Item::Describe(std::vector<VariableDecl>& list) {
+    AppendDeclarations(list, kDescribed);
+}
 
 bool Item::Access(const std::string& name, std::string* value, bool set) {
     return AccessByTable<Object>(*this, kVariables, "Item", name, value, set);
 }
 
-LibraryObject* Item::GetLibraryObject(void*) { return Libraries::FindObjectByPath(sType); }
+LibraryObject* Item::GetLibraryObject(void*) {
+    return Libraries::FindObjectByPath(sType);
+}
 
 void Item::WriteRecord(ObjectRecord& record) {
     Object::WriteRecord(record);

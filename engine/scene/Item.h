@@ -16,7 +16,7 @@ class Surface;
 using Surface = host::Surface;
 
 class Item : public Object {
-public:
+  public:
     Item() = default;
     ~Item() override;
 

@@ -1,8 +1,8 @@
 #include "engine/scene/Level.h"
 
+#include "engine/library/Library.h"
 #include "engine/scene/Element.h"
 #include "engine/scene/Item.h"
-#include "engine/library/Library.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/Polygon.h"
 #include "platform/Log.h"
@@ -34,9 +34,13 @@ Level::Level() {
     items.reserve(1000);
 }
 
-Level::~Level() { Clear(); }
+Level::~Level() {
+    Clear();
+}
 
-void Level::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
+void Level::Describe(std::vector<VariableDecl>& list) {
+    AppendDeclarations(list, kDescribed);
+}
 
 bool Level::Access(const std::string& name, std::string* value, bool set) {
     return AccessByTable<Object>(*this, kVariables, "Level", name, value, set);

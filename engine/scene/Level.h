@@ -30,7 +30,7 @@ using LevelUpdateCallback = void (*)(int32_t elapsedMilliseconds, FrameInfo* fra
 using LevelDrawCallback = void (*)(Surface* target);
 
 class Level : public Object {
-public:
+  public:
     Level();
     ~Level() override;
     Level(const Level&) = delete;

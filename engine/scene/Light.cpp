@@ -13,9 +13,13 @@ constexpr auto kDescribed =
 
 }  // namespace
 
-Light::Light() { bCastShadow = 1; }
+Light::Light() {
+    bCastShadow = 1;
+}
 
-void Light::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
+void Light::Describe(std::vector<VariableDecl>& list) {
+    AppendDeclarations(list, kDescribed);
+}
 
 bool Light::Access(const std::string& name, std::string* value, bool set) {
     return AccessByTable<Object>(*this, kVariables, "Light", name, value, set);

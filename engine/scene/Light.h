@@ -8,7 +8,7 @@
 #include "engine/scene/Object.h"
 
 class Light : public Object {
-public:
+  public:
     Light();
 
     // sName, sType, vPosition, bActive, cColor, nRadius, bCastShadow.

@@ -19,13 +19,17 @@ Object::Object() {
 
 Object::~Object() = default;
 
-void Object::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kDescribed); }
+void Object::Describe(std::vector<VariableDecl>& list) {
+    AppendDeclarations(list, kDescribed);
+}
 
 bool Object::Access(const std::string& name, std::string* value, bool set) {
     return AccessByTable<VariableHolder>(*this, kObjectVariables, "Object", name, value, set);
 }
 
-LibraryObject* Object::GetLibraryObject(void*) { return nullptr; }
+LibraryObject* Object::GetLibraryObject(void*) {
+    return nullptr;
+}
 
 bool Object::HitTest(const Vector2& point, Object**) {
     const float left = vPosition.x - pivot.x;
@@ -33,7 +37,9 @@ bool Object::HitTest(const Vector2& point, Object**) {
     return left <= point.x && point.x < left + vSize.x && top <= point.y && point.y < top + vSize.y;
 }
 
-bool Object::RemoveChild(const std::string&) { return true; }
+bool Object::RemoveChild(const std::string&) {
+    return true;
+}
 
 void Object::WriteRecord(ObjectRecord& record) {
     record = ObjectRecord();

@@ -14,7 +14,7 @@
 struct LibraryObject;
 
 class Object : public VariableHolder {
-public:
+  public:
     Object();
     ~Object() override;
     Object(const Object&) = default;

@@ -19,9 +19,9 @@ struct ObjectRecord {
     static constexpr size_t kSize = 128;
 
     // Offsets of the fields.
-    static constexpr size_t kRecordSize = 0;    // uint32: 128, plus 8 per vertex of a polygon
-    static constexpr size_t kName = 4;          // char[32]
-    static constexpr size_t kType = 36;         // char[32]
+    static constexpr size_t kRecordSize = 0;  // uint32: 128, plus 8 per vertex of a polygon
+    static constexpr size_t kName = 4;        // char[32]
+    static constexpr size_t kType = 36;       // char[32]
     static constexpr size_t kTextField = 32;
     static constexpr size_t kPositionX = 68;    // float
     static constexpr size_t kPositionY = 72;    // float
@@ -63,7 +63,7 @@ struct ObjectRecord {
         return length == text.size();
     }
 
-private:
+  private:
     ByteReader At(size_t offset) const { return ByteReader(bytes, kSize).At(static_cast<int64_t>(offset)); }
     template <typename T>
     void Set(size_t offset, T value) {

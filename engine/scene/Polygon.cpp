@@ -26,7 +26,9 @@ constexpr auto kPolygonDescribed =
 
 }  // namespace
 
-void PolygonVertex::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kVertexDescribed); }
+void PolygonVertex::Describe(std::vector<VariableDecl>& list) {
+    AppendDeclarations(list, kVertexDescribed);
+}
 
 // A vertex has no variables of its own: Object's, then its own line for a name Object lacks.
 bool PolygonVertex::Access(const std::string& name, std::string* value, bool set) {
@@ -37,7 +39,9 @@ Polygon::Polygon() = default;
 
 Polygon::~Polygon() = default;
 
-void Polygon::Describe(std::vector<VariableDecl>& list) { AppendDeclarations(list, kPolygonDescribed); }
+void Polygon::Describe(std::vector<VariableDecl>& list) {
+    AppendDeclarations(list, kPolygonDescribed);
+}
 
 bool Polygon::Access(const std::string& name, std::string* value, bool set) {
     return AccessByTable<Object>(*this, kPolygonVariables, "Poly", name, value, set);
@@ -69,7 +73,8 @@ void Polygon::WriteRecord(ObjectRecord& record) {
     record.SetU32(ObjectRecord::kColor, static_cast<uint32_t>(cColor));
     record.SetU16(ObjectRecord::kVertexCount, static_cast<uint16_t>(vertices.size()));
     if (bClosed) record.bytes[ObjectRecord::kFlags2] |= 1u << 3;
-    record.SetU32(ObjectRecord::kRecordSize, static_cast<uint32_t>(ObjectRecord::kSize + 8 * vertices.size()));
+    record.SetU32(ObjectRecord::kRecordSize,
+                  static_cast<uint32_t>(ObjectRecord::kSize + 8 * vertices.size()));
 }
 
 void Polygon::ReadRecord(const ObjectRecord& record) {

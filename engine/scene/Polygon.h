@@ -10,7 +10,7 @@
 #include "engine/scene/Object.h"
 
 class PolygonVertex : public Object {
-public:
+  public:
     explicit PolygonVertex(const Vector2& position);
 
     // sName, sType, vPosition.
@@ -29,7 +29,7 @@ struct PolygonEdge {
 };
 
 class Polygon : public Object {
-public:
+  public:
     Polygon();
     ~Polygon() override;
     // The vertices point back at their polygon.

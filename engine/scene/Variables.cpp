@@ -10,7 +10,9 @@
 namespace {
 
 // The C library's white space in the "C" locale.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -64,7 +66,8 @@ double ParseDouble(const char* p) {
     const auto result = std::from_chars(p, last, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
         value = IsOverflow(p, result.ptr) ? std::numeric_limits<double>::infinity() : 0.0;
-    else if (result.ec != std::errc()) value = 0.0;
+    else if (result.ec != std::errc())
+        value = 0.0;
     return negative ? -value : value;
 }
 
@@ -79,11 +82,13 @@ float ToFloat(double value) {
 
 // AccessField of a field that converts through a Parse and a Format function.
 template <class Field>
-bool AccessNumber(Field& field, std::string_view variable, const std::string& name, std::string* value, bool set,
-                  void (*parse)(Field*, const std::string&), void (*format)(Field, std::string*)) {
+bool AccessNumber(Field& field, std::string_view variable, const std::string& name, std::string* value,
+                  bool set, void (*parse)(Field*, const std::string&), void (*format)(Field, std::string*)) {
     if (name != variable) return false;
-    if (set) parse(&field, *value);
-    else format(field, value);
+    if (set)
+        parse(&field, *value);
+    else
+        format(field, value);
     return true;
 }
 
@@ -91,13 +96,19 @@ bool AccessNumber(Field& field, std::string_view variable, const std::string& na
 
 void VariableHolder::Describe(std::vector<VariableDecl>&) {}
 
-bool VariableHolder::Access(const std::string&, std::string*, bool) { return false; }
+bool VariableHolder::Access(const std::string&, std::string*, bool) {
+    return false;
+}
 
-bool VariableHolder::SetVariable(std::string name, std::string value) { return Access(name, &value, true); }
+bool VariableHolder::SetVariable(std::string name, std::string value) {
+    return Access(name, &value, true);
+}
 
 void VariableHolder::ParseInt(int32_t* field, const std::string& text) {
-    if (text.size() > 2 && text[0] == '0' && text[1] == 'x') *field = ParseInteger(text.c_str() + 2, 16);
-    else *field = ParseInteger(text.c_str(), 10);
+    if (text.size() > 2 && text[0] == '0' && text[1] == 'x')
+        *field = ParseInteger(text.c_str() + 2, 16);
+    else
+        *field = ParseInteger(text.c_str(), 10);
 }
 
 void VariableHolder::ParseBool(uint8_t* field, const std::string& text) {
@@ -108,11 +119,17 @@ void VariableHolder::ParseBool(uint8_t* field, const std::string& text) {
     *field = static_cast<uint8_t>(static_cast<uint32_t>(ParseInteger(text.c_str(), 10)) & 0xFF);
 }
 
-void VariableHolder::ParseFloat(float* field, const std::string& text) { *field = ToFloat(ParseDouble(text.c_str())); }
+void VariableHolder::ParseFloat(float* field, const std::string& text) {
+    *field = ToFloat(ParseDouble(text.c_str()));
+}
 
-void VariableHolder::FormatInt(int32_t value, std::string* text) { *text = std::to_string(value); }
+void VariableHolder::FormatInt(int32_t value, std::string* text) {
+    *text = std::to_string(value);
+}
 
-void VariableHolder::FormatBool(uint8_t value, std::string* text) { *text = value ? "true" : "false"; }
+void VariableHolder::FormatBool(uint8_t value, std::string* text) {
+    *text = value ? "true" : "false";
+}
 
 void VariableHolder::FormatFloat(float value, std::string* text) {
     char buffer[400];
@@ -132,8 +149,10 @@ void VariableHolder::LogNotFound(const std::string& name, const char* classLiter
 bool VariableHolder::AccessField(std::string& field, std::string_view variable, const std::string& name,
                                  std::string* value, bool set) {
     if (name != variable) return false;
-    if (set) field = *value;
-    else *value = field;
+    if (set)
+        field = *value;
+    else
+        *value = field;
     return true;
 }
 
@@ -161,11 +180,16 @@ bool VariableHolder::AccessField(Vector2& field, std::string_view variable, cons
     if (name.size() != variable.size() + 2 || !name.starts_with(variable) || name[variable.size()] != '.')
         return false;
     float* part = nullptr;
-    if (name.back() == 'x') part = &field.x;
-    else if (name.back() == 'y') part = &field.y;
-    else return false;
-    if (set) ParseFloat(part, *value);
-    else FormatFloat(*part, value);
+    if (name.back() == 'x')
+        part = &field.x;
+    else if (name.back() == 'y')
+        part = &field.y;
+    else
+        return false;
+    if (set)
+        ParseFloat(part, *value);
+    else
+        FormatFloat(*part, value);
     return true;
 }
 

@@ -48,7 +48,7 @@ struct VariableDecl {
 };
 
 class VariableHolder {
-public:
+  public:
     VariableHolder() = default;
     VariableHolder(const VariableHolder&) = default;
     VariableHolder& operator=(const VariableHolder&) = default;
@@ -140,9 +140,9 @@ constexpr bool FitsPrefix(std::string_view name, VariableType type) {
 // vectors.
 template <class C>
 class Variable {
-public:
+  public:
     template <class Field, class Owner>
-        requires std::is_base_of_v<Owner, C>
+    requires std::is_base_of_v<Owner, C>
     consteval Variable(std::string_view name, VariableType type, Field Owner::*member)
         : m_name(name), m_type(type), m_member(static_cast<Field C::*>(member)) {
         if (!VariableChecks::FitsMember<Field>(type) || !VariableChecks::FitsPrefix(name, type))
@@ -161,7 +161,7 @@ public:
             m_member);
     }
 
-private:
+  private:
     std::string_view m_name;
     VariableType m_type;
     std::variant<std::string C::*, uint8_t C::*, int32_t C::*, uint32_t C::*, Vector2 C::*> m_member;

@@ -20,7 +20,8 @@ char s_instance = 0;
 int main() {
     const std::string program = host::ProgramPath();
     if (RunFolders::Choose(program, MORVESSA_DATA_FROM_PROGRAM) == RunFolders::Choice::NoData)
-        std::fprintf(stderr, "morvessa: no game data: neither the working folder nor %s holds a Data folder\n",
+        std::fprintf(stderr,
+                     "morvessa: no game data: neither the working folder nor %s holds a Data folder\n",
                      RunFolders::InstalledDataFolder(program, MORVESSA_DATA_FROM_PROGRAM).c_str());
 
     host::sdl2::Install();

@@ -30,7 +30,8 @@ Choice Choose(const std::string& programPath, const std::string& dataFromProgram
     Engine::Output.log = Below(host::UserStateFolder(), kStateFolderName);
     Engine::Output.screenshots = Below(host::UserPicturesFolder(), kPicturesFolderName);
     const std::string installed = InstalledDataFolder(programPath, dataFromProgram);
-    if (installed.empty() || !host::IsFolderOnDisk(installed + "/Data") || !host::ChangeToFolderOnDisk(installed))
+    if (installed.empty() || !host::IsFolderOnDisk(installed + "/Data") ||
+        !host::ChangeToFolderOnDisk(installed))
         return Choice::NoData;
     return Choice::InstalledData;
 }

@@ -48,8 +48,11 @@ void DemoAnimation::ApplyStep(int32_t index) {
             actor.targetX = step.x;
             actor.targetY = step.y;
             break;
-        case DemoAction::kDisappear: actor.frame = 100; break;
-        default: break;
+        case DemoAction::kDisappear:
+            actor.frame = 100;
+            break;
+        default:
+            break;
     }
 }
 
@@ -63,7 +66,8 @@ void DemoAnimation::Update() {
         ApplyStep(m_stepIndex);
         if (++m_stepIndex >= m_stepCount) {
             m_stepIndex = 0;
-            for (int32_t i = 0; i <= m_highestActor; ++i) m_actors[static_cast<size_t>(i)].action = DemoAction::kHidden;
+            for (int32_t i = 0; i <= m_highestActor; ++i)
+                m_actors[static_cast<size_t>(i)].action = DemoAction::kHidden;
         }
     }
     for (int32_t i = 0; i <= m_highestActor; ++i) UpdateActor(m_actors[static_cast<size_t>(i)]);
@@ -88,9 +92,12 @@ void DemoAnimation::UpdateActor(DemoActor& actor) const {
             const double whole = std::sqrt(static_cast<double>(dx * dx + dy * dy));
             const double cells = whole / kCellPixels;
             const int64_t e = elapsed;
-            actor.pixelX = static_cast<int32_t>(static_cast<double>(cx) + static_cast<double>(dx * e / kFrameMs) / cells);
-            actor.pixelY = static_cast<int32_t>(static_cast<double>(cy) + static_cast<double>(dy * e / kFrameMs) / cells);
-            const double gx = static_cast<double>(actor.pixelX - cx), gy = static_cast<double>(actor.pixelY - cy);
+            actor.pixelX = static_cast<int32_t>(static_cast<double>(cx) +
+                                                static_cast<double>(dx * e / kFrameMs) / cells);
+            actor.pixelY = static_cast<int32_t>(static_cast<double>(cy) +
+                                                static_cast<double>(dy * e / kFrameMs) / cells);
+            const double gx = static_cast<double>(actor.pixelX - cx),
+                         gy = static_cast<double>(actor.pixelY - cy);
             if (std::sqrt(gx * gx + gy * gy) > whole) {
                 actor.cellX = actor.targetX;
                 actor.cellY = actor.targetY;
@@ -100,7 +107,8 @@ void DemoAnimation::UpdateActor(DemoActor& actor) const {
         case DemoAction::kDisappear:
             if (elapsed > kAppearFrames * kFrameMs) actor.action = DemoAction::kHidden;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -125,7 +133,8 @@ void DemoAnimation::Draw(Surface* target, int32_t offsetX, int32_t offsetY) {
                 actor.frame = std::min(actor.frame, kAppearFrames - d % kAppearFrames - 1);
                 frame = actor.frame;
                 break;
-            default: break;
+            default:
+                break;
         }
         const Rect rect{kPieceSide * frame, 0, kPieceSide * frame + kPieceSide, kPieceSide};
         TheRenderer.DrawSurface(target, offsetX + actor.pixelX, offsetY + actor.pixelY,

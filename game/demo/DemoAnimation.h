@@ -43,7 +43,7 @@ struct DemoActor {
 };
 
 class DemoAnimation {
-public:
+  public:
     static constexpr int32_t kCellPixels = 16;
     static constexpr int32_t kPieceSide = 15;
     static constexpr uint32_t kStepWaitMs = 700;
@@ -67,7 +67,7 @@ public:
     int32_t HighestActor() const { return m_highestActor; }
     const DemoActor& Actor(int32_t index) const { return m_actors[static_cast<size_t>(index)]; }
 
-private:
+  private:
     void UpdateActor(DemoActor& actor) const;
 
     int32_t m_stepIndex = 0;

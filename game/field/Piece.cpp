@@ -145,8 +145,7 @@ void Piece::UpdateBlocked() {
         state = PieceState::Move;
         stepStart = g_frameTime;
         if (item)
-            Effects::PlayAnimation(PlayfieldCells::KindName(kind), DataNames::Action::kMove,
-                                     item->animState);
+            Effects::PlayAnimation(PlayfieldCells::KindName(kind), DataNames::Action::kMove, item->animState);
         return;
     }
     if (g_frameTime - stepStart > 2000) {

@@ -176,7 +176,8 @@ int Poll(const char* page, int event) {
     } else {
         for (MenuItem& item : s_current) {
             const Rect box = HitRect(item);
-            const bool hover = item.enabled && box.left < mx && mx < box.right && box.top < my && my < box.bottom;
+            const bool hover =
+                item.enabled && box.left < mx && mx < box.right && box.top < my && my < box.bottom;
             if (hover && !item.hover) SoundServer::PlaySound(DataNames::Sound::kMoveMenu, nullptr);
             item.hover = hover;
         }

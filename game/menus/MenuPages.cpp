@@ -3,15 +3,15 @@
 #include <string_view>
 
 #include "game/DataNames.h"
+#include "game/menus/Menu.h"
+#include "game/menus/PageTexts.h"
+#include "game/menus/TextDrawing.h"
 #include "game/pages/GameSelectPage.h"
 #include "game/pages/HelpPage.h"
 #include "game/pages/HighScorePage.h"
 #include "game/pages/MainMenuPage.h"
-#include "game/menus/Menu.h"
 #include "game/pages/OptionsPage.h"
-#include "game/menus/PageTexts.h"
 #include "game/pages/PostScorePage.h"
-#include "game/menus/TextDrawing.h"
 #include "platform/FontRenderer.h"
 
 namespace MenuPages {

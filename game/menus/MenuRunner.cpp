@@ -26,7 +26,7 @@ void Draw(Surface* target, int yOffset) {
     if (!sprite) return;
     s_x = static_cast<float>(PositionX(now));
     TheRenderer.DrawSurface(target, static_cast<int>(s_x),
-                              static_cast<int>(static_cast<float>(yOffset) + kBaseY), sprite, nullptr, 1);
+                            static_cast<int>(static_cast<float>(yOffset) + kBaseY), sprite, nullptr, 1);
 }
 
 bool Enabled() {

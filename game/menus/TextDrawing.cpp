@@ -280,8 +280,7 @@ void DrawTextCachedArgs(Surface* target, FontRenderer* font, int size, int align
         const int left = AlignedLeft(x, e, align);
         Bitmap image;
         const Rect box{left, y, left + e, AddLineHeight(y, size)};
-        if (!TheRenderer.CopySurfaceToImage(&image, target, &box))
-            return;
+        if (!TheRenderer.CopySurfaceToImage(&image, target, &box)) return;
         DrawShadowedText(&image, font, size, colour, text);
         surface = TheRenderer.CreateSurface(name.c_str(), e, h);
         if (!surface) {

@@ -282,7 +282,7 @@ void Update(int32_t, FrameInfo*) {
             g_helpPos = 0;
             Menu::Poll("", -1);
             GameEpisode::ChangeLevel(g_playfield.gameType == 1 ? DataNames::kPlayLevelGame4
-                                                                      : DataNames::kPlayLevel);
+                                                               : DataNames::kPlayLevel);
             break;
         case kLinkItemId:
             OpenLink();

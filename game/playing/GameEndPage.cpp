@@ -106,7 +106,8 @@ void EndMenu(uint32_t now) {
             g_gameEndState = -1;
             SubPages::QuitToMainMenu();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -119,7 +120,9 @@ void Update(int32_t, FrameInfo*) {
         SubPages::LoadPlayerName();
     }
     switch (g_gameEndState) {
-        case 0: SubPages::SlideIn(now, g_gameEndTime, &g_gameEndState); break;
+        case 0:
+            SubPages::SlideIn(now, g_gameEndTime, &g_gameEndState);
+            break;
         case 1: {
             const HighScoreTable* table = SubPages::CurrentScoreTable();
             if (table && table->Qualifies(g_playfield.score)) {
@@ -133,9 +136,14 @@ void Update(int32_t, FrameInfo*) {
         case 2:
             if (SubPages::SlideOutDone(now, g_gameEndTime)) g_gameEndState = -1;
             break;
-        case 3: EnterName(); break;
-        case 4: EndMenu(now); break;
-        default: break;
+        case 3:
+            EnterName();
+            break;
+        case 4:
+            EndMenu(now);
+            break;
+        default:
+            break;
     }
 }
 

@@ -43,13 +43,17 @@ void Act(int id, uint32_t now) {
             TheRenderer.itemCacheDirty = 1;
             g_playfield.NewGame(g_playfield.gameType);
             [[fallthrough]];
-        case 1: SubPages::StartSlideOut(now, &g_inGameMenuTime, &g_inGameMenuState); break;
+        case 1:
+            SubPages::StartSlideOut(now, &g_inGameMenuTime, &g_inGameMenuState);
+            break;
         case 3:
             g_helpMenuPage = HelpPage::kHelpMenu;
             g_helpList = HelpPage::ListForGameType(g_playfield.gameType);
             SubPages::LeaveFor(DataNames::kHelpLevel, &g_helpReturnLevel);
             break;
-        case 4: SubPages::LeaveFor(DataNames::kOptionsLevel, &g_optionsReturnLevel); break;
+        case 4:
+            SubPages::LeaveFor(DataNames::kOptionsLevel, &g_optionsReturnLevel);
+            break;
         case 5:
             if (ScoreQualifies()) {
                 // The game-over page starts at its name entry; this page's state stays 1, which
@@ -61,7 +65,8 @@ void Act(int id, uint32_t now) {
                 SubPages::QuitToMainMenu();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -74,8 +79,12 @@ void Update(int32_t, FrameInfo*) {
         g_pauseStart = now;
     }
     switch (g_inGameMenuState) {
-        case 0: SubPages::SlideIn(now, g_inGameMenuTime, &g_inGameMenuState); break;
-        case 1: Act(Menu::Poll("inGame", -1), now); break;
+        case 0:
+            SubPages::SlideIn(now, g_inGameMenuTime, &g_inGameMenuState);
+            break;
+        case 1:
+            Act(Menu::Poll("inGame", -1), now);
+            break;
         case 2:
             if (SubPages::SlideOutDone(now, g_inGameMenuTime)) {
                 ShiftPastPause(now);
@@ -83,7 +92,8 @@ void Update(int32_t, FrameInfo*) {
                 g_inGameMenuState = -1;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -34,7 +34,9 @@ void Update(int32_t, FrameInfo*) {
         g_pauseStart = now;
     }
     switch (g_clearedPageState) {
-        case 0: SubPages::SlideIn(now, g_clearedPageTime, &g_clearedPageState); break;
+        case 0:
+            SubPages::SlideIn(now, g_clearedPageTime, &g_clearedPageState);
+            break;
         case 1:
             if (Menu::Poll("reversiGame", -1) != 0)
                 SubPages::StartSlideOut(now, &g_clearedPageTime, &g_clearedPageState);
@@ -45,7 +47,8 @@ void Update(int32_t, FrameInfo*) {
                 g_clearedPageState = -1;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -59,7 +62,8 @@ void Draw(Surface* target) {
             DataNames::TextKey::kMenuRev2, DataNames::TextKey::kMenuRev3, DataNames::TextKey::kMenuRev4,
             DataNames::TextKey::kMenuRev5};
         for (int i = 0; i < 4; ++i)
-            DrawTextCached(target, &TextFont, 20, kAlignCentre, 400, 215 + 35 * i, 0xFFFFFFFF, PageTexts::Get(kLines[i]));
+            DrawTextCached(target, &TextFont, 20, kAlignCentre, 400, 215 + 35 * i, 0xFFFFFFFF,
+                           PageTexts::Get(kLines[i]));
     }
     Menu::Draw(target);
 }

@@ -25,7 +25,9 @@ constexpr uint32_t kPopupMs = 1000;
 
 // Clock readings compared across the wrap of the millisecond clock: true when `now` lies after
 // `time`.
-bool After(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) > 0; }
+bool After(uint32_t now, uint32_t time) {
+    return static_cast<int32_t>(now - time) > 0;
+}
 
 void DrawSpriteWhole(Surface* target, const char* name, int32_t x, int32_t y) {
     TheRenderer.DrawSurface(target, x, y, GetAniGifSurface(name), nullptr, 1);
@@ -68,7 +70,9 @@ void DrawColourMark(Surface* target, int32_t colour, int32_t x, int32_t y) {
     TheRenderer.DrawSurface(target, x, y, GetAniGifSurface(name.c_str()), &kSquare, 1);
 }
 
-int32_t SwayX() { return s_swayX; }
+int32_t SwayX() {
+    return s_swayX;
+}
 
 }  // namespace PlayingScreen
 
@@ -85,7 +89,8 @@ void PlayfieldPattern::UpdateDraw(Surface* target, int32_t x, int32_t y) {
             for (int32_t i = 0; i < n; ++i)
                 for (int32_t j = 0; j < n; ++j)
                     if (cells[i][j] != 0)
-                        PlayingScreen::DrawColourMark(target, cells[i][j], x + PlayingScreen::kMarkSide * i - half,
+                        PlayingScreen::DrawColourMark(target, cells[i][j],
+                                                      x + PlayingScreen::kMarkSide * i - half,
                                                       y + PlayingScreen::kMarkSide * j - half);
             time = now + 2000;
             break;
@@ -97,7 +102,8 @@ void PlayfieldPattern::UpdateDraw(Surface* target, int32_t x, int32_t y) {
                 time = now + 10000;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -105,7 +111,8 @@ namespace GamePage {
 
 void Draw(Surface* target) {
     const uint32_t now = Engine::GetTime();
-    if (g_playfield.gameType == kGameSquares) g_playfield.pattern.UpdateDraw(target, PlayingScreen::kPanelX, 310);
+    if (g_playfield.gameType == kGameSquares)
+        g_playfield.pattern.UpdateDraw(target, PlayingScreen::kPanelX, 310);
 
     s_swayX += s_swayStep;
     if (std::abs(s_swayX - PlayingScreen::kSwayCentre) > PlayingScreen::kSwayReach) s_swayStep = -s_swayStep;
@@ -126,8 +133,8 @@ void Draw(Surface* target) {
     DrawTextDirect(target, &MenuFont, 30, kAlignCentre, x, 22, kWhite, u"%d", g_playfield.level);
     // The score changes often: its cached picture replaces the previous score's.
     g_textCacheReplaceLast = 1;
-    DrawTextCached(target, &TextFont, 30, kAlignCentre, x, g_playfield.gameType == kGameSquares ? 185 : 250, kWhite,
-                   u"%d", g_playfield.score);
+    DrawTextCached(target, &TextFont, 30, kAlignCentre, x, g_playfield.gameType == kGameSquares ? 185 : 250,
+                   kWhite, u"%d", g_playfield.score);
     g_textCacheReplaceLast = 0;
 
     // Under a sub-page the sub-page draws its own menu after this.
@@ -149,7 +156,8 @@ void DrawDestinationMarks(Surface* target) {
             // A cell holds the kinds of at most six incoming pieces.
             const uint32_t count = static_cast<uint32_t>(marks.count < 6 ? marks.count : 6);
             const int32_t kind = marks.kinds[(now / 300) % count];
-            PlayingScreen::DrawColourMark(target, kind, static_cast<int32_t>(x * cw + (cw - inset) / 2 + kFieldLeft),
+            PlayingScreen::DrawColourMark(target, kind,
+                                          static_cast<int32_t>(x * cw + (cw - inset) / 2 + kFieldLeft),
                                           static_cast<int32_t>(y * ch + (ch - inset) / 2 + kFieldTop));
         }
 }

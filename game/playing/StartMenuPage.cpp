@@ -24,15 +24,22 @@ void Act(int id, uint32_t now) {
             SubPages::StartSlideOut(now, &g_startMenuTime, &g_startMenuState);
             g_startMenuPage = "startGame";
             break;
-        case 2: Leave(DataNames::kHelpLevel, &g_helpReturnLevel); break;
-        case 3: Leave(DataNames::kOptionsLevel, &g_optionsReturnLevel); break;
-        case 4: Leave(DataNames::kHighScoreLevels[0], &g_hiScoresReturnLevel); break;
+        case 2:
+            Leave(DataNames::kHelpLevel, &g_helpReturnLevel);
+            break;
+        case 3:
+            Leave(DataNames::kOptionsLevel, &g_optionsReturnLevel);
+            break;
+        case 4:
+            Leave(DataNames::kHighScoreLevels[0], &g_hiScoresReturnLevel);
+            break;
         case 5:
             g_startMenuState = -1;
             SubPages::QuitToMainMenu();
             g_startMenuPage = "startGame";
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -45,8 +52,12 @@ void Update(int32_t, FrameInfo*) {
         g_pauseStart = now;
     }
     switch (g_startMenuState) {
-        case 0: SubPages::SlideIn(now, g_startMenuTime, &g_startMenuState); break;
-        case 1: Act(Menu::Poll(g_startMenuPage.c_str(), -1), now); break;
+        case 0:
+            SubPages::SlideIn(now, g_startMenuTime, &g_startMenuState);
+            break;
+        case 1:
+            Act(Menu::Poll(g_startMenuPage.c_str(), -1), now);
+            break;
         case 2:
             if (SubPages::SlideOutDone(now, g_startMenuTime)) {
                 // The sounds paused on entry play on with the game.
@@ -54,7 +65,8 @@ void Update(int32_t, FrameInfo*) {
                 g_startMenuState = -1;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

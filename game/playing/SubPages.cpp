@@ -45,7 +45,8 @@ constexpr int32_t kPanelRight = 559;
 constexpr int32_t kPanelLeft = 209;
 constexpr int32_t kPanelTop = 140;
 
-void AddItem(const char* page, int x, int y, const char16_t* key, int id, uint8_t hotkey, bool disabledStyle) {
+void AddItem(const char* page, int x, int y, const char16_t* key, int id, uint8_t hotkey,
+             bool disabledStyle) {
     Menu::AddTextItem(page, x, y, key ? TextTable::Lookup(key) : u"", id, hotkey, disabledStyle);
 }
 
@@ -186,6 +187,8 @@ void SavePlayerName() {
     Settings.WriteRegistryString(narrow, "Player");
 }
 
-void StorePlayingPair() { GameEpisode::StorePairOnCurrentLevel(&GamePage::Update, &GamePage::Draw); }
+void StorePlayingPair() {
+    GameEpisode::StorePairOnCurrentLevel(&GamePage::Update, &GamePage::Draw);
+}
 
 }  // namespace SubPages

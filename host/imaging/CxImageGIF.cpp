@@ -163,11 +163,13 @@ int PlainFrameCount(CxMemFile* file) {
                 ok = file->Read(d, sizeof(d), 1) == 1;
                 const int left = d[0] | d[1] << 8, top = d[2] | d[3] << 8;
                 const int width = d[4] | d[5] << 8, height = d[6] | d[7] << 8;
-                ok = ok && width > 0 && height > 0 && left + width <= screenWidth && top + height <= screenHeight &&
-                     width <= CxImage::kMaxSide && height <= CxImage::kMaxSide &&
+                ok = ok && width > 0 && height > 0 && left + width <= screenWidth &&
+                     top + height <= screenHeight && width <= CxImage::kMaxSide &&
+                     height <= CxImage::kMaxSide &&
                      static_cast<int64_t>(width) * height <= CxImage::kMaxPixels;
                 if (ok && (d[8] & 0x80)) ok = file->Seek(3ll << ((d[8] & 7) + 1), 1);
-                ok = ok && file->Read(&codeSize, 1, 1) == 1 && codeSize >= 2 && codeSize <= 8 && SkipSubBlocks(file);
+                ok = ok && file->Read(&codeSize, 1, 1) == 1 && codeSize >= 2 && codeSize <= 8 &&
+                     SkipSubBlocks(file);
                 ++images;
             } else {
                 ok = false;

@@ -6,20 +6,20 @@
 namespace host::null {
 
 class ManualClock : public ClockSource {
-public:
+  public:
     explicit ManualClock(uint32_t start = 0) : m_now(start) {}
     uint32_t Milliseconds() override { return m_now; }
     void Sleep(uint32_t milliseconds) override { m_now += milliseconds; }
     void Set(uint32_t now) { m_now = now; }
     void Advance(uint32_t milliseconds) { m_now += milliseconds; }
 
-private:
+  private:
     uint32_t m_now;
 };
 
 // Installs a manual clock for the life of a scope.
 class ScopedManualClock {
-public:
+  public:
     explicit ScopedManualClock(uint32_t start = 0) : m_clock(start) { SetClockSource(&m_clock); }
     ~ScopedManualClock() { SetClockSource(nullptr); }
     ScopedManualClock(const ScopedManualClock&) = delete;
@@ -27,7 +27,7 @@ public:
     ManualClock& operator*() { return m_clock; }
     ManualClock* operator->() { return &m_clock; }
 
-private:
+  private:
     ManualClock m_clock;
 };
 

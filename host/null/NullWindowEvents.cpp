@@ -2,7 +2,9 @@
 
 namespace host::null {
 
-void NullWindowEvents::Schedule(uint32_t at, Event event, uint32_t param) { m_events.push_back({at, event, param}); }
+void NullWindowEvents::Schedule(uint32_t at, Event event, uint32_t param) {
+    m_events.push_back({at, event, param});
+}
 
 bool NullWindowEvents::Create(const std::string& title, bool fullscreen) {
     m_title = title;
@@ -13,7 +15,9 @@ bool NullWindowEvents::Create(const std::string& title, bool fullscreen) {
     return true;
 }
 
-void NullWindowEvents::Destroy() { m_exists = false; }
+void NullWindowEvents::Destroy() {
+    m_exists = false;
+}
 
 void NullWindowEvents::Pump(uint32_t now, MessageSink& sink) {
     if (m_movePending) {
@@ -52,32 +56,34 @@ void NullWindowEvents::Apply(const Scheduled& scheduled, MessageSink& sink) {
     if (!m_exists) return;
     Message message;
     switch (scheduled.event) {
-    case Event::FocusLost: SetActive(false, sink); break;
-    case Event::FocusGained:
-        SetActive(true, sink);
-        if (m_minimised) {  // the desktop restores a minimised window that it gives the focus
+        case Event::FocusLost:
+            SetActive(false, sink);
+            break;
+        case Event::FocusGained:
+            SetActive(true, sink);
+            if (m_minimised) {  // the desktop restores a minimised window that it gives the focus
+                m_minimised = false;
+                PostMove(sink);
+            }
+            break;
+        case Event::Minimise:
+            m_minimised = true;
+            PostMove(sink);
+            break;
+        case Event::Restore:
             m_minimised = false;
             PostMove(sink);
-        }
-        break;
-    case Event::Minimise:
-        m_minimised = true;
-        PostMove(sink);
-        break;
-    case Event::Restore:
-        m_minimised = false;
-        PostMove(sink);
-        break;
-    case Event::Close:
-        message.type = MessageType::Close;
-        sink.Post(message);
-        break;
-    case Event::KeyDown:
-    case Event::Char:
-        message.type = scheduled.event == Event::KeyDown ? MessageType::KeyDown : MessageType::Char;
-        message.wParam = scheduled.param;
-        sink.Post(message);
-        break;
+            break;
+        case Event::Close:
+            message.type = MessageType::Close;
+            sink.Post(message);
+            break;
+        case Event::KeyDown:
+        case Event::Char:
+            message.type = scheduled.event == Event::KeyDown ? MessageType::KeyDown : MessageType::Char;
+            message.wParam = scheduled.param;
+            sink.Post(message);
+            break;
     }
 }
 

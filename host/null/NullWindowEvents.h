@@ -12,7 +12,7 @@
 namespace host::null {
 
 class NullWindowEvents final : public WindowBackend {
-public:
+  public:
     enum class Event { FocusLost, FocusGained, Minimise, Restore, Close, KeyDown, Char };
 
     // The event happens at clock time `at` (or at once when that has passed).
@@ -36,7 +36,7 @@ public:
     int FocusCalls() const { return m_focusCalls; }
     bool Minimised() const { return m_minimised; }
 
-private:
+  private:
     struct Scheduled {
         uint32_t at;
         Event event;

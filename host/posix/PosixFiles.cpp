@@ -13,7 +13,9 @@
 namespace host {
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 struct CachedListing {
     struct timespec mtime {};
@@ -50,7 +52,9 @@ std::vector<std::string_view> SplitComponents(std::string_view path) {
     return parts;
 }
 
-bool Exists(const std::string& path, struct stat* st) { return lstat(path.c_str(), st) == 0; }
+bool Exists(const std::string& path, struct stat* st) {
+    return lstat(path.c_str(), st) == 0;
+}
 
 // Opens without following a link and without waiting on a pipe, and writes only into a regular
 // file: one that is emptied first unless the bytes are appended.
@@ -195,8 +199,10 @@ bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t m
         while (ok && done < size) {
             const ssize_t got = read(fd, bytes.data.get() + done, size - done);
             if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) ok = false;
-            else done += static_cast<uint32_t>(got);
+            if (got <= 0)
+                ok = false;
+            else
+                done += static_cast<uint32_t>(got);
         }
         if (ok) {
             bytes.data[size] = 0;
@@ -313,7 +319,9 @@ bool SetWorkingDirectory(std::string_view path) {
     return resolved && chdir(resolved->c_str()) == 0;
 }
 
-void ForgetCachedListings() { s_listings.clear(); }
+void ForgetCachedListings() {
+    s_listings.clear();
+}
 
 bool IsFolderOnDisk(std::string_view diskPath) {
     struct stat st {};

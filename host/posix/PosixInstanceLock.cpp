@@ -66,7 +66,8 @@ int OpenLockFolder(const std::string& folder, bool fallback, std::string* proble
 std::string LockFileName(std::string_view name) {
     std::string safe;
     for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
         safe += plain ? c : '_';
     }
     return safe + ".lock";

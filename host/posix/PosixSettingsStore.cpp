@@ -233,7 +233,8 @@ bool SettingsKey::Open(std::string_view keyPath, std::string* problem) {
         return true;
     m_values.clear();
     std::string aside = path + ".damaged";
-    for (int n = 1; lstat(aside.c_str(), &st) == 0 && n < 1000; ++n) aside = path + ".damaged" + std::to_string(n);
+    for (int n = 1; lstat(aside.c_str(), &st) == 0 && n < 1000; ++n)
+        aside = path + ".damaged" + std::to_string(n);
     const bool moved = rename(path.c_str(), aside.c_str()) == 0;
     if (problem)
         *problem = moved ? "damaged settings file " + path + " moved aside to " + aside
@@ -248,7 +249,8 @@ const SettingsKey::Value* SettingsKey::Find(std::string_view name) const {
     return nullptr;
 }
 
-bool SettingsKey::Write(std::string_view name, Type type, const void* bytes, size_t size, std::string* problem) {
+bool SettingsKey::Write(std::string_view name, Type type, const void* bytes, size_t size,
+                        std::string* problem) {
     if (!ValidName(name)) {
         if (problem) *problem = "settings value name cannot be stored";
         return false;

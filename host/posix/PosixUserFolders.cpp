@@ -32,7 +32,8 @@ std::string_view SkipBlanks(std::string_view text) {
 
 // One line of user-dirs.dirs: NAME="$HOME/rest" or NAME="/absolute", with '\' taking the next
 // character as it is. True with the folder when the line sets `name` in either form.
-bool ParseFolderLine(std::string_view line, std::string_view name, const std::string& home, std::string* out) {
+bool ParseFolderLine(std::string_view line, std::string_view name, const std::string& home,
+                     std::string* out) {
     line = SkipBlanks(line);
     if (line.substr(0, name.size()) != name) return false;
     line = SkipBlanks(line.substr(name.size()));
@@ -132,7 +133,8 @@ std::string UserPicturesFolder() {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string folder;
-        if (ParseFolderLine(std::string_view(text).substr(start, end - start), "XDG_PICTURES_DIR", home, &folder))
+        if (ParseFolderLine(std::string_view(text).substr(start, end - start), "XDG_PICTURES_DIR", home,
+                            &folder))
             pictures = folder;
         start = end + 1;
     }

@@ -56,7 +56,8 @@ RendererKind ChooseRenderer() {
     if (SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
         if (SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
             SDL_RendererInfo info{};
-            if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") != 0) {
+            if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                std::strcmp(info.name, "software") != 0) {
                 const bool gl = std::strncmp(info.name, "opengl", 6) == 0;
                 const char* glRenderer = gl ? CurrentGlRenderer() : nullptr;
                 if (!gl || (glRenderer && !IsSoftwareRasteriser(glRenderer)))
@@ -121,7 +122,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const char* title, int pictureWidth
     window->m_fullscreen = fullscreen;
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (ChooseRenderer() == RendererKind::Accelerated) flags |= SDL_WINDOW_OPENGL;
-    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED, width = pictureWidth, height = pictureHeight;
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED, width = pictureWidth,
+        height = pictureHeight;
     if (fullscreen) {
         // Made borderless over the whole desktop: where no window manager acts on the request for
         // full screen, the window still covers the screen.
@@ -212,7 +214,8 @@ const char* SdlWindow::RendererName() const {
 }
 
 bool SdlWindow::SetFullscreen(bool fullscreen) {
-    const bool now = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool now =
+        (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (now == fullscreen) {
         m_fullscreen = fullscreen;
         return true;

@@ -23,9 +23,13 @@ bool SdlWindowEvents::Create(const std::string& title, bool fullscreen) {
     return true;
 }
 
-void SdlWindowEvents::Destroy() { m_exists = false; }
+void SdlWindowEvents::Destroy() {
+    m_exists = false;
+}
 
-SDL_Window* SdlWindowEvents::Window() const { return m_source ? m_source() : nullptr; }
+SDL_Window* SdlWindowEvents::Window() const {
+    return m_source ? m_source() : nullptr;
+}
 
 bool SdlWindowEvents::IsCurrentWindow(uint32_t windowId) const {
     SDL_Window* window = Window();
@@ -47,57 +51,63 @@ void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
     while (SDL_PollEvent(&event)) {
         Message message;
         switch (event.type) {
-        case SDL_QUIT:
-            message.type = MessageType::Close;
-            sink.Post(message);
-            break;
-        case SDL_KEYDOWN:
-            message.type = MessageType::KeyDown;
-            message.wParam = static_cast<uint32_t>(event.key.keysym.scancode);
-            sink.Post(message);
-            break;
-        case SDL_TEXTINPUT:
-            message.type = MessageType::Char;
-            message.wParam = static_cast<unsigned char>(event.text.text[0]);
-            sink.Post(message);
-            break;
-        case SDL_WINDOWEVENT:
-            // Only the current window's events count. When the window is made anew, SDL still
-            // delivers the old one's last events (its focus going as it is destroyed); taken for
-            // the new window's, they would deactivate and minimise it.
-            if (!IsCurrentWindow(event.window.windowID)) break;
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
+            case SDL_QUIT:
                 message.type = MessageType::Close;
                 sink.Post(message);
                 break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: SetActive(true, sink); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: SetActive(false, sink); break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                m_minimised = true;
-                message.type = MessageType::Move;
+            case SDL_KEYDOWN:
+                message.type = MessageType::KeyDown;
+                message.wParam = static_cast<uint32_t>(event.key.keysym.scancode);
                 sink.Post(message);
                 break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-                m_minimised = false;
-                message.type = MessageType::Move;
+            case SDL_TEXTINPUT:
+                message.type = MessageType::Char;
+                message.wParam = static_cast<unsigned char>(event.text.text[0]);
                 sink.Post(message);
                 break;
-            case SDL_WINDOWEVENT_MOVED:
-                message.type = MessageType::Move;
-                sink.Post(message);
+            case SDL_WINDOWEVENT:
+                // Only the current window's events count. When the window is made anew, SDL still
+                // delivers the old one's last events (its focus going as it is destroyed); taken for
+                // the new window's, they would deactivate and minimise it.
+                if (!IsCurrentWindow(event.window.windowID)) break;
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        message.type = MessageType::Close;
+                        sink.Post(message);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        SetActive(true, sink);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        SetActive(false, sink);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        m_minimised = true;
+                        message.type = MessageType::Move;
+                        sink.Post(message);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        m_minimised = false;
+                        message.type = MessageType::Move;
+                        sink.Post(message);
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        message.type = MessageType::Move;
+                        sink.Post(message);
+                        break;
+                    case SDL_WINDOWEVENT_ENTER:
+                        message.type = MessageType::SetCursor;
+                        sink.Post(message);
+                        break;
+                    default:
+                        break;
+                }
                 break;
-            case SDL_WINDOWEVENT_ENTER:
-                message.type = MessageType::SetCursor;
-                sink.Post(message);
+            default:
                 break;
-            default: break;
-            }
-            break;
-        default: break;
         }
     }
 }

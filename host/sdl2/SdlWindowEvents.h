@@ -17,7 +17,7 @@ namespace host::sdl2 {
 using SdlWindowSource = SDL_Window* (*)();
 
 class SdlWindowEvents final : public WindowBackend {
-public:
+  public:
     explicit SdlWindowEvents(SdlWindowSource source = nullptr) : m_source(source) {}
     ~SdlWindowEvents() override;
 
@@ -33,7 +33,7 @@ public:
     void Focus() override;
     WindowRect ClientRectOnScreen() const override;
 
-private:
+  private:
     SDL_Window* Window() const;
     bool IsCurrentWindow(uint32_t windowId) const;
     void SetActive(bool active, MessageSink& sink);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "data/RunFolder.h"
+#include "engine/library/Library.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Episode.h"
 #include "engine/scene/EpisodeFile.h"
-#include "engine/library/Library.h"
-#include "engine/render/Renderer.h"
 #include "game/DataNames.h"
 #include "game/pages/HighScorePage.h"
 #include "host/null/NullWindow.h"
@@ -101,7 +101,8 @@ TEST_F(RunFolderTest, TextsComeFromTheLanguagePackAndSomeFilesAreLoose) {
     // fonts, the episode and the link file loose.
     EXPECT_FALSE(run_folder::IsLoose("Data\\Library\\text\\english.txt"));
     for (const char* library : DataNames::kLibraryNames) {
-        EXPECT_FALSE(run_folder::IsLoose(std::string("Data\\Library\\") + library + "\\library.ini")) << library;
+        EXPECT_FALSE(run_folder::IsLoose(std::string("Data\\Library\\") + library + "\\library.ini"))
+            << library;
     }
     for (const char* loose : {DataNames::kMenuFontPath, DataNames::kTextFontPath, DataNames::kEpisodePath,
                               DataNames::kLinkFilePath}) {

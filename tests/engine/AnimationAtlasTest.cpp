@@ -11,9 +11,10 @@ namespace {
 using animation_test::AnimationTest;
 
 class Atlas : public AnimationTest {
-protected:
+  protected:
     // An action "Stay" of animation `name` over the given GIFs, with dwNextDirection `direction`.
-    Animation::Action& MakeAction(const std::string& name, const std::vector<std::string>& gifs, uint32_t direction) {
+    Animation::Action& MakeAction(const std::string& name, const std::vector<std::string>& gifs,
+                                  uint32_t direction) {
         Animation& animation = *Animations::GetOrCreate(name);
         animation.AddAction("Stay");
         Animation::Action& action = *animation.FindAction("Stay");
@@ -61,12 +62,12 @@ TEST_F(Atlas, FramesAreKeyedIntoTheirCells) {
     const host::Surface& atlas = *reference.surface;
     EXPECT_TRUE(atlas.HasColorKey());
     EXPECT_EQ(atlas.ColorKey(), key);
-    EXPECT_EQ(atlas.Row(0)[0], key);             // frame 0's corner: transparent
-    EXPECT_EQ(atlas.Row(0)[1], 0xFF000001u);     // frame 0's body
-    EXPECT_EQ(atlas.Row(1)[4 + 3], 0xFF000002u); // frame 1 in the second cell
+    EXPECT_EQ(atlas.Row(0)[0], key);              // frame 0's corner: transparent
+    EXPECT_EQ(atlas.Row(0)[1], 0xFF000001u);      // frame 0's body
+    EXPECT_EQ(atlas.Row(1)[4 + 3], 0xFF000002u);  // frame 1 in the second cell
     EXPECT_EQ(atlas.Row(0)[8], key);
-    EXPECT_EQ(atlas.Row(0)[8 + 3], key);         // keyed whatever its top byte
-    EXPECT_EQ(atlas.Row(2)[0], 0u);              // the spare row stays empty
+    EXPECT_EQ(atlas.Row(0)[8 + 3], key);  // keyed whatever its top byte
+    EXPECT_EQ(atlas.Row(2)[0], 0u);       // the spare row stays empty
 }
 
 TEST_F(Atlas, AFrameOfAnotherSizeStaysInsideItsCell) {
@@ -91,10 +92,10 @@ TEST_F(Atlas, FrameRectanglesAcrossReferencesAndDirections) {
         host::Rect rect;
     };
     const std::vector<Case> cases = {
-        {0, 0, {0, 0, 10, 20}},   {4, 0, {40, 0, 50, 20}}, {6, 1, {30, 0, 60, 40}},
-        {8, -1, {}},              // equal to dwNextDirection: not reduced, and 8 frames exist
-        {9, 0, {10, 0, 20, 20}},  // wraps to 1
-        {7, 1, {60, 0, 90, 40}},  {-1, 1, {60, 0, 90, 40}},  // -1 is 0xFFFFFFFF mod 8 = 7
+        {0, 0, {0, 0, 10, 20}},  {4, 0, {40, 0, 50, 20}},
+        {6, 1, {30, 0, 60, 40}}, {8, -1, {}},  // equal to dwNextDirection: not reduced, and 8 frames exist
+        {9, 0, {10, 0, 20, 20}},               // wraps to 1
+        {7, 1, {60, 0, 90, 40}}, {-1, 1, {60, 0, 90, 40}},  // -1 is 0xFFFFFFFF mod 8 = 7
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);

@@ -31,7 +31,7 @@ inline std::unique_ptr<Bitmap> MakeFrame(int width, int height, uint32_t fill, u
 }
 
 class FakeFrames : public AnimationFrames {
-public:
+  public:
     Bitmap* GetFrame(const std::string& name, int32_t frame, int32_t* frameCount) override {
         ++requests[name];
         auto gif = gifs.find(name);
@@ -48,7 +48,8 @@ public:
         auto& frames = gifs[name];
         frames.clear();
         for (int i = 0; i < count; ++i)
-            frames.push_back(MakeFrame(width, height, 0xFF000000u + static_cast<uint32_t>(i + 1), 0xFF00FF00u));
+            frames.push_back(
+                MakeFrame(width, height, 0xFF000000u + static_cast<uint32_t>(i + 1), 0xFF00FF00u));
     }
 
     std::map<std::string, std::vector<std::unique_ptr<Bitmap>>> gifs;
@@ -57,7 +58,7 @@ public:
 };
 
 class AnimationTest : public ::testing::Test {
-protected:
+  protected:
     AnimationTest() : m_surfaces(surfaceList, 800) {}
     void SetUp() override {
         m_oldWidth = Graphics::Width;
@@ -77,7 +78,8 @@ protected:
 
     // An animation appended to the list with one action per (name, script) pair, compiled.
     Animation& AddAnimation(const std::string& name,
-                            const std::vector<std::pair<std::string, std::string>>& actions, int32_t delay = 30) {
+                            const std::vector<std::pair<std::string, std::string>>& actions,
+                            int32_t delay = 30) {
         Animation& animation = *Animations::GetOrCreate(name);
         for (const auto& [actionName, script] : actions) {
             animation.AddAction(actionName);
@@ -96,7 +98,7 @@ protected:
     FakeFrames frames;
     SurfaceList surfaceList;
 
-private:
+  private:
     SurfaceListAnimationSurfaces m_surfaces;
     int m_oldWidth = 0;
 };

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "AnimationFakes.h"
-#include "engine/AnimationDescription.h"
 #include "TestSupport.h"
+#include "engine/AnimationDescription.h"
 #include "engine/scene/Engine.h"
 #include "host/Files.h"
 #include "host/Surface.h"
@@ -46,7 +46,7 @@ constexpr const char* kBrick =
     "name = Unread\n";
 
 class AnimationFiles : public AnimationTest {
-protected:
+  protected:
     void SetUp() override {
         AnimationTest::SetUp();
         Files::ResetForTest();
@@ -131,7 +131,8 @@ TEST_F(AnimationFiles, ReadsSectionsKeysAndScripts) {
 }
 
 TEST_F(AnimationFiles, FirstFileOfANameWinsAndNamesCompareExactlyAtLoad) {
-    Write("Data/Library/Animation/a.ani", "[Animation]\nname = Coin\n[Action1]\nname = Stay\nsrcstr 0 = frame(1)\n");
+    Write("Data/Library/Animation/a.ani",
+          "[Animation]\nname = Coin\n[Action1]\nname = Stay\nsrcstr 0 = frame(1)\n");
     Write("Data/Library/Animation/b.ani", "[Animation]\nname = Coin\n[Action1]\nname = Other\n");
     Write("Data/Other/c.ani", "[Animation]\nname = coin\n[Action1]\nname = Stay\nsrcstr 0 = frame(2)\n");
     Write("Data/Other/d.ani", "[Animation]\n[Action1]\nname = Stay\n");  // no name: skipped
@@ -159,7 +160,8 @@ TEST_F(AnimationFiles, FirstFileOfANameWinsAndNamesCompareExactlyAtLoad) {
 
 TEST_F(AnimationFiles, ReloadKeepsTheIndexesOfPlayStates) {
     Write("Data/Library/Animation/brick.ani", kBrick);
-    Write("Data/Library/Animation/coin.ani", "[Animation]\nname = Coin\n[Action1]\nname = Spin\nsrcstr 0 = frame(0)\n");
+    Write("Data/Library/Animation/coin.ani",
+          "[Animation]\nname = Coin\n[Action1]\nname = Spin\nsrcstr 0 = frame(0)\n");
     Animations::LoadAll();
     AnimationState state;
     Animations::Play("coin", "spin", state);
@@ -215,8 +217,10 @@ TEST_F(AnimationFiles, DamagedValuesAndRefusedNames) {
     Write("Data/a.ani",
           "[Animation]\nname = Damaged\n"
           "[Action1]\nname = Stay\ngif1name = brick_stay\ngif1size = ,, ,\ngif1flags = 258\n"
-          "gif2name = brick_gone\ngif2size = " + longList + "\n"
-          "gif3name = ../escape\ngif4name = brick_gone\n");
+          "gif2name = brick_gone\ngif2size = " +
+              longList +
+              "\n"
+              "gif3name = ../escape\ngif4name = brick_gone\n");
     Write("Data/b.ani", "[Animation]\nname = ../../evil\n[Action1]\nname = Stay\n");
     Write("Data/c.ani", "[Animation]\nname = /abs\n");
     Animations::LoadAll();

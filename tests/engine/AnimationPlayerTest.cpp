@@ -12,7 +12,7 @@ namespace {
 using animation_test::AnimationTest;
 
 class Player : public AnimationTest {
-protected:
+  protected:
     // Advances the clock to `t` and lets the state run up to it.
     void At(uint32_t t, AnimationState& state, const char* action = "Stay") {
         clock->Set(t);
@@ -36,8 +36,8 @@ TEST_F(Player, FrameHoldsDelayPlusOneStepAndGotoAddsAStep) {
         int32_t frame;
         int32_t command;
     };
-    const std::vector<Point> expected = {{T + 5, 0, 1},   {T + 30, 0, 1},  {T + 35, 1, 2}, {T + 65, 1, 2},
-                                         {T + 70, 1, 0},  {T + 75, 0, 1},  {T + 105, 0, 1}, {T + 110, 1, 2}};
+    const std::vector<Point> expected = {{T + 5, 0, 1},  {T + 30, 0, 1}, {T + 35, 1, 2},  {T + 65, 1, 2},
+                                         {T + 70, 1, 0}, {T + 75, 0, 1}, {T + 105, 0, 1}, {T + 110, 1, 2}};
     size_t next = 0;
     for (uint32_t t = T + 5; t <= T + 110; t += 5) {
         At(t, state);

@@ -15,10 +15,14 @@ struct Cmd {
     int32_t op;
     int32_t value;
     std::string text;
-    bool operator==(const Cmd& other) const { return op == other.op && value == other.value && text == other.text; }
+    bool operator==(const Cmd& other) const {
+        return op == other.op && value == other.value && text == other.text;
+    }
 };
 
-std::ostream& operator<<(std::ostream& out, const Cmd& c) { return out << "{" << c.op << "," << c.value << ",'" << c.text << "'}"; }
+std::ostream& operator<<(std::ostream& out, const Cmd& c) {
+    return out << "{" << c.op << "," << c.value << ",'" << c.text << "'}";
+}
 
 constexpr int32_t F = AnimationCommand::kFrame;
 constexpr int32_t D = AnimationCommand::kDelay;
@@ -45,6 +49,7 @@ class CompileScript : public AnimationTest {};
 TEST_F(CompileScript, Table) {
     const std::string longName(40, 'N');
     const std::string longLine = "frame(0) " + std::string(1020, ' ') + "frame(7)";
+    // clang-format off
     const std::vector<CompileCase> cases = {
         {"default notation", "frame(0);\r\nframe(1);\r\n", true, -1, {{F, 0, ""}, {F, 1, ""}}, nullptr},
         {"several on one line", "frame(0);frame(1);goto(0);", true, -1, {{F, 0, ""}, {F, 1, ""}, {G, 0, ""}}, nullptr},
@@ -72,6 +77,7 @@ TEST_F(CompileScript, Table) {
         {"goto without number", "frame(0)\n\n\ngoto", false, 3, {}, "Numeric value expected at line 3\n"},
         {"event without name", "frame(0)\nevent()", false, 1, {}, "Event name expected at line 1\n"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         LogCapture::Lines().clear();
@@ -81,8 +87,10 @@ TEST_F(CompileScript, Table) {
         EXPECT_EQ(action.CompileScript(), c.ok);
         EXPECT_EQ(action.compileStatus, c.status);
         EXPECT_EQ(Commands(action), c.commands);
-        if (c.logLine) EXPECT_EQ(LogCapture::Lines(), std::vector<std::string>{c.logLine});
-        else EXPECT_TRUE(LogCapture::Lines().empty());
+        if (c.logLine)
+            EXPECT_EQ(LogCapture::Lines(), std::vector<std::string>{c.logLine});
+        else
+            EXPECT_TRUE(LogCapture::Lines().empty());
     }
 }
 

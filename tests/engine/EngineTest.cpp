@@ -5,9 +5,9 @@
 
 #include "TestSupport.h"
 #include "engine/anim/Animation.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/EpisodeFile.h"
-#include "engine/render/Renderer.h"
 #include "host/Input.h"
 #include "host/Window.h"
 #include "host/null/ManualClock.h"

@@ -10,16 +10,16 @@
 
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "engine/library/Library.h"
 #include "engine/scene/Element.h"
 #include "engine/scene/EpisodeFile.h"
-#include "engine/library/Library.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/Polygon.h"
 
 namespace {
 
-using testing_support::LogCapture;
 using EpisodeFile::LevelSource;
+using testing_support::LogCapture;
 
 ObjectRecord RecordOf(Object&& object, const std::string& name, const std::string& type, Vector2 at) {
     object.sName = name;
@@ -52,7 +52,7 @@ std::vector<uint8_t> SampleFile() {
 }
 
 class EpisodeTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Episodes::DeleteAll(); }
 
     // Writes the bytes as Data\Levels\<name>.eed and loads them.
@@ -199,7 +199,7 @@ TEST_F(EpisodeTest, FindLevelIgnoresCaseAndTakesTheFirstInRowOrder) {
 }
 
 class CountingResource : public Resource {
-public:
+  public:
     explicit CountingResource(int* releases) : m_releases(releases) {}
     bool Load(bool load) override {
         if (!load) ++*m_releases;
@@ -209,7 +209,7 @@ public:
     void* GetData(void*, void*) override { return nullptr; }
     Bitmap* GetBitmap() override { return &m_bitmap; }
 
-private:
+  private:
     int* m_releases;
 };
 
@@ -254,7 +254,8 @@ TEST_F(EpisodeTest, GoToLevelAndTheCallbackSetters) {
     ASSERT_EQ(level, episode->levels[1].get());
     EXPECT_EQ(level->updateCallback, update);
     EXPECT_EQ(Episodes::SetLevelDrawAfterCallback("Morvessa", "Level_01_00", draw)->drawAfterCallback, draw);
-    EXPECT_EQ(Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_01_00", draw)->drawBeforeCallback, draw);
+    EXPECT_EQ(Episodes::SetLevelDrawBeforeCallback("Morvessa", "Level_01_00", draw)->drawBeforeCallback,
+              draw);
     Episodes::SetLevelUpdateCallback("Morvessa", "Level_01_00", nullptr);
     EXPECT_EQ(level->updateCallback, nullptr);
     EXPECT_EQ(Episodes::SetLevelUpdateCallback("Morvessa", "Level_09_09", update), nullptr);
@@ -281,7 +282,8 @@ TEST_F(EpisodeTest, DamagedRecordsAreSkippedAndLoggedOnce) {
     } cases[] = {
         {"zero length", [&](auto& b) { i32(b, kLevel + 4, 0); }, ~size_t{0}, 0, 0, "of length 0"},
         {"negative length", [&](auto& b) { i32(b, kLevel + 4, -8); }, ~size_t{0}, 0, 0, "of length -8"},
-        {"length past the end", [&](auto& b) { i32(b, kLevel + 4, 1 << 30); }, ~size_t{0}, 0, 0, "does not fit"},
+        {"length past the end", [&](auto& b) { i32(b, kLevel + 4, 1 << 30); }, ~size_t{0}, 0, 0,
+         "does not fit"},
         {"cell outside", [&](auto& b) { f32(b, kLevel + 8, 2.0f); }, ~size_t{0}, 0, 0, "outside the grid"},
         {"NaN cell", [&](auto& b) { f32(b, kLevel + 12, NAN); }, ~size_t{0}, 0, 0, "outside the grid"},
         {"negative cell", [&](auto& b) { f32(b, kLevel + 8, -1.0f); }, ~size_t{0}, 0, 0, "outside the grid"},
@@ -290,19 +292,19 @@ TEST_F(EpisodeTest, DamagedRecordsAreSkippedAndLoggedOnce) {
         {"huge polygon count", [&](auto& b) { i32(b, kLevel + 136, 1000); }, 1, 1, 1, "leave the record"},
         {"polygon size zero", [&](auto& b) { i32(b, kPolygon, 0); }, 1, 1, 0, "does not fit"},
         {"vertices past the polygon", [&](auto& b) { b[kPolygon + 90] = 200; }, 1, 1, 0, "vertices leave"},
-        {"polygon of another type", [&](auto& b) { std::memcpy(b.data() + kPolygon + 36, "Light.x", 8); }, 1, 1, 0,
-         "polygon record of type 'Light.x'"},
+        {"polygon of another type", [&](auto& b) { std::memcpy(b.data() + kPolygon + 36, "Light.x", 8); }, 1,
+         1, 0, "polygon record of type 'Light.x'"},
         {"type without its end", [&](auto& b) { std::memset(b.data() + kObjects + 36, 'E', 32); }, 0, 1, 1,
          "without its end"},
         {"type without a dot", [&](auto& b) { std::memcpy(b.data() + kObjects + 36, "Element", 8); }, 0, 1, 1,
          "without a library object"},
-        {"background without its end", [&](auto& b) { std::memset(b.data() + kLevel + 16, 'b', 32); }, 1, 1, 1,
-         "background name without its end"},
-        {"level name without its end", [&](auto& b) { std::memset(b.data() + kLevel + 72, 'n', 64); }, 1, 1, 1,
-         "level name without its end"},
+        {"background without its end", [&](auto& b) { std::memset(b.data() + kLevel + 16, 'b', 32); }, 1, 1,
+         1, "background name without its end"},
+        {"level name without its end", [&](auto& b) { std::memset(b.data() + kLevel + 72, 'n', 64); }, 1, 1,
+         1, "level name without its end"},
         {"parallax without its end",
-         [&](auto& b) { std::memset(b.data() + kLevel + 150, 'p', b.size() - kLevel - 150); }, ~size_t{0}, 0, 0,
-         ""},
+         [&](auto& b) { std::memset(b.data() + kLevel + 150, 'p', b.size() - kLevel - 150); }, ~size_t{0}, 0,
+         0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

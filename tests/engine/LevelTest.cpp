@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "engine/library/Library.h"
 #include "engine/scene/Element.h"
 #include "engine/scene/Item.h"
-#include "engine/library/Library.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/Polygon.h"
 
@@ -44,7 +44,8 @@ TEST(LevelTest, BackgroundAndUnknownTypesMakeNoObject) {
     const std::string before = Level::MakeObjectName("X");
     EXPECT_EQ(level.CreateObject("Background", "sky", &at), nullptr);
     EXPECT_EQ(level.backgroundName, "sky");
-    for (const char* type : {"item", "Sound", "Actor", ""}) EXPECT_EQ(level.CreateObject(type, "x", &at), nullptr);
+    for (const char* type : {"item", "Sound", "Actor", ""})
+        EXPECT_EQ(level.CreateObject(type, "x", &at), nullptr);
     EXPECT_TRUE(level.items.empty() && level.elements.empty());
     // Nothing above used the counter.
     EXPECT_EQ(NumberOf(Level::MakeObjectName("X"), "X"), NumberOf(before, "X") + 1);

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
+#include "engine/library/Library.h"
 #include "engine/scene/Element.h"
 #include "engine/scene/Level.h"
-#include "engine/library/Library.h"
 #include "engine/scene/Light.h"
 
 using library_fixture::LibraryTree;

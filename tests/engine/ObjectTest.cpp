@@ -31,8 +31,8 @@ TEST(ObjectTest, HitTestOwnsTheLeftAndTopEdgesOnly) {
     const struct {
         float x, y;
         bool hit;
-    } cases[] = {{10, 20, true}, {10.5f, 20.9f, true}, {11, 20, false}, {10, 21, false}, {9.99f, 20, false},
-                 {NAN, 20, false}, {10, NAN, false}};
+    } cases[] = {{10, 20, true},     {10.5f, 20.9f, true}, {11, 20, false}, {10, 21, false},
+                 {9.99f, 20, false}, {NAN, 20, false},     {10, NAN, false}};
     for (const auto& c : cases) EXPECT_EQ(o.HitTest(Vector2(c.x, c.y), nullptr), c.hit) << c.x << "," << c.y;
 
     o.pivot = Vector2(5, 5);

@@ -125,7 +125,7 @@ TEST(PolygonTest, HitTestFindsVerticesThenInfiniteEdgeLines) {
         float x, y;
         bool hit;
         int vertex;  // -1: an edge hit, the out place untouched
-    } cases[] = {{5, 1.5f, true, -1}, {5, 2, false, -1}, {50, 1, true, -1}, {0, 4.9f, true, 0},
+    } cases[] = {{5, 1.5f, true, -1},  {5, 2, false, -1}, {50, 1, true, -1},  {0, 4.9f, true, 0},
                  {10, -4.9f, true, 1}, {0, 5, false, -1}, {-3, -4, false, -1}};
     for (const auto& c : cases) {
         Object* hit = nullptr;

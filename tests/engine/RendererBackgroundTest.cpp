@@ -89,7 +89,7 @@ TEST_F(RendererBackgroundTest, ElementsInListOrderWithFlipsOpacityAndVisibility)
     EXPECT_EQ(Canvas(21, 1), 0x7F000000u);
     // Alpha 128 at full opacity: covered, but its colour is not copied.
     EXPECT_EQ(Canvas(26, 0), 0x80000000u);
-    EXPECT_EQ(Canvas(31, 1), 0u);  // invisible: not drawn
+    EXPECT_EQ(Canvas(31, 1), 0u);     // invisible: not drawn
     EXPECT_EQ(Canvas(8, 12), kBlue);  // the pivot is the element's anchor
     EXPECT_EQ(Canvas(12, 16), 0u);
 
@@ -119,7 +119,8 @@ TEST_F(RendererBackgroundTest, AnElementCrossingTheWholeSceneIsDrawn) {
     // A band wider than the scene holds none of the scene's corners, nor the scene any of its.
     Put("Element", "band.tga", Tga32(30, 2, std::vector<uint32_t>(60, kGreen)));
     Put("Element", "library.ini",
-        "[data]\ndata1 = band,30,2\n[groups]\nname1 = g\n[objects]\nname1 = band\ngroup1 = g\ndata1 = band\n");
+        "[data]\ndata1 = band,30,2\n[groups]\nname1 = g\n[objects]\nname1 = band\ngroup1 = g\ndata1 = "
+        "band\n");
     ElementLibrary.Init("", "Element");
     ASSERT_TRUE(ElementLibrary.LoadElement());
     Level* level = MakeLevel(0, "L", 20, 10);
@@ -137,8 +138,8 @@ TEST(RectTests, OverlapAndInside) {
         bool inside;
     };
     const Case cases[] = {
-        {{2, 2, 5, 5}, true, true},     {{-2, -2, 3, 3}, true, false}, {{5, 5, 10, 10}, true, false},
-        {{-5, 4, 15, 6}, true, false},  {{20, 20, 30, 30}, false, false}, {{4, -5, 6, 15}, true, false},
+        {{2, 2, 5, 5}, true, true},    {{-2, -2, 3, 3}, true, false},    {{5, 5, 10, 10}, true, false},
+        {{-5, 4, 15, 6}, true, false}, {{20, 20, 30, 30}, false, false}, {{4, -5, 6, 15}, true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RectsOverlap(&scene, &c.r), c.overlap) << c.r.left << "," << c.r.top;
@@ -163,8 +164,8 @@ TEST_F(RendererBackgroundTest, LightsOverAnAmbientColour) {
     EXPECT_EQ(TheRenderer.cellsAcross, 10);
     EXPECT_EQ(TheRenderer.cellsDown, 10);
     // Cells of the two outer rings are not blurred: their values are the light's own.
-    EXPECT_EQ(Canvas(1, 1), 0xFF000000u | (254u << 16) | (63u << 8));  // 255 red, 64 green
-    EXPECT_EQ(Canvas(5, 1), 0xFF000000u | (243u << 16) | (63u << 8));  // 4 px away: 244
+    EXPECT_EQ(Canvas(1, 1), 0xFF000000u | (254u << 16) | (63u << 8));    // 255 red, 64 green
+    EXPECT_EQ(Canvas(5, 1), 0xFF000000u | (243u << 16) | (63u << 8));    // 4 px away: 244
     EXPECT_EQ(Canvas(38, 38), 0xFF000000u | (124u << 16) | (63u << 8));  // 50.9 px away: 125
     // A whole cell at 255 still takes 1/256 of a channel off.
     EXPECT_EQ((Canvas(20, 20) >> 8) & 0xFF, 63u);
@@ -191,7 +192,9 @@ TEST_F(RendererBackgroundTest, APolygonCastsAShadow) {
     ASSERT_TRUE(TheRenderer.AllocLightBuffer(level));
     std::vector<LightCell> cells(static_cast<size_t>(TheRenderer.cellCount));
     TheRenderer.AddLights(level, level->lights, cells.data(), true, nullptr);
-    const auto at = [&](int cx, int cy) { return cells[static_cast<size_t>(cy * TheRenderer.cellsAcross + cx)]; };
+    const auto at = [&](int cx, int cy) {
+        return cells[static_cast<size_t>(cy * TheRenderer.cellsAcross + cx)];
+    };
     EXPECT_GT(at(8, 4).red, 0);   // in front of the wall
     EXPECT_EQ(at(12, 4).red, 0);  // behind it
     EXPECT_EQ(at(19, 9).green, 0);
@@ -205,7 +208,7 @@ TEST_F(RendererBackgroundTest, LightsFromDataNeverLeaveTheBuffer) {
     const struct {
         float x, y;
         int radius;
-    } lights[] = {{2990, 580, 100}, {3999, 599, 5000}, {-1e30f, 1e30f, 100}, {nan, 10, 100},
+    } lights[] = {{2990, 580, 100}, {3999, 599, 5000}, {-1e30f, 1e30f, 100},  {nan, 10, 100},
                   {10, 10, 0},      {10, 10, -50},     {100, 100, 2000000000}};
     for (const auto& l : lights) {
         auto* light = new Light;
@@ -227,7 +230,9 @@ TEST_F(RendererBackgroundTest, SceneSizesFromTheEpisodeAreCapped) {
     const struct {
         float w, h;
         int canvasW, canvasH;
-    } cases[] = {{-5, 10, 0, 10}, {nan, 8, 0, 8}, {1e9f, 3, Renderer::kMaxSceneSide, 3},
+    } cases[] = {{-5, 10, 0, 10},
+                 {nan, 8, 0, 8},
+                 {1e9f, 3, Renderer::kMaxSceneSide, 3},
                  {std::numeric_limits<float>::infinity(), 2, Renderer::kMaxSceneSide, 2}};
     for (const auto& c : cases) {
         Level* level = MakeLevel(0, "L", c.w, c.h);

@@ -55,13 +55,16 @@ class RendererItemsTest : public RendererTest {
         for (int i = 0; i < 5; ++i) {
             const std::string n = std::to_string(i + 1);
             gifs += "data" + n + " = " + names[i] + ".gif,4,4\n";
-            objects += "name" + n + " = " + names[i] + "\ngroup" + n + " = g\ndata" + n + " = " + names[i] + "\n";
+            objects +=
+                "name" + n + " = " + names[i] + "\ngroup" + n + " = g\ndata" + n + " = " + names[i] + "\n";
         }
-        Libraries("", "[data]\ndata1 = grey.tga,8,8\n[groups]\nname1 = g\n[objects]\nname1 = grey\ngroup1 = g\n"
-                      "data1 = grey\n",
-                  gifs + objects,
-                  "[data]\ndata1 = ball.item\ndata2 = wide.item\n[groups]\nname1 = g\n[objects]\nname1 = ball\n"
-                  "group1 = g\ndata1 = ball\nname2 = wide\ngroup2 = g\ndata2 = wide\n");
+        Libraries(
+            "",
+            "[data]\ndata1 = grey.tga,8,8\n[groups]\nname1 = g\n[objects]\nname1 = grey\ngroup1 = g\n"
+            "data1 = grey\n",
+            gifs + objects,
+            "[data]\ndata1 = ball.item\ndata2 = wide.item\n[groups]\nname1 = g\n[objects]\nname1 = ball\n"
+            "group1 = g\ndata1 = ball\nname2 = wide\ngroup2 = g\ndata2 = wide\n");
         MakeAnimation("ball");
         MakeAnimation("wide");
 
@@ -295,6 +298,7 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
         AddItem("Item.wide", 300, 380, 1);
         Frames frames;
         for (int frame = 0; frame < 24; ++frame) {
+            // clang-format off
             switch (frame) {
             case 3: m_clock->Advance(1500); break;                // every ball shows its next frame
             case 5: still->vPosition = Vector2(40, 10); break;   // out of the cache, to a new place
@@ -310,6 +314,7 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
             case 22: TheRenderer.cameraX = 120; break;
             default: break;
             }
+            // clang-format on
             // Across the layer's edge into its transparent part, leaving a trail there.
             if (frame < 16) mover->vPosition.x += 3;
             // A target that does not record its changes is drawn whole.
@@ -364,7 +369,8 @@ TEST_F(RendererItemsTest, WhatTheDrawBeforeCallbackDoesShowsAsInTheWholeRedraw) 
         {"moves an item", [&] { still->vPosition = Vector2(60, 60); }},
         {"hides an item", [&] { still->bVisible = 0; }},
         {"adds an item", [&] { AddItem("Item.ball", 200, 200); }},
-        {"removes an item", [&] {
+        {"removes an item",
+         [&] {
              std::erase(m_level->items, still);
              delete still;
          }},
@@ -372,7 +378,8 @@ TEST_F(RendererItemsTest, WhatTheDrawBeforeCallbackDoesShowsAsInTheWholeRedraw) 
         {"clears the cache", [&] { TheRenderer.itemCacheDirty = 1; }},
         {"moves the camera", [&] { TheRenderer.cameraX = 50; }},
         {"lets go of every surface", [&] { TheRenderer.ReleaseAllSurfaces(); }},
-        {"changes the level", [&] {
+        {"changes the level",
+         [&] {
              MakeCurrent(other);
              TheRenderer.OnSceneChanged(other);
          }},
@@ -421,7 +428,7 @@ TEST_F(RendererItemsTest, SpriteSheetsAreLaidOutInRowsOf800Pixels) {
     // Frame 9 (index 1 + 9 % 3 = 1, red) lies at (100, 50); frame 8 (blue) at (0, 50).
     EXPECT_EQ(sheet->Row(60)[150] & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(sheet->Row(60)[50] & 0xFFFFFF, 0x0000FFu);
-    EXPECT_EQ(sheet->Row(10)[750] & 0xFFFFFF, 0x00FF00u);  // frame 7
+    EXPECT_EQ(sheet->Row(10)[750] & 0xFFFFFF, 0x00FF00u);                     // frame 7
     EXPECT_EQ(sheet->Row(50)[100] & 0xFFFFFF, sheet->ColorKey() & 0xFFFFFF);  // a key pixel
 
     EXPECT_EQ(GetAniGifSurface("huge"), nullptr);
@@ -474,7 +481,7 @@ TEST_F(RendererItemsTest, DrawSurfaceClipsToTheTarget) {
         Rect rect;
         int firstColumn, lastColumn;  // the columns of row y (or 0) that turn red; -1: none
     } cases[] = {
-        {-10, 0, {0, 0, 40, 10}, 0, 29},  {90, 5, {0, 0, 40, 10}, 90, 99}, {200, 0, {0, 0, 40, 10}, -1, -1},
+        {-10, 0, {0, 0, 40, 10}, 0, 29}, {90, 5, {0, 0, 40, 10}, 90, 99}, {200, 0, {0, 0, 40, 10}, -1, -1},
         {0, 0, {30, 0, 50, 10}, -1, -1},  // a rectangle leaving the source is refused
         {5, 45, {0, 0, 40, 10}, 5, 44},
     };

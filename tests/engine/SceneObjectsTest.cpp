@@ -66,8 +66,9 @@ TEST(SceneObjectsTest, VariablesByClass) {
 
     LogCapture log;
     EXPECT_FALSE(element.SetVariable("nScore", "1"));
-    EXPECT_EQ(LogCapture::Lines(), (std::vector<std::string>{"Variable 'nScore' not found for class Object\n",
-                                                             "Variable 'nScore' not found for class Element\n"}));
+    EXPECT_EQ(LogCapture::Lines(),
+              (std::vector<std::string>{"Variable 'nScore' not found for class Object\n",
+                                        "Variable 'nScore' not found for class Element\n"}));
 }
 
 TEST(SceneObjectsTest, ElementAlphaAboveTwentyFiveHits) {

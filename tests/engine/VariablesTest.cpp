@@ -22,6 +22,7 @@ namespace {
 using testing_support::LogCapture;
 
 TEST(VariablesTest, ParseIntFollowsTheHexAndDecimalRules) {
+    // clang-format off
     const struct {
         const char* text;
         int32_t expected;
@@ -31,6 +32,7 @@ TEST(VariablesTest, ParseIntFollowsTheHexAndDecimalRules) {
         {"abc", 0},             {"", 0},               {"+7", 7},    {"99999999999", 0x7FFFFFFF},
         {"-99999999999", std::numeric_limits<int32_t>::min()}, {"0xffffff", 16777215},
     };
+    // clang-format on
     for (const auto& c : cases) {
         int32_t field = 12345;
         VariableHolder::ParseInt(&field, c.text);
@@ -39,11 +41,13 @@ TEST(VariablesTest, ParseIntFollowsTheHexAndDecimalRules) {
 }
 
 TEST(VariablesTest, ParseBoolTakesTrueOrTheLowByteOfTheNumber) {
+    // clang-format off
     const struct {
         const char* text;
         bool set;
     } cases[] = {{"true", true}, {"True", false}, {"TRUE", false}, {"yes", false}, {"false", false}, {"0", false},
                  {"", false},    {"1", true},     {"2", true},     {"256", false}, {"-1", true},    {"true ", false}};
+    // clang-format on
     for (const auto& c : cases) {
         uint8_t field = 77;
         VariableHolder::ParseBool(&field, c.text);
@@ -52,12 +56,14 @@ TEST(VariablesTest, ParseBoolTakesTrueOrTheLowByteOfTheNumber) {
 }
 
 TEST(VariablesTest, ParseFloatIsLocaleFreeAndKeepsNaN) {
+    // clang-format off
     const struct {
         const char* text;
         float expected;
     } cases[] = {{"0.5", 0.5f}, {" -2.25xyz", -2.25f}, {"+3", 3.0f}, {"abc", 0.0f}, {"", 0.0f},
                  {"1e3", 1000.0f}, {"1e400", std::numeric_limits<float>::infinity()}, {"1e-400", 0.0f},
                  {"1e39", std::numeric_limits<float>::infinity()}};
+    // clang-format on
     for (const auto& c : cases) {
         float field = 9;
         VariableHolder::ParseFloat(&field, c.text);
@@ -96,8 +102,9 @@ TEST(VariablesTest, UnknownNamesAreLoggedByEachClassOnTheWay) {
     LogCapture log;
     Light light;
     EXPECT_FALSE(light.SetVariable("vPosition", "1"));
-    EXPECT_EQ(LogCapture::Lines(), (std::vector<std::string>{"Variable 'vPosition' not found for class Object\n",
-                                                             "Variable 'vPosition' not found for class Light\n"}));
+    EXPECT_EQ(LogCapture::Lines(),
+              (std::vector<std::string>{"Variable 'vPosition' not found for class Object\n",
+                                        "Variable 'vPosition' not found for class Light\n"}));
     LogCapture::Lines().clear();
     EXPECT_FALSE(light.SetVariable("sname", "x"));
     EXPECT_EQ(LogCapture::Lines().size(), 2u);
@@ -162,6 +169,7 @@ std::vector<Sample> SamplesFor(VariableType type) {
 }
 
 TEST(VariablesTest, EachClassDescribesItsOwnListAndNamesItselfForAnUnknownName) {
+    // clang-format off
     const struct {
         const char* label;
         std::function<std::unique_ptr<VariableHolder>()> make;
@@ -195,6 +203,7 @@ TEST(VariablesTest, EachClassDescribesItsOwnListAndNamesItselfForAnUnknownName) 
          {"Animation::ANIGIF_REFERENCE"}},
         {"Renderer", [] { return std::make_unique<Renderer>(); }, "", {"Renderer"}},
     };
+    // clang-format on
     LogCapture log;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -228,10 +237,10 @@ TEST(VariablesTest, EachClassDescribesItsOwnListAndNamesItselfForAnUnknownName) 
 }
 
 TEST(VariablesTest, OnlyTheWholeExactNameOrAVectorPartMatches) {
-    const char* const nearNames[] = {"vPosition.z", "vPosition.X", "vPosition.xy", "vPosition_x",
-                                     "vPositio.x",  "vPosition.",  ".x",           "sname",
-                                     "sName ",      " sName",      "",             "bactive",
-                                     "nLif"};
+    const char* const nearNames[] = {
+        "vPosition.z", "vPosition.X", "vPosition.xy", "vPosition_x", "vPositio.x", "vPosition.",
+        ".x",          "sname",       "sName ",       " sName",      "",           "bactive",
+        "nLif"};
     LogCapture log;
     for (const char* name : nearNames) {
         SCOPED_TRACE(name);

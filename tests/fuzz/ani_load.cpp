@@ -20,7 +20,7 @@ namespace {
 
 // Names of an even length have no frames; the others have 1 to 4 frames of a size from the name.
 class MadeUpFrames : public AnimationFrames {
-public:
+  public:
     Bitmap* GetFrame(const std::string& name, int32_t frame, int32_t* frameCount) override {
         if (name.size() % 2 == 0) return nullptr;
         const int32_t count = static_cast<int32_t>(name.size() % 4) + 1;
@@ -37,7 +37,7 @@ public:
     }
     void Release(const std::string& name) override { m_frames.erase(name); }
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<Bitmap>> m_frames;
 };
 

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteInputFile(path.c_str(), data, size);
     if (Episodes::Load(path)) {
         Episode* episode = Episodes::Current;
-        if (!episode || episode->levels.size() != static_cast<size_t>(episode->cols) * episode->rows) std::abort();
+        if (!episode || episode->levels.size() != static_cast<size_t>(episode->cols) * episode->rows)
+            std::abort();
         for (const auto& level : episode->levels)
             if (level) level->DeleteObject("Level_00_00.none");
     }

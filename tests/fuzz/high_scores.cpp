@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int e = 0; e < HighScoreTable::kEntries; ++e) {
             // Units after the terminator are carried as they were; the name ends at the first 0.
             const char16_t* name = table.entries[e].name;
-            if (std::find(name, name + HighScoreEntry::kNameUnits, u'\0') == name + HighScoreEntry::kNameUnits)
+            if (std::find(name, name + HighScoreEntry::kNameUnits, u'\0') ==
+                name + HighScoreEntry::kNameUnits)
                 std::abort();
             if (e > 0 && table.entries[e - 1].score < table.entries[e].score) std::abort();
         }

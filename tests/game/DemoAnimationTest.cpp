@@ -15,7 +15,7 @@ namespace {
 using namespace DemoAction;
 
 class DemoAnimationTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(Graphics::Init(800, 600, 32, 0, &m_window));
         TheRenderer.surfaces.ReleaseAll();
@@ -47,8 +47,8 @@ protected:
 };
 
 TEST_F(DemoAnimationTest, AWaitingStepFollowsOnlyAfterMoreThan700Ms) {
-    const DemoStep script[] = {{0, 0, kAppear, 2, 2, 1}, {1, 1, kAppear, 3, 3, 1}, {0, 0, kPause, 0, 0, 1},
-                               {-1, 0, 0, 0, 0, 0}};
+    const DemoStep script[] = {
+        {0, 0, kAppear, 2, 2, 1}, {1, 1, kAppear, 3, 3, 1}, {0, 0, kPause, 0, 0, 1}, {-1, 0, 0, 0, 0, 0}};
     DemoAnimation demo(script);
     At(demo, 0);
     EXPECT_EQ(demo.Actor(0).action, kAppear);
@@ -61,7 +61,7 @@ TEST_F(DemoAnimationTest, AWaitingStepFollowsOnlyAfterMoreThan700Ms) {
 
 TEST_F(DemoAnimationTest, StepsWithoutWaitFollowInTheSameUpdate) {
     const DemoStep script[] = {{0, 0, kAppear, 1, 1, 1}, {1, 0, kAppear, 2, 1, 1}, {2, 0, kAppear, 3, 1, 0},
-                               {3, 0, kAppear, 4, 1, 0}, {0, 0, kPause, 0, 0, 1}, {-1, 0, 0, 0, 0, 0}};
+                               {3, 0, kAppear, 4, 1, 0}, {0, 0, kPause, 0, 0, 1},  {-1, 0, 0, 0, 0, 0}};
     DemoAnimation demo(script);
     At(demo, 0);
     At(demo, 710);
@@ -70,8 +70,8 @@ TEST_F(DemoAnimationTest, StepsWithoutWaitFollowInTheSameUpdate) {
 }
 
 TEST_F(DemoAnimationTest, AMoveOfThreeCellsArrivesJustAfter600MsAndStands) {
-    const DemoStep script[] = {{0, 0, kAppear, 2, 2, 1}, {0, 0, kMove, 2, 5, 1}, {0, 0, kPause, 0, 0, 1},
-                               {-1, 0, 0, 0, 0, 0}};
+    const DemoStep script[] = {
+        {0, 0, kAppear, 2, 2, 1}, {0, 0, kMove, 2, 5, 1}, {0, 0, kPause, 0, 0, 1}, {-1, 0, 0, 0, 0, 0}};
     DemoAnimation demo(script);
     At(demo, 0);
     At(demo, 701);  // the move starts
@@ -89,8 +89,8 @@ TEST_F(DemoAnimationTest, AMoveOfThreeCellsArrivesJustAfter600MsAndStands) {
 }
 
 TEST_F(DemoAnimationTest, AMoveOntoItsOwnCellStandsAtOnce) {
-    const DemoStep script[] = {{0, 0, kAppear, 4, 4, 1}, {0, 0, kMove, 4, 4, 1}, {0, 0, kPause, 0, 0, 1},
-                               {-1, 0, 0, 0, 0, 0}};
+    const DemoStep script[] = {
+        {0, 0, kAppear, 4, 4, 1}, {0, 0, kMove, 4, 4, 1}, {0, 0, kPause, 0, 0, 1}, {-1, 0, 0, 0, 0, 0}};
     DemoAnimation demo(script);
     At(demo, 0);
     At(demo, 701);
@@ -99,8 +99,11 @@ TEST_F(DemoAnimationTest, AMoveOntoItsOwnCellStandsAtOnce) {
 
 TEST_F(DemoAnimationTest, DisappearingShowsTheAppearFramesBackwardsThenHides) {
     RedAppearSheet();
-    const DemoStep script[] = {{0, 0, kAppear, 0, 0, 1}, {0, 0, kSelect, 0, 0, 1}, {0, 0, kDisappear, 0, 0, 1},
-                               {0, 0, kPause, 0, 0, 1}, {-1, 0, 0, 0, 0, 0}};
+    const DemoStep script[] = {{0, 0, kAppear, 0, 0, 1},
+                               {0, 0, kSelect, 0, 0, 1},
+                               {0, 0, kDisappear, 0, 0, 1},
+                               {0, 0, kPause, 0, 0, 1},
+                               {-1, 0, 0, 0, 0, 0}};
     DemoAnimation demo(script);
     auto target = Surface::Create(64, 64);
     At(demo, 0);
@@ -142,7 +145,8 @@ TEST_F(DemoAnimationTest, EveryScriptRunsToItsEndAndStartsAgainWithAllHidden) {
         }
         ASSERT_TRUE(wrapped) << i;
         EXPECT_EQ(seen, demo.StepCount() - 1) << i;
-        for (int32_t a = 0; a <= demo.HighestActor(); ++a) EXPECT_EQ(demo.Actor(a).action, kHidden) << i << " " << a;
+        for (int32_t a = 0; a <= demo.HighestActor(); ++a)
+            EXPECT_EQ(demo.Actor(a).action, kHidden) << i << " " << a;
     }
 }
 

@@ -163,7 +163,9 @@ class TracedWindow final : public host::DisplayWindow {
     bool IsFullscreen() const override { return m_window.IsFullscreen(); }
     bool Present(const host::Surface& picture) override { return m_window.Present(picture); }
     void ShowSystemCursor(bool show) override { m_window.ShowSystemCursor(show); }
-    void SetIcon(const uint32_t* pixels, int width, int height) override { m_window.SetIcon(pixels, width, height); }
+    void SetIcon(const uint32_t* pixels, int width, int height) override {
+        m_window.SetIcon(pixels, width, height);
+    }
 
     host::null::NullWindow m_window;
 };
@@ -479,14 +481,15 @@ TEST_F(EntryRun, StartUpBringsThePartsUpInOrder) {
     // The high scores were set up after the texts: their default names are the text.
     const char16_t* defaultName = TextTable::Lookup(u"Hiscore_DefaultName");
     ASSERT_NE(defaultName, nullptr);
-    EXPECT_EQ(std::u16string(g_highScores.tables[3].entries[4].name), std::u16string(defaultName).substr(0, 15));
+    EXPECT_EQ(std::u16string(g_highScores.tables[3].entries[4].name),
+              std::u16string(defaultName).substr(0, 15));
     // Every page level holds its callbacks, and every menu page was built, in the start-up's
     // order, and measured; the game choice's first item has its own hit box.
     EXPECT_EQ(PageCallbacks(), kPageCallbacks);
     EXPECT_EQ(MenuPagesInOrder(),
-              (std::vector<std::string>{"main", "game", "help", "helpStart", "postScores", "hiScores", "morvessa",
-                                        "startGame2", "startGame", "inGame", "endGame", "enterScores",
-                                        "reversiGame", "option", "try"}));
+              (std::vector<std::string>{"main", "game", "help", "helpStart", "postScores", "hiScores",
+                                        "morvessa", "startGame2", "startGame", "inGame", "endGame",
+                                        "enterScores", "reversiGame", "option", "try"}));
     for (const MenuItem& item : Menu::AllItems()) {
         if (item.type == MenuItem::kText && item.text && item.text[0]) {
             EXPECT_GT(item.normal.rect.right - item.normal.rect.left, 2) << item.page << " " << item.id;

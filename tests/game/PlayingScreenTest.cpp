@@ -18,7 +18,7 @@ struct Box {
 };
 
 class PlayingScreenTest : public subpage_test::SubPageScene {
-protected:
+  protected:
     void SetUp() override {
         SubPageScene::SetUp();
         GoTo("Level_01_00");

@@ -22,14 +22,15 @@ constexpr const char* kDataFromProgram = "../share/games/morvessa";
 TEST(RunFolders, ARunFolderStaysAndAnythingElseUsesTheInstalledDataAndTheUserFolders) {
     const struct Case {
         const char* what;
-        const char* startData;   // a file below the start folder, or null
-        const char* prefix;      // the installed tree's prefix below the test folder, or null
+        const char* startData;  // a file below the start folder, or null
+        const char* prefix;     // the installed tree's prefix below the test folder, or null
         RunFolders::Choice choice;
     } cases[] = {
         {"a run folder", "Data/Levels/Morvessa.eed", "usr", RunFolders::Choice::RunFolder},
         {"a run folder in other letters", "data/levels/morvessa.eed", "usr", RunFolders::Choice::RunFolder},
         {"another folder", "notes.txt", "usr", RunFolders::Choice::InstalledData},
-        {"a moved prefix with a backslash in its name", nullptr, "opt/pre\\fix", RunFolders::Choice::InstalledData},
+        {"a moved prefix with a backslash in its name", nullptr, "opt/pre\\fix",
+         RunFolders::Choice::InstalledData},
         {"no installed data", nullptr, nullptr, RunFolders::Choice::NoData},
     };
     for (const Case& c : cases) {

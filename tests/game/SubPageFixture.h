@@ -27,13 +27,13 @@
 namespace subpage_test {
 
 class SubPageScene : public menu_test::MenuScene {
-protected:
+  protected:
     Texts TextsForTest() override {
         Texts texts = DefaultTexts();
         for (const char16_t* key :
-             {u"Menu_RestartGame", u"Menu_Resume", u"Menu_Restart", u"Menu_OK", u"Menu_GameOver", u"Menu_EnterName2",
-              u"Menu_EnterName3", u"Menu_Scores", u"Menu_Level", u"Menu_Rev1", u"Menu_Rev2", u"Menu_Rev3",
-              u"Menu_Rev4", u"Menu_Rev5"})
+             {u"Menu_RestartGame", u"Menu_Resume", u"Menu_Restart", u"Menu_OK", u"Menu_GameOver",
+              u"Menu_EnterName2", u"Menu_EnterName3", u"Menu_Scores", u"Menu_Level", u"Menu_Rev1",
+              u"Menu_Rev2", u"Menu_Rev3", u"Menu_Rev4", u"Menu_Rev5"})
             texts.emplace_back(key, std::u16string(key).substr(5));
         texts.emplace_back(u"Menu_EnterName1", u"Score %d");
         return texts;
@@ -47,7 +47,8 @@ protected:
         auto episode = std::make_unique<Episode>();
         episode->Create(3, 6, "Data\\Levels\\Morvessa.eed");
         episode->name = "Morvessa";
-        for (auto [c, r] : {std::pair{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {2, 0}, {2, 2}, {2, 3}, {2, 4}, {2, 5}})
+        for (auto [c, r] :
+             {std::pair{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {2, 0}, {2, 2}, {2, 3}, {2, 4}, {2, 5}})
             episode->GetOrCreateLevel(c, r);
         Episodes::Current = episode.get();
         Episodes::List.push_back(std::move(episode));

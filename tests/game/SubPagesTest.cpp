@@ -27,7 +27,7 @@ constexpr int kBackspace = 0x0E;
 constexpr uint32_t kPanelColour = 0x3050A0;
 
 class SubPagesTest : public subpage_test::SubPageScene {
-protected:
+  protected:
     void SetUp() override {
         SubPageScene::SetUp();
         Sprite("new menu", 380, 293, kPanelColour);
@@ -42,7 +42,8 @@ protected:
     }
 
     bool PlayingPairStored() const {
-        return Current()->updateCallback == &GamePage::Update && Current()->drawAfterCallback == &GamePage::Draw;
+        return Current()->updateCallback == &GamePage::Update &&
+               Current()->drawAfterCallback == &GamePage::Draw;
     }
     void TypeKeys(std::initializer_list<int> keys) {
         for (int key : keys) PressKey(key);

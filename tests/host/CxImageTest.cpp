@@ -408,10 +408,8 @@ TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
         int decoded;
     } cases[] = {
         {"composed frames", Gif(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)}), 3, 3},
-        {"frames of their own size",
-         Gif(4, 2, kGlobal, {Full(0, -1), Patch(0, -1), Patch(3, -1)}), 3, 3},
-        {"an image outside the screen",
-         Gif(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)}), 2, 2},
+        {"frames of their own size", Gif(4, 2, kGlobal, {Full(0, -1), Patch(0, -1), Patch(3, -1)}), 3, 3},
+        {"an image outside the screen", Gif(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)}), 2, 2},
         {"an image wider than the screen", Gif(4, 2, kGlobal, {wide, Full(0, -1)}), 1, 1},
         {"interlaced", Gif(4, 2, kGlobal, {interlaced, Full(0, -1)}), 2, 2},
         {"cut inside the second image", {two.begin(), two.end() - 8}, 1, 1},
@@ -443,12 +441,15 @@ TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
     for (const auto& c : cases) {
         const auto same = [&](const std::vector<uint8_t>& bytes, const std::string& how) {
             CxMemFile direct(bytes.data(), bytes.size()), walked(bytes.data(), bytes.size());
-            ASSERT_EQ(CxImageGIF::CountFramesWalking(&walked), CxImageGIF::CountFrames(&direct)) << c.name << how;
+            ASSERT_EQ(CxImageGIF::CountFramesWalking(&walked), CxImageGIF::CountFrames(&direct))
+                << c.name << how;
         };
         for (size_t length = 0; length <= c.bytes.size(); ++length)
-            same({c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(length)}, " cut at " + std::to_string(length));
+            same({c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(length)},
+                 " cut at " + std::to_string(length));
         for (size_t at = 0; at < c.bytes.size(); ++at)
-            for (const uint8_t value : {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x3B}, uint8_t{0x80}, uint8_t{0xFF}}) {
+            for (const uint8_t value :
+                 {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x3B}, uint8_t{0x80}, uint8_t{0xFF}}) {
                 std::vector<uint8_t> changed = c.bytes;
                 changed[at] = value;
                 same(changed, " with byte " + std::to_string(at) + " := " + std::to_string(value));

@@ -19,7 +19,7 @@ using testing_support::WriteFile;
 namespace {
 
 class HostFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WriteFile(m_dir / "data/library/TEXT/A.TXT", "alpha");
         WriteFile(m_dir / "data/plain.bin", std::string("\0\x01", 2));
@@ -90,7 +90,8 @@ TEST_F(HostFiles, ListingsAreSortedAndSkipLinksToFolders) {
     ASSERT_TRUE(host::ListDirectory((m_dir / "list").string(), &entries));
     std::vector<std::string> names;
     for (const auto& e : entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"_x", "A.txt", "a.txt", "b.txt", "C", "link.txt", "loop", "sub"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"_x", "A.txt", "a.txt", "b.txt", "C", "link.txt", "loop", "sub"}));
     auto kindOf = [&](const std::string& name) {
         for (const auto& e : entries)
             if (e.name == name) return e.kind;

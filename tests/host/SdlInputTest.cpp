@@ -116,7 +116,8 @@ class SdlInputEvents : public testing::Test {
         host::MouseState state;
         EXPECT_EQ(input.ReadMouse(&state), host::MouseRead::Ok);
         std::vector<std::pair<int, bool>> changes;
-        for (int i = 0; i < state.changeCount; ++i) changes.emplace_back(state.changes[i].button, state.changes[i].down);
+        for (int i = 0; i < state.changeCount; ++i)
+            changes.emplace_back(state.changes[i].button, state.changes[i].down);
         return changes;
     }
 

@@ -67,13 +67,13 @@ TEST(SdlWindowTest, LetterboxScalesEvenlyAndCentres) {
         SDL_Rect expected;
     };
     const Case cases[] = {
-        {800, 600, {0, 0, 800, 600}},       // the picture's own size: no scaling at all
-        {1024, 768, {0, 0, 1024, 768}},     // same proportions: fills the screen
-        {1920, 1080, {240, 0, 1440, 1080}}, // wide: bars left and right
-        {1280, 1024, {0, 32, 1280, 960}},   // tall: bars above and below
+        {800, 600, {0, 0, 800, 600}},        // the picture's own size: no scaling at all
+        {1024, 768, {0, 0, 1024, 768}},      // same proportions: fills the screen
+        {1920, 1080, {240, 0, 1440, 1080}},  // wide: bars left and right
+        {1280, 1024, {0, 32, 1280, 960}},    // tall: bars above and below
         {1000, 600, {100, 0, 800, 600}},
-        {801, 600, {0, 0, 800, 600}},       // a pixel too wide: the half bar rounds down
-        {400, 300, {0, 0, 400, 300}},       // smaller than the picture
+        {801, 600, {0, 0, 800, 600}},  // a pixel too wide: the half bar rounds down
+        {400, 300, {0, 0, 400, 300}},  // smaller than the picture
         {0, 600, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST(SdlWindowTest, FullScreenCoversTheDesktopAndMapsThroughTheScaling) {
         int windowX, windowY, pictureX, pictureY;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},       {512, 384, 400, 300}, {1023, 767, 799, 599},
+        {0, 0, 0, 0},          {512, 384, 400, 300}, {1023, 767, 799, 599},
         {1024, 768, 800, 600}, {-10, 800, -8, 625},  {1, 1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -143,8 +143,8 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
 
     auto frame = [&](int number) -> SDL_Surface* {
         const std::string name = "SDL_window" + std::to_string(SDL_GetWindowID(window->Handle())) + "-" +
-                                 std::string(8 - std::to_string(number).size(), '0') + std::to_string(number) +
-                                 ".bmp";
+                                 std::string(8 - std::to_string(number).size(), '0') +
+                                 std::to_string(number) + ".bmp";
         SDL_Surface* loaded = SDL_LoadBMP(name.c_str());
         if (!loaded) return nullptr;
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
@@ -160,7 +160,8 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
     ASSERT_NE(same, nullptr);
     ASSERT_EQ(same->w, 800);
     for (int y : {0, 299, 300, 599})
-        for (int x : {0, 399, 400, 799}) EXPECT_EQ(pixel(same, x, y), kQuarters[y / 300][x / 400]) << x << "," << y;
+        for (int x : {0, 399, 400, 799})
+            EXPECT_EQ(pixel(same, x, y), kQuarters[y / 300][x / 400]) << x << "," << y;
     SDL_FreeSurface(same);
 
     // A window 1000 x 600: the picture at 100 to 899, black on both sides.

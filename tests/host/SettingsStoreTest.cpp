@@ -40,14 +40,15 @@ std::vector<uint8_t> SoundVolumeOnOpen() {
 }
 
 class SettingsStore : public ::testing::Test {
-protected:
+  protected:
     TempDir m_dir;
     ScopedEnv m_env{"XDG_CONFIG_HOME", m_dir.str()};
 };
 
 TEST_F(SettingsStore, KeysMapToFilesUnderTheConfigurationFolder) {
     EXPECT_EQ(SettingsKey::PathForKey(kOptions), m_dir.str() + "/Talvorin/Morvessa/Options");
-    EXPECT_EQ(SettingsKey::PathForKey("Software\\Talvorin\\Morvessa\\Scores"), m_dir.str() + "/Talvorin/Morvessa/Scores");
+    EXPECT_EQ(SettingsKey::PathForKey("Software\\Talvorin\\Morvessa\\Scores"),
+              m_dir.str() + "/Talvorin/Morvessa/Scores");
     EXPECT_EQ(SettingsKey::PathForKey("Software\\..\\x"), "");
     EXPECT_EQ(SettingsKey::PathForKey("Software\\a\\\\b"), "");
 }
@@ -65,7 +66,8 @@ TEST_F(SettingsStore, EveryTypeRoundTripsExactlyThroughANewProcess) {
         ASSERT_TRUE(key.Write("MusicVolume", SettingsKey::Type::Dword, &big, 4, &problem));
         ASSERT_TRUE(key.Write("Player", SettingsKey::Type::String, "Alex", 5, &problem));
         ASSERT_TRUE(key.Write("data", SettingsKey::Type::Binary, scores.data(), scores.size(), &problem));
-        ASSERT_TRUE(key.Write("Player", SettingsKey::Type::String, "Bo", 3, &problem));  // the last write wins
+        ASSERT_TRUE(
+            key.Write("Player", SettingsKey::Type::String, "Bo", 3, &problem));  // the last write wins
     }
     // A child process opens the key afresh and reports what it sees.
     const pid_t child = fork();
@@ -77,7 +79,8 @@ TEST_F(SettingsStore, EveryTypeRoundTripsExactlyThroughANewProcess) {
         const auto* music = key.Find("MusicVolume");
         const auto* player = key.Find("Player");
         const auto* data = key.Find("data");
-        ok = ok && full && full->type == SettingsKey::Type::Dword && full->bytes == std::vector<uint8_t>(4, 0);
+        ok =
+            ok && full && full->type == SettingsKey::Type::Dword && full->bytes == std::vector<uint8_t>(4, 0);
         ok = ok && music && music->bytes == std::vector<uint8_t>(4, 0xFF);
         ok = ok && player && player->type == SettingsKey::Type::String &&
              player->bytes == std::vector<uint8_t>({'B', 'o', 0});
@@ -113,9 +116,10 @@ TEST_F(SettingsStore, ATemporaryFileOfAnInterruptedWriteIsNotTheStore) {
 
 TEST_F(SettingsStore, ParseRefusesDamage) {
     SettingsKey::Values values;
-    for (const char* text : {"", "MORVESSA SETTINGS 2\n", "MORVESSA SETTINGS 1", "MORVESSA SETTINGS 1\nstring\tx\t4\n",
-                             "MORVESSA SETTINGS 1\ndword\tx\t4294967296\n", "MORVESSA SETTINGS 1\nqword\tx\t1\n",
-                             "MORVESSA SETTINGS 1\nbinary\tx\tzz\n", "MORVESSA SETTINGS 1\ndword\tx\t1"})
+    for (const char* text :
+         {"", "MORVESSA SETTINGS 2\n", "MORVESSA SETTINGS 1", "MORVESSA SETTINGS 1\nstring\tx\t4\n",
+          "MORVESSA SETTINGS 1\ndword\tx\t4294967296\n", "MORVESSA SETTINGS 1\nqword\tx\t1\n",
+          "MORVESSA SETTINGS 1\nbinary\tx\tzz\n", "MORVESSA SETTINGS 1\ndword\tx\t1"})
         EXPECT_FALSE(SettingsKey::Parse(text, &values)) << text;
     EXPECT_TRUE(SettingsKey::Parse("MORVESSA SETTINGS 1\nbinary\tempty\t\n", &values));
     ASSERT_EQ(values.size(), 1u);

@@ -89,7 +89,8 @@ bool Covers(const host::ChangeList& list, const Rect& rect) {
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x) {
             bool found = false;
-            for (const Rect& r : list) found = found || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            for (const Rect& r : list)
+                found = found || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
             if (!found) return false;
         }
     return true;

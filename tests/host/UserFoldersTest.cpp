@@ -48,7 +48,8 @@ TEST(UserFolders, PicturesFolderAsTheDesktopNamesIt) {
         {"home itself", "XDG_PICTURES_DIR=\"$HOME\"", home},
         {"among others, the last one counting",
          "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-         "  XDG_PICTURES_DIR = \"$HOME/Old\"\nXDG_PICTURES_DIRS=\"/elsewhere\"\nXDG_PICTURES_DIR=\"$HOME/New\"\n",
+         "  XDG_PICTURES_DIR = "
+         "\"$HOME/Old\"\nXDG_PICTURES_DIRS=\"/elsewhere\"\nXDG_PICTURES_DIR=\"$HOME/New\"\n",
          home + "/New"},
         {"escaped characters", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\" \\$1\"\n", home + "/My \"Pics\" $1"},
         {"relative", "XDG_PICTURES_DIR=\"Pictures2\"\n", home + "/Pictures"},

@@ -19,10 +19,12 @@ int64_t Record(host::WindowHandle window, const host::Message& message) {
     return host::DefaultWindowProcedure(window, message);
 }
 
-void Tick(uint32_t id) { s_ticks.push_back(id); }
+void Tick(uint32_t id) {
+    s_ticks.push_back(id);
+}
 
 class WindowSystem : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host::ResetWindowSystemForTest();
         host::SetWindowBackend(&window);
@@ -42,7 +44,7 @@ protected:
         }
     }
 
-    host::null::ScopedManualClock clock {1000};
+    host::null::ScopedManualClock clock{1000};
     host::null::NullWindowEvents window;
 };
 
@@ -52,14 +54,15 @@ TEST_F(WindowSystem, CloseRequestDestroysTheWindowThroughTheDefaultProcedure) {
     EXPECT_EQ(host::CreateMainWindow("again", false, Record), 0u) << "one window only";
     window.Schedule(1000, host::null::NullWindowEvents::Event::Close);
     Drain();
-    EXPECT_EQ(s_seen, (std::vector {host::MessageType::Close, host::MessageType::Destroy}));
+    EXPECT_EQ(s_seen, (std::vector{host::MessageType::Close, host::MessageType::Destroy}));
     EXPECT_FALSE(window.Exists());
     EXPECT_EQ(host::MainWindowHandle(), 0u);
 }
 
 TEST_F(WindowSystem, ActivationIsPostedOnlyWhenItChanges) {
     host::CreateMainWindow("Morvessa", true, Record);
-    window.Schedule(1000, host::null::NullWindowEvents::Event::FocusGained);  // a new window is active already
+    window.Schedule(1000,
+                    host::null::NullWindowEvents::Event::FocusGained);  // a new window is active already
     window.Schedule(1005, host::null::NullWindowEvents::Event::FocusLost);
     window.Schedule(1005, host::null::NullWindowEvents::Event::FocusLost);
     window.Schedule(1010, host::null::NullWindowEvents::Event::FocusGained);
@@ -72,7 +75,7 @@ TEST_F(WindowSystem, ActivationIsPostedOnlyWhenItChanges) {
         host::GetMessage(&message);
         if (message.type == host::MessageType::ActivateApp) activity.push_back(message.wParam);
     }
-    EXPECT_EQ(activity, (std::vector<uint64_t> {0, 1}));
+    EXPECT_EQ(activity, (std::vector<uint64_t>{0, 1}));
 }
 
 TEST_F(WindowSystem, TimerTicksArriveAsMessagesOneAtATime) {
@@ -82,7 +85,7 @@ TEST_F(WindowSystem, TimerTicksArriveAsMessagesOneAtATime) {
     EXPECT_FALSE(host::PeekMessage(&message));
     clock->Advance(35);  // late: still one tick, the next one period after it is taken
     Drain();
-    EXPECT_EQ(s_ticks, (std::vector<uint32_t> {id}));
+    EXPECT_EQ(s_ticks, (std::vector<uint32_t>{id}));
     host::WaitMessage();  // sleeps on the manual clock until the next tick
     EXPECT_EQ(host::Milliseconds(), 1045u);
     Drain();
@@ -101,7 +104,7 @@ TEST_F(WindowSystem, WaitReturnsAtAScheduledEventOrAfterItsLimit) {
     host::WaitMessage();
     EXPECT_EQ(host::Milliseconds(), 1042u);
     Drain();
-    EXPECT_EQ(s_seen, (std::vector {host::MessageType::Move}));
+    EXPECT_EQ(s_seen, (std::vector{host::MessageType::Move}));
     EXPECT_EQ(host::ClientRectOnScreen(host::MainWindowHandle()).right, 0) << "minimised: empty";
 }
 
@@ -119,7 +122,7 @@ TEST_F(WindowSystem, TerminationSignalBecomesACloseRequest) {
     raise(SIGTERM);
     EXPECT_TRUE(host::TerminationRequested());
     Drain();
-    EXPECT_EQ(s_seen, (std::vector {host::MessageType::Close, host::MessageType::Destroy}));
+    EXPECT_EQ(s_seen, (std::vector{host::MessageType::Close, host::MessageType::Destroy}));
     EXPECT_FALSE(host::TerminationRequested());
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);

@@ -85,7 +85,7 @@ class Installed : public testing::Test {
         s_dir = new TempDir;
         const fs::path prefix = *s_dir / "prefix";
         s_installRc = RunToEnd({MORVESSA_CMAKE, "--install", kBuild.string(), "--prefix", prefix.string()},
-                          *s_dir / "install.txt");
+                               *s_dir / "install.txt");
         if (s_installRc == 0) fs::rename(prefix, Prefix());
     }
     static void TearDownTestSuite() {
@@ -118,7 +118,8 @@ TEST_F(Installed, TheTreeHoldsTheProgramItsDataAndTheDesktopFiles) {
     for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"})
         files.push_back(std::string("share/icons/hicolor/") + size + "/apps/" + kAppId + ".png");
     for (const std::string& file : files) EXPECT_TRUE(fs::is_regular_file(Prefix() / file)) << file;
-    EXPECT_EQ(fs::status(Prefix() / "bin/morvessa").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    EXPECT_EQ(fs::status(Prefix() / "bin/morvessa").permissions() & fs::perms::owner_exec,
+              fs::perms::owner_exec);
 
     // The fonts are the system's own files, linked.
     const struct {
@@ -145,8 +146,9 @@ TEST_F(Installed, StartedElsewhereItReachesTheMainMenuAndWritesOnlyIntoItsHome) 
     // the user's alone, so the lock is this test's own and no copy started by another test holds it.
     fs::permissions(*s_dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     const std::vector<std::string> installedBefore = Tree(Prefix());
-    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (*s_dir / "runtime").string(),
-                                          "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
+    const std::vector<std::string> env = {
+        "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (*s_dir / "runtime").string(), "SDL_VIDEODRIVER=dummy",
+        "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
     const fs::path output = *s_dir / "output.txt";
     const Child game = Start({(Prefix() / "bin/morvessa").string()}, start, output, &env);
     ASSERT_GT(game.pid, 0);
@@ -156,7 +158,8 @@ TEST_F(Installed, StartedElsewhereItReachesTheMainMenuAndWritesOnlyIntoItsHome) 
     for (int i = 0; i < 1000 && ReadFile(logPath).find(kMainMenu) == std::string::npos; ++i) usleep(10000);
     const std::string log = ReadFile(logPath);
     EXPECT_NE(log.find(kMainMenu), std::string::npos) << log << ReadFile(output);
-    EXPECT_NE(log.find("Working directory: " + fs::canonical(DataFolder()).string() + "\\"), std::string::npos)
+    EXPECT_NE(log.find("Working directory: " + fs::canonical(DataFolder()).string() + "\\"),
+              std::string::npos)
         << log;
     for (const char* fault : {"File not found", "Text not found", "failed to open", "Start-up failed"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
@@ -170,10 +173,12 @@ TEST_F(Installed, StartedElsewhereItReachesTheMainMenuAndWritesOnlyIntoItsHome) 
 
 TEST_F(Installed, DesktopFilesPassTheDesktopsValidators) {
     const fs::path output = *s_dir / "validate.txt";
-    const std::string desktop = (Prefix() / "share/applications" / (std::string(kAppId) + ".desktop")).string();
+    const std::string desktop =
+        (Prefix() / "share/applications" / (std::string(kAppId) + ".desktop")).string();
     EXPECT_EQ(RunToEnd({"desktop-file-validate", desktop}, output), 0)
         << ReadFile(output) << "(desktop-file-validate comes with desktop-file-utils: scripts/setup)";
-    const std::string metainfo = (Prefix() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string();
+    const std::string metainfo =
+        (Prefix() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string();
     EXPECT_EQ(RunToEnd({"appstreamcli", "validate", "--no-net", metainfo}, output), 0)
         << ReadFile(output) << "(appstreamcli comes with appstream: scripts/setup)";
 }
@@ -181,9 +186,9 @@ TEST_F(Installed, DesktopFilesPassTheDesktopsValidators) {
 TEST_F(Installed, TheDebianPackageHoldsTheProgramTheDataAndTheDesktopEntry) {
     const fs::path packages = *s_dir / "deb";
     const fs::path output = *s_dir / "cpack.txt";
-    ASSERT_EQ(RunToEnd({MORVESSA_CPACK, "--config", (kBuild / "CPackConfig.cmake").string(), "-G", "DEB", "-B",
-                   packages.string()},
-                  output),
+    ASSERT_EQ(RunToEnd({MORVESSA_CPACK, "--config", (kBuild / "CPackConfig.cmake").string(), "-G", "DEB",
+                        "-B", packages.string()},
+                       output),
               0)
         << ReadFile(output);
     fs::path deb;

@@ -243,7 +243,6 @@ TEST_F(BitmapTest, RunLengthTgaEqualsItsUncompressedTwin) {
     ASSERT_EQ(1, Decode(longRun, &cut));
     EXPECT_EQ(b, cut.Pixels32()[0]);
     EXPECT_EQ(a, cut.Pixels32()[2]);
-
 }
 
 TEST_F(BitmapTest, Tga16BitPixelsFollowTheDisplayLayout) {
@@ -355,14 +354,18 @@ TEST_F(BitmapTest, FilesCutShortDecodeWhatTheyHold) {
         const char* what;
         Bytes bytes;
         int width, height;
-        std::vector<uint32_t> pixels;  // top-down
+        std::vector<uint32_t> pixels;   // top-down
         std::vector<uint32_t> palette;  // the first entries; the rest must be zero
     };
     std::vector<Case> cases;
 
     const Bytes bmp = BuildBmp(3, 2, 24, Bytes(18, 7));
-    cases.push_back({"BMP: only the padding of the last row missing", Bytes(bmp.begin(), bmp.end() - 1), 3, 2,
-                     std::vector<uint32_t>(6, 0x070707), {}});
+    cases.push_back({"BMP: only the padding of the last row missing",
+                     Bytes(bmp.begin(), bmp.end() - 1),
+                     3,
+                     2,
+                     std::vector<uint32_t>(6, 0x070707),
+                     {}});
     Bytes bmpRows = BuildBmp(2, 2, 24, {1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0});
     bmpRows.resize(bmpRows.size() - 8 + 3);  // the top row holds its first pixel only
     cases.push_back({"BMP: cut inside the top row", bmpRows, 2, 2, {3, 0, 1, 2}, {}});
@@ -393,8 +396,12 @@ TEST_F(BitmapTest, FilesCutShortDecodeWhatTheyHold) {
     cases.push_back({"PCX: no room for the palette", pcx, 2, 2, {1, 2, 3, 4}, {}});
     Bytes runCut = PcxHeader(4, 2, 3);
     runCut.insert(runCut.end(), {0xC4, 1, 0xC2, 2, 0xC4});  // the third run's value byte is missing
-    cases.push_back({"PCX: a run without its value", runCut, 4, 2,
-                     {0xFF010200, 0xFF010200, 0xFF010000, 0xFF010000, 0, 0, 0, 0}, {}});
+    cases.push_back({"PCX: a run without its value",
+                     runCut,
+                     4,
+                     2,
+                     {0xFF010200, 0xFF010200, 0xFF010000, 0xFF010000, 0, 0, 0, 0},
+                     {}});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -428,7 +435,8 @@ Bytes PaintedBmp(int width, int height) {
 Bytes PaintedTga(int width, int height) {
     Bytes b = TgaHeader(10, width, height, 24);
     auto put = [&b](uint32_t p) {
-        b.insert(b.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16)});
+        b.insert(b.end(),
+                 {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16)});
     };
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width;) {
@@ -471,7 +479,7 @@ TEST_F(BitmapTest, PicturesCutAtSixtyPercentKeepTheirSizeAndFirstRows) {
     struct Case {
         const char* what;
         Bytes bytes;
-        bool bottomUp;  // the file holds the bottom row first
+        bool bottomUp;    // the file holds the bottom row first
         uint32_t opaque;  // what the decoder adds to a decoded pixel
     };
     const std::vector<Case> cases = {{"BMP", PaintedBmp(kWidth, kHeight), true, 0},
@@ -492,8 +500,10 @@ TEST_F(BitmapTest, PicturesCutAtSixtyPercentKeepTheirSizeAndFirstRows) {
             int painted = 0, zero = 0;
             for (int x = 0; x < kWidth; ++x) {
                 const uint32_t p = bitmap.Pixels32()[y * kWidth + x];
-                if (p == (Painted(x, y) | c.opaque)) ++painted;
-                else if (p == 0) ++zero;
+                if (p == (Painted(x, y) | c.opaque))
+                    ++painted;
+                else if (p == 0)
+                    ++zero;
             }
             if (painted == kWidth) {
                 EXPECT_EQ(0, partial + empty) << "row " << y << " after the cut";

@@ -301,7 +301,8 @@ TEST(InputOverSdl, TheGamesCursorIsWhereThePointerIs) {
     Input::Instance = &instance;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fullscreen ? "full screen" : "window");
-        std::unique_ptr<host::DisplayWindow> display = host::MakeDisplayWindow("Morvessa", 800, 600, c.fullscreen);
+        std::unique_ptr<host::DisplayWindow> display =
+            host::MakeDisplayWindow("Morvessa", 800, 600, c.fullscreen);
         ASSERT_NE(display, nullptr);
         // The dummy driver reports the pointer relative to the window and gives no window the mouse
         // focus: at the desktop's corner, both readings of it agree.

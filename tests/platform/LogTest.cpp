@@ -92,16 +92,17 @@ TEST_F(LogFiles, ANameThatIsNotARegularFileIsPassedOver) {
         void (*make)(const std::filesystem::path& log, const std::filesystem::path& target);
     };
     const Case cases[] = {
-        {"link to a file", [](const std::filesystem::path& log, const std::filesystem::path& target) {
+        {"link to a file",
+         [](const std::filesystem::path& log, const std::filesystem::path& target) {
              testing_support::WriteFile(target, "precious");
              std::filesystem::create_symlink(target, log);
          }},
-        {"link to nothing yet", [](const std::filesystem::path& log, const std::filesystem::path& target) {
+        {"link to nothing yet",
+         [](const std::filesystem::path& log, const std::filesystem::path& target) {
              std::filesystem::create_symlink(target, log);
          }},
-        {"pipe", [](const std::filesystem::path& log, const std::filesystem::path&) {
-             ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
-         }},
+        {"pipe", [](const std::filesystem::path& log,
+                    const std::filesystem::path&) { ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,7 +140,8 @@ TEST_F(LogFiles, TheFolderIsTakenWholeAsItIs) {
     const struct Case {
         const char* what;
         std::filesystem::path folder;
-    } cases[] = {{"a folder over 1500 characters long", deep}, {"a backslash in a name", m_dir / "back\\slash"}};
+    } cases[] = {{"a folder over 1500 characters long", deep},
+                 {"a backslash in a name", m_dir / "back\\slash"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::create_directories(c.folder);

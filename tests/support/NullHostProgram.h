@@ -4,8 +4,8 @@
 
 #include "engine/scene/Engine.h"
 #include "game/app/MainWindow.h"
-#include "game/menus/Menu.h"
 #include "game/app/WinMain.h"
+#include "game/menus/Menu.h"
 #include "host/Host.h"
 #include "platform/Files.h"
 #include "platform/Log.h"

@@ -38,7 +38,8 @@ class PlayedProgram : public testing::Test {
         const std::filesystem::path runFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
         for (const char* pack : {"game.dat", "lang.dat"})
             std::filesystem::copy_file(runFolder / pack, dir.path() / pack);
-        std::filesystem::copy(runFolder / "Data", dir.path() / "Data", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(runFolder / "Data", dir.path() / "Data",
+                              std::filesystem::copy_options::recursive);
         s_display = nullptr;
         StartProgramOnTestHost(&window, &input, &MakeAudio, &MakeWindow);
     }

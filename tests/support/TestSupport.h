@@ -16,7 +16,7 @@
 namespace testing_support {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "morvessa-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
@@ -33,7 +33,7 @@ public:
     std::string str() const { return m_path.string(); }
     std::filesystem::path operator/(std::string_view relative) const { return m_path / relative; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -54,31 +54,36 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 
 // Sets an environment variable, or takes it away when given no value, for the life of a scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old, m_had = true;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
-        else unsetenv(m_name.c_str());
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
     }
 
-private:
+  private:
     std::string m_name, m_old;
     bool m_had = false;
 };
 
 // Runs a test body inside a temporary working directory.
 class ScopedWorkingDirectory {
-public:
-    explicit ScopedWorkingDirectory(const std::filesystem::path& dir) : m_old(std::filesystem::current_path()) {
+  public:
+    explicit ScopedWorkingDirectory(const std::filesystem::path& dir)
+        : m_old(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~ScopedWorkingDirectory() { std::filesystem::current_path(m_old); }
 
-private:
+  private:
     std::filesystem::path m_old;
 };
 

@@ -39,7 +39,7 @@ object Element.rock 1.5 2.5
 )";
 
 class EpisodeToolTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Episodes::DeleteAll(); }
     testing_support::TempDir m_dir;
     testing_support::ScopedWorkingDirectory m_cwd{m_dir.path()};
@@ -48,8 +48,10 @@ protected:
 TEST_F(EpisodeToolTest, ABuiltEpisodeLoadsIntoExactlyItsLevelsAndObjects) {
     EpisodeSource source;
     std::vector<std::string> errors;
-    ASSERT_TRUE(ParseEpisodeSource(kSource, "pages.txt", &source, &errors)) << (errors.empty() ? "" : errors[0]);
-    testing_support::WriteFile(m_dir / "pages.eed", EpisodeFile::Write(source.cols, source.rows, source.levels));
+    ASSERT_TRUE(ParseEpisodeSource(kSource, "pages.txt", &source, &errors))
+        << (errors.empty() ? "" : errors[0]);
+    testing_support::WriteFile(m_dir / "pages.eed",
+                               EpisodeFile::Write(source.cols, source.rows, source.levels));
     ASSERT_TRUE(Episodes::Load("pages.eed"));
     Episode* episode = Episodes::Current;
     EXPECT_EQ(episode->cols, 3);
@@ -103,18 +105,21 @@ TEST_F(EpisodeToolTest, ABuiltEpisodeLoadsIntoExactlyItsLevelsAndObjects) {
     EXPECT_EQ(DumpEpisode("pages.eed", out), 0);
     const std::string text = out.str();
     for (const char* expected :
-         {"episode pages: 3 x 2 levels", "level 0,0 \"Level_00_00\": size 800 x 600, background \"sky\", ambient 0xe0e0e0",
+         {"episode pages: 3 x 2 levels",
+          "level 0,0 \"Level_00_00\": size 800 x 600, background \"sky\", ambient 0xe0e0e0",
           "element Element.frame \"Frame\" at 40 30", "nOpaque=80", "light Light.lamp \"Light2\" at 400 300",
-          "item Item.runner \"Run ner\" at 0 560", "polygon Polygon \"Wall\" at 100 100", "vertex \"Wall_V3\" 50 40",
-          "level 2,1 \"Level_02_01\": size 640 x 480, background \"\", ambient 0x202020, parallax 1 \"Level_00_00\"",
+          "item Item.runner \"Run ner\" at 0 560", "polygon Polygon \"Wall\" at 100 100",
+          "vertex \"Wall_V3\" 50 40",
+          "level 2,1 \"Level_02_01\": size 640 x 480, background \"\", ambient 0x202020, parallax 1 "
+          "\"Level_00_00\"",
           "element Element.rock \"Element6\" at 1.500000 2.500000"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("damage"), std::string::npos);
 }
 
 TEST_F(EpisodeToolTest, DumpReportsDamageAndFails) {
-    std::string bytes = testing_support::ReadFile(std::filesystem::path(MORVESSA_TEST_INPUTS) / "episode_load" /
-                                                  "polygon_vertices_past_record.eed");
+    std::string bytes = testing_support::ReadFile(std::filesystem::path(MORVESSA_TEST_INPUTS) /
+                                                  "episode_load" / "polygon_vertices_past_record.eed");
     testing_support::WriteFile(m_dir / "bad.eed", bytes);
     std::ostringstream out;
     EXPECT_EQ(DumpEpisode("bad.eed", out), 1);
@@ -132,14 +137,19 @@ TEST_F(EpisodeToolTest, SourceErrorsNameTheirLine) {
         {"[level 0 0]\n", "src:1: [episode] with cols and rows comes before the levels"},
         {"[episode]\ncols = 0\n", "src:2: cols takes a whole number from 1 to 256"},
         {"[episode]\ncols = 1\nrows = 1\n[level 1 0]\n", "src:4: the level's cell lies outside the grid"},
-        {"[episode]\ncols = 1\nrows = 1\n[level 0 0]\n[level 0 0]\n", "src:5: a second section for the same cell"},
+        {"[episode]\ncols = 1\nrows = 1\n[level 0 0]\n[level 0 0]\n",
+         "src:5: a second section for the same cell"},
         {"[episode]\ncols=1\nrows=1\n[level 0 0]\nobject Element 1 2\n", "src:5: the type is a library name"},
-        {"[episode]\ncols=1\nrows=1\n[level 0 0]\nobject Element.x 1 2 nScore=1\n", "src:5: 'nScore' is no variable"},
-        {"[episode]\ncols=1\nrows=1\n[level 0 0]\nobject Light.x 1 2 nRadius=70000\n", "src:5: nRadius lies from 0"},
-        {"[episode]\ncols=1\nrows=1\n[level 0 0]\nobject Item.x 1 2 bVisible=yes\n", "src:5: 'yes' is no value"},
+        {"[episode]\ncols=1\nrows=1\n[level 0 0]\nobject Element.x 1 2 nScore=1\n",
+         "src:5: 'nScore' is no variable"},
+        {"[episode]\ncols=1\nrows=1\n[level 0 0]\nobject Light.x 1 2 nRadius=70000\n",
+         "src:5: nRadius lies from 0"},
+        {"[episode]\ncols=1\nrows=1\n[level 0 0]\nobject Item.x 1 2 bVisible=yes\n",
+         "src:5: 'yes' is no value"},
         {"[episode]\ncols=1\nrows=1\n[level 0 0]\nvertex 1 2\n", "src:5: a vertex follows a polygon"},
-        {"[episode]\ncols=1\nrows=1\n[level 0 0]\nbackground = " + std::string(32, 'b') == "" ? "" :
-             "[episode]\ncols=1\nrows=1\n[level 0 0]\nbackground = bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n",
+        {"[episode]\ncols=1\nrows=1\n[level 0 0]\nbackground = " + std::string(32, 'b') == ""
+             ? ""
+             : "[episode]\ncols=1\nrows=1\n[level 0 0]\nbackground = bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n",
          "src:5: a background name holds at most 31 bytes"},
         {"", "src:1: no [episode] section"},
     };

@@ -32,9 +32,9 @@ TEST(Icon, CornersAreClearAndThePiecesSitInTheirQuarters) {
         ASSERT_EQ(icon.width, size);
         ASSERT_EQ(icon.height, size);
         ASSERT_EQ(icon.pixels.size(), static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-        for (const std::uint32_t corner : {icon.pixels.front(), icon.pixels[static_cast<std::size_t>(size) - 1],
-                                           icon.pixels[icon.pixels.size() - static_cast<std::size_t>(size)],
-                                           icon.pixels.back()}) {
+        for (const std::uint32_t corner :
+             {icon.pixels.front(), icon.pixels[static_cast<std::size_t>(size) - 1],
+              icon.pixels[icon.pixels.size() - static_cast<std::size_t>(size)], icon.pixels.back()}) {
             EXPECT_EQ(corner >> 24, 0u);
         }
         EXPECT_EQ(At(icon, 0.5, 0.5) >> 24, 0xFFu) << "the tile between the pieces";

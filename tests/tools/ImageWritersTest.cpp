@@ -114,7 +114,8 @@ ImageGen::ArgbImage TestArgbPicture(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t alpha = (x == 0 ? 0u : x == 1 ? 0x80u : 0xFFu) << 24;
             image.pixels.push_back(alpha | static_cast<std::uint32_t>(x * 40 + y) << 16 |
-                                   static_cast<std::uint32_t>(y * 50) << 8 | static_cast<std::uint32_t>(x ^ y));
+                                   static_cast<std::uint32_t>(y * 50) << 8 |
+                                   static_cast<std::uint32_t>(x ^ y));
         }
     }
     return image;
@@ -152,9 +153,11 @@ TEST(ImageWriters, PngHoldsValidChunksAndThePixels) {
     for (std::size_t at = 8; at + 12 <= png.size();) {
         const std::uint32_t length = BigEndian32(png, at);
         ASSERT_LE(at + 12 + length, png.size());
-        const std::string type(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
+        const std::string type(png.begin() + static_cast<long>(at) + 4,
+                               png.begin() + static_cast<long>(at) + 8);
         types.push_back(type);
-        const Bytes data(png.begin() + static_cast<long>(at) + 8, png.begin() + static_cast<long>(at + 8 + length));
+        const Bytes data(png.begin() + static_cast<long>(at) + 8,
+                         png.begin() + static_cast<long>(at + 8 + length));
         EXPECT_EQ(BigEndian32(png, at + 8 + length), crc32(0L, png.data() + at + 4, length + 4)) << type;
         if (type == "IHDR") header = data;
         if (type == "IDAT") packed.insert(packed.end(), data.begin(), data.end());
@@ -173,10 +176,13 @@ TEST(ImageWriters, PngHoldsValidChunksAndThePixels) {
     for (int y = 0; y < 4; ++y) {
         EXPECT_EQ(raw[static_cast<std::size_t>(y) * 29], 0) << "filter of row " << y;
         for (int x = 0; x < 7; ++x) {
-            const std::uint8_t* p = &raw[static_cast<std::size_t>(y) * 29 + 1 + static_cast<std::size_t>(x) * 4];
-            const std::uint32_t argb = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+            const std::uint8_t* p =
+                &raw[static_cast<std::size_t>(y) * 29 + 1 + static_cast<std::size_t>(x) * 4];
+            const std::uint32_t argb = static_cast<std::uint32_t>(p[3]) << 24 |
+                                       static_cast<std::uint32_t>(p[0]) << 16 |
                                        static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-            EXPECT_EQ(argb, image.pixels[static_cast<std::size_t>(y) * 7 + static_cast<std::size_t>(x)]) << x << "," << y;
+            EXPECT_EQ(argb, image.pixels[static_cast<std::size_t>(y) * 7 + static_cast<std::size_t>(x)])
+                << x << "," << y;
         }
     }
 }

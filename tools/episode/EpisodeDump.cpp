@@ -20,7 +20,8 @@ std::string Number(float value) {
     VariableHolder::FormatFloat(value, &text);
     // Whole numbers read better without the six decimals.
     const size_t point = text.find('.');
-    if (point != std::string::npos && text.find_first_not_of('0', point + 1) == std::string::npos) text.resize(point);
+    if (point != std::string::npos && text.find_first_not_of('0', point + 1) == std::string::npos)
+        text.resize(point);
     return text;
 }
 
@@ -30,7 +31,8 @@ std::string Variables(Object& object) {
     object.Describe(declarations);
     std::string text;
     for (const auto& declaration : declarations) {
-        if (declaration.name == "sName" || declaration.name == "sType" || declaration.name == "vPosition") continue;
+        if (declaration.name == "sName" || declaration.name == "sType" || declaration.name == "vPosition")
+            continue;
         std::string value;
         if (declaration.type == VariableType::Vector) {
             std::string y;
@@ -48,7 +50,8 @@ std::string Variables(Object& object) {
 void Objects(std::ostream& out, const char* kind, const std::vector<Object*>& list) {
     for (Object* object : list) {
         out << "  " << kind << " " << object->sType << " \"" << object->sName << "\" at "
-            << Number(object->vPosition.x) << " " << Number(object->vPosition.y) << Variables(*object) << "\n";
+            << Number(object->vPosition.x) << " " << Number(object->vPosition.y) << Variables(*object)
+            << "\n";
         if (auto* polygon = dynamic_cast<Polygon*>(object))
             for (const auto& vertex : polygon->vertices)
                 out << "    vertex \"" << vertex.sName << "\" " << Number(vertex.vPosition.x) << " "
@@ -65,7 +68,8 @@ int DumpEpisode(const std::string& path, std::ostream& out) {
     const bool loaded = episode.Load(path, &report);
     Episodes::Current = previous;
     if (!loaded) {
-        out << "damage: " << path << " is no episode file (missing, short, without the magic or with an impossible grid)\n";
+        out << "damage: " << path
+            << " is no episode file (missing, short, without the magic or with an impossible grid)\n";
         return 1;
     }
     out << "episode " << episode.name << ": " << episode.cols << " x " << episode.rows << " levels\n";
@@ -73,10 +77,10 @@ int DumpEpisode(const std::string& path, std::ostream& out) {
         for (int32_t column = 0; column < episode.cols; ++column) {
             Level* level = episode.levels[static_cast<size_t>(row) * episode.cols + column].get();
             if (!level) continue;
-            out << "level " << column << "," << row << " \"" << level->sName << "\": size " << Number(level->vSize.x)
-                << " x " << Number(level->vSize.y) << ", background \"" << level->backgroundName << "\", ambient "
-                << Hex(level->cAmbient) << ", parallax " << int(level->bUseParallax) << " \"" << level->sParallaxName
-                << "\"\n";
+            out << "level " << column << "," << row << " \"" << level->sName << "\": size "
+                << Number(level->vSize.x) << " x " << Number(level->vSize.y) << ", background \""
+                << level->backgroundName << "\", ambient " << Hex(level->cAmbient) << ", parallax "
+                << int(level->bUseParallax) << " \"" << level->sParallaxName << "\"\n";
             Objects(out, "element", level->elements);
             Objects(out, "light", level->lights);
             Objects(out, "item", level->items);

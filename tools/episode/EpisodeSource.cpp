@@ -73,11 +73,16 @@ bool ValidValue(const std::string& variable, const std::string& value) {
     int64_t number = 0;
     float real = 0;
     switch (variable[0]) {
-        case 'b': return value == "0" || value == "1" || value == "true" || value == "false";
-        case 'n': return ParseIntWord(value, &number) && number >= INT32_MIN && number <= INT32_MAX;
-        case 'c': return ParseIntWord(value, &number) && number >= 0 && number <= 0x7FFFFFFF;
-        case 'v': return ParseFloatWord(value, &real);
-        default: return true;
+        case 'b':
+            return value == "0" || value == "1" || value == "true" || value == "false";
+        case 'n':
+            return ParseIntWord(value, &number) && number >= INT32_MIN && number <= INT32_MAX;
+        case 'c':
+            return ParseIntWord(value, &number) && number >= 0 && number <= 0x7FFFFFFF;
+        case 'v':
+            return ParseFloatWord(value, &real);
+        default:
+            return true;
     }
 }
 
@@ -87,7 +92,7 @@ struct Range {
 };
 
 class Parser {
-public:
+  public:
     Parser(const std::string& sourceName, EpisodeSource* out, std::vector<std::string>* errors)
         : m_sourceName(sourceName), m_out(out), m_errors(errors) {}
 
@@ -102,9 +107,12 @@ public:
         if (equals == std::string::npos) return Error("expected KEY = VALUE, object, polygon or vertex");
         const std::string key = Trim(line.substr(0, equals));
         const std::string value = Unquote(Trim(line.substr(equals + 1)));
-        if (m_section == Section::Episode) EpisodeKey(key, value);
-        else if (m_section == Section::Level) LevelKey(key, value);
-        else Error("a key outside a section");
+        if (m_section == Section::Episode)
+            EpisodeKey(key, value);
+        else if (m_section == Section::Level)
+            LevelKey(key, value);
+        else
+            Error("a key outside a section");
     }
 
     void Finish() {
@@ -112,7 +120,7 @@ public:
         if (!m_sawEpisode) Error("no [episode] section");
     }
 
-private:
+  private:
     enum class Section { None, Episode, Level };
 
     void Error(const std::string& message) {
@@ -129,7 +137,8 @@ private:
             m_section = Section::Episode;
             return;
         }
-        if (words.size() != 3 || words[0] != "level") return Error("expected [episode] or [level COLUMN ROW]");
+        if (words.size() != 3 || words[0] != "level")
+            return Error("expected [episode] or [level COLUMN ROW]");
         if (!m_sawEpisode || m_out->cols < 1 || m_out->rows < 1)
             return Error("[episode] with cols and rows comes before the levels");
         int64_t column = 0, row = 0;
@@ -168,8 +177,8 @@ private:
         } else if (key == "size") {
             const std::vector<std::string> parts = Words(value);
             float width = 0, height = 0;
-            if (parts.size() != 2 || !ParseFloatWord(parts[0], &width) || !ParseFloatWord(parts[1], &height) ||
-                !(width > 0) || !(height > 0))
+            if (parts.size() != 2 || !ParseFloatWord(parts[0], &width) ||
+                !ParseFloatWord(parts[1], &height) || !(width > 0) || !(height > 0))
                 return Error("size takes two positive numbers");
             m_level->width = width;
             m_level->height = height;
@@ -198,7 +207,8 @@ private:
         FlushPolygon();
         const bool isPolygon = words[0] == "polygon";
         const size_t first = isPolygon ? 1 : 2;
-        if (words.size() < first + 2) return Error(isPolygon ? "expected polygon X Y" : "expected object TYPE X Y");
+        if (words.size() < first + 2)
+            return Error(isPolygon ? "expected polygon X Y" : "expected object TYPE X Y");
         Vector2 at;
         if (!ParseFloatWord(words[first], &at.x) || !ParseFloatWord(words[first + 1], &at.y))
             return Error("the position takes two numbers");
@@ -210,9 +220,9 @@ private:
         const std::string library = isPolygon ? type : type.substr(0, dot);
 
         std::unique_ptr<Object> object;
-        std::vector<std::string> kept = {"sName", "nLife", "bActive", "bBreakable", "bObstacle", "bLadder",
-                                         "bWater", "bVisible", "bFlipX", "bFlipY", "bCastShadow",
-                                         "vPosition.x", "vPosition.y"};
+        std::vector<std::string> kept = {
+            "sName",    "nLife",  "bActive", "bBreakable",  "bObstacle",   "bLadder",    "bWater",
+            "bVisible", "bFlipX", "bFlipY",  "bCastShadow", "vPosition.x", "vPosition.y"};
         std::vector<Range> ranges = {{"nLife", 0, 65535}};
         if (isPolygon) {
             object = std::make_unique<Polygon>();
@@ -237,7 +247,8 @@ private:
         object->sName = library + std::to_string(++m_objectNumber);
         for (size_t i = first + 2; i < words.size(); ++i) {
             const size_t equals = words[i].find('=');
-            if (equals == std::string::npos || equals == 0) return Error("expected VARIABLE=VALUE, not '" + words[i] + "'");
+            if (equals == std::string::npos || equals == 0)
+                return Error("expected VARIABLE=VALUE, not '" + words[i] + "'");
             const std::string variable = words[i].substr(0, equals);
             const std::string value = words[i].substr(equals + 1);
             bool known = false;
@@ -246,8 +257,10 @@ private:
             if (!ValidValue(variable, value)) return Error("'" + value + "' is no value for " + variable);
             for (const auto& range : ranges) {
                 int64_t number = 0;
-                if (variable == range.name && (!ParseIntWord(value, &number) || number < range.low || number > range.high))
-                    return Error(variable + " lies from " + std::to_string(range.low) + " to " + std::to_string(range.high));
+                if (variable == range.name &&
+                    (!ParseIntWord(value, &number) || number < range.low || number > range.high))
+                    return Error(variable + " lies from " + std::to_string(range.low) + " to " +
+                                 std::to_string(range.high));
             }
             if (variable == "sName" && value.size() > 31) return Error("a name holds at most 31 bytes");
             object->SetVariable(variable, value);

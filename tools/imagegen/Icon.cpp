@@ -16,7 +16,8 @@ ArgbImage PaintIcon(int size) {
     const Rgb rim = FromHex(0x0e1430);
     const Rgb top = FromHex(0x34427a);
     const Rgb bottom = FromHex(0x18204a);
-    canvas.Fill([&](double x, double y) { return BoxDistance(x, y, centre, centre, half, half, radius); }, rim);
+    canvas.Fill([&](double x, double y) { return BoxDistance(x, y, centre, centre, half, half, radius); },
+                rim);
     const double inner = half - std::max(1.0, size / 24.0);
     canvas.FillShaded(
         [&](double x, double y) { return BoxDistance(x, y, centre, centre, inner, inner, radius * 0.85); },

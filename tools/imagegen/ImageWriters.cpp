@@ -261,9 +261,10 @@ Bytes EncodePng(const ArgbImage& image) {
             const std::uint32_t argb =
                 image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
                              static_cast<std::size_t>(x)];
-            raw.insert(raw.end(), {static_cast<std::uint8_t>((argb >> 16) & 0xFF),
-                                   static_cast<std::uint8_t>((argb >> 8) & 0xFF),
-                                   static_cast<std::uint8_t>(argb & 0xFF), static_cast<std::uint8_t>(argb >> 24)});
+            raw.insert(raw.end(),
+                       {static_cast<std::uint8_t>((argb >> 16) & 0xFF),
+                        static_cast<std::uint8_t>((argb >> 8) & 0xFF), static_cast<std::uint8_t>(argb & 0xFF),
+                        static_cast<std::uint8_t>(argb >> 24)});
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));

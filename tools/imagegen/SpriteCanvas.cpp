@@ -63,8 +63,8 @@ ArgbImage SpriteCanvas::ToArgb() const {
         const double a = m_a[i];
         const std::uint32_t alpha = Channel(a * 255.0);
         image.pixels[i] = alpha == 0 ? 0
-                                     : (alpha << 24) | (Channel(m_r[i] / a) << 16) | (Channel(m_g[i] / a) << 8) |
-                                           Channel(m_b[i] / a);
+                                     : (alpha << 24) | (Channel(m_r[i] / a) << 16) |
+                                           (Channel(m_g[i] / a) << 8) | Channel(m_b[i] / a);
     }
     return image;
 }
