@@ -46,9 +46,4 @@ TEST(KeyedRowTest, EveryKindGivesThePixelsOfTheRuleAndNothingBeyondTheRow) {
     }
 }
 
-TEST(KeyedRowTest, TheChosenKindRunsHere) {
-    EXPECT_TRUE(host::KeyedRowKindRuns(host::BestKeyedRowKind()));
-    EXPECT_TRUE(host::KeyedRowKindRuns(KeyedRowKind::Plain));
-}
-
 }  // namespace

@@ -26,12 +26,19 @@ TEST(SdlHost, InstallsEveryBackendAndUninstallLeavesNoneBehind) {
         const host::WindowRect rect = host::ClientRectOnScreen(handle);
         EXPECT_EQ(rect.right - rect.left, 800);
         EXPECT_EQ(rect.bottom - rect.top, 600);
+        // The cursor is had relative to the window's client area, even outside it.
+        int x = 0, y = 0;
+        EXPECT_TRUE(host::CursorPosition(&x, &y));
     }
-    // The window events and the cursor mapping no longer reach the window that went.
+    // The window events and the cursor no longer reach the window that went: without a window
+    // there is no cursor position to be had, and the coordinates asked for are left as they were.
+    EXPECT_EQ(host::sdl2::SdlWindow::Current(), nullptr);
     host::Message message;
     host::PeekMessage(&message);
-    int x = 0, y = 0;
-    host::CursorPosition(&x, &y);
+    int x = -7, y = -9;
+    EXPECT_FALSE(host::CursorPosition(&x, &y));
+    EXPECT_EQ(x, -7);
+    EXPECT_EQ(y, -9);
     EXPECT_TRUE(host::audio::Init(host::audio::kOutputRate));
     host::audio::Free();
     host::DestroyMainWindow(handle);
