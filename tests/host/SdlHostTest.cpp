@@ -89,6 +89,8 @@ TEST(SdlHost, OnlyTheCurrentWindowsEventsBecomeMessages) {
     ASSERT_NE(display, nullptr);
     TakeMessages();
     SDL_Window* first = host::sdl2::SdlWindow::Current()->Handle();
+    // Taken while the window exists: once it is gone, SDL may give its memory to the next one.
+    const Uint32 firstId = SDL_GetWindowID(first);
 
     PushWindowEvent(first, SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_EQ(TakeMessages(), (std::vector<Seen>{{MessageType::ActivateApp, 0}}));
@@ -103,7 +105,7 @@ TEST(SdlHost, OnlyTheCurrentWindowsEventsBecomeMessages) {
     display = host::MakeDisplayWindow("Morvessa", 800, 600, true);
     ASSERT_NE(display, nullptr);
     SDL_Window* second = host::sdl2::SdlWindow::Current()->Handle();
-    ASSERT_NE(SDL_GetWindowID(first), SDL_GetWindowID(second));
+    ASSERT_NE(firstId, SDL_GetWindowID(second));
     // The new window's own showing is a move; nothing of the old one's focus or minimising.
     for (const Seen& seen : TakeMessages()) EXPECT_EQ(seen, (Seen{MessageType::Move, 0}));
     EXPECT_NE(host::ClientRectOnScreen(handle).right, 0) << "not minimised";
