@@ -1,4 +1,5 @@
-// The built program itself, started as a child with SDL's dummy drivers in the built run folder.
+// The built program itself, started as a child with SDL's dummy drivers in a copy of the built run
+// folder's data, as a player starts it in the run folder: its log goes to the copy.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,13 +20,14 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::TempDir;
 
-const std::filesystem::path kRunFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
+const std::filesystem::path kProgram = std::filesystem::path(MORVESSA_BINARY_DIR) / "run" / "morvessa";
 
 class Program : public testing::Test {
   protected:
     // The runtime folder is the user's alone, as the lock asks of one it uses: so the lock is this
     // test's own, and no copy that another test starts holds it.
     void SetUp() override {
+        testing_support::CopyRunFolderData(runFolder);
         std::filesystem::create_directories(dir / "runtime");
         std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace);
@@ -37,18 +39,18 @@ class Program : public testing::Test {
                 "SDL_AUDIODRIVER=dummy", "HOME=" + dir.str()};
     }
 
-    // Starts build/run/morvessa in build/run, its standard error going to `errName` in the test's
-    // folder; returns its process id.
+    // Starts build/run/morvessa in the test's run folder, its standard error going to `errName` in
+    // the test's folder; returns its process id.
     pid_t Start(const char* errName = "stderr.txt") { return Start(Environment(), errName); }
     pid_t Start(std::vector<std::string> env, const char* errName = "stderr.txt") {
         std::vector<char*> envp;
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        std::string program = (kRunFolder / "morvessa").string();
+        std::string program = kProgram.string();
         char* argv[] = {program.data(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        const std::string runDir = kRunFolder.string();
+        const std::string runDir = runFolder.string();
         const std::string errPath = (dir / errName).string();
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addchdir_np(&actions, runDir.c_str());
@@ -73,14 +75,14 @@ class Program : public testing::Test {
     }
 
     TempDir dir;
+    const std::filesystem::path runFolder = dir / "run";
 };
 
 // One run of the program, as a player starts it: it reaches the main menu with every file it
 // asks for, a second copy ends at once, and SIGTERM leads through the exit steps.
 TEST_F(Program, InTheRunFolderReachesTheMainMenuAndEndsCleanlyOnSigterm) {
-    const std::filesystem::path logPath = kRunFolder / "Log000.txt";
+    const std::filesystem::path logPath = runFolder / "Log000.txt";
     const std::string kMainMenu = "Change level to 'Level_00_00'";
-    std::filesystem::remove(logPath);
     const pid_t first = Start();
     ASSERT_GT(first, 0);
     for (int i = 0; i < 500 && ReadFile(logPath).find(kMainMenu) == std::string::npos; ++i) usleep(10000);
@@ -96,7 +98,7 @@ TEST_F(Program, InTheRunFolderReachesTheMainMenuAndEndsCleanlyOnSigterm) {
     EXPECT_EQ(WaitFor(second), 0);
     EXPECT_EQ(ReadFile(dir / "second-stderr.txt"), "Morvessa is already running\n");
     EXPECT_NE(ReadFile(logPath).find(kMainMenu), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(kRunFolder / "Log001.txt"));
+    EXPECT_FALSE(std::filesystem::exists(runFolder / "Log001.txt"));
 
     usleep(300000);
     ASSERT_EQ(kill(first, SIGTERM), 0);

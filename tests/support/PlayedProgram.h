@@ -33,13 +33,7 @@ class PlayedProgram : public testing::Test {
     using Kind = host::null::ScriptedInput::Kind;
 
     void SetUp() override {
-        // The run folder's data: its Data tree and its packs. Nothing else is copied, since other
-        // tests run the program in the run folder meanwhile and its log comes and goes there.
-        const std::filesystem::path runFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
-        for (const char* pack : {"game.dat", "lang.dat"})
-            std::filesystem::copy_file(runFolder / pack, dir.path() / pack);
-        std::filesystem::copy(runFolder / "Data", dir.path() / "Data",
-                              std::filesystem::copy_options::recursive);
+        CopyRunFolderData(dir.path());
         s_display = nullptr;
         StartProgramOnTestHost(&window, &input, &MakeAudio, &MakeWindow);
     }

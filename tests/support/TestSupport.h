@@ -87,4 +87,15 @@ class ScopedWorkingDirectory {
     std::filesystem::path m_old;
 };
 
+// The built run folder's data, its Data tree and its packs, copied into `folder`: a program started
+// there writes its log and screenshots into that copy, never into the run folder, where those of a
+// player stay.
+inline void CopyRunFolderData(const std::filesystem::path& folder) {
+    const std::filesystem::path runFolder = std::filesystem::path(MORVESSA_BINARY_DIR) / "run";
+    std::filesystem::create_directories(folder);
+    for (const char* pack : {"game.dat", "lang.dat"})
+        std::filesystem::copy_file(runFolder / pack, folder / pack);
+    std::filesystem::copy(runFolder / "Data", folder / "Data", std::filesystem::copy_options::recursive);
+}
+
 }  // namespace testing_support
