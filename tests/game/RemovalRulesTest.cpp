@@ -15,6 +15,11 @@ struct RuleCase {
     int32_t points;
 };
 
+// gtest reports a case by its name.
+void PrintTo(const RuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RuleTableTest : public PlayfieldTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(RuleTableTest, RemovesAndScores) {

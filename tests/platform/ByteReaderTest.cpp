@@ -30,6 +30,11 @@ struct ReaderCase {
     std::vector<Step> steps;
 };
 
+// gtest reports a case by its name.
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 int64_t Apply(ByteReader& reader, const Step& step) {
     switch (step.op) {
         case Op::kU8:

@@ -22,6 +22,11 @@ struct ParseCase {
     std::vector<Expected> entries;  // every entry of every section, in order
 };
 
+// gtest reports a case by its name.
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::vector<Expected> All(const IniFile& ini) {
     std::vector<Expected> all;
     for (const auto& s : ini.Sections())

@@ -22,6 +22,11 @@ struct OpenCase {
     int entries;
 };
 
+// gtest reports a case by its file.
+void PrintTo(const OpenCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
 class PackOpen : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(PackOpen, ChecksTheDirectoryBeforeUsingIt) {

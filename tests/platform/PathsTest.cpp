@@ -12,12 +12,18 @@ namespace {
 using testing_support::WriteFile;
 
 struct SplitCase {
+    const char* name;
     const char* path;
     const char* folder;
     const char* file;
     const char* base;
     const char* extension;
 };
+
+// gtest reports a case by its name.
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SplitPathTable : public ::testing::TestWithParam<SplitCase> {};
 
@@ -34,11 +40,15 @@ TEST_P(SplitPathTable, SplitsAtTheLastBackslashAndDot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitPathTable,
-    ::testing::Values(SplitCase{"a\\b\\c.txt", "a\\b\\", "c.txt", "c", "txt"},
-                      SplitCase{"c", "", "c", "c", ""}, SplitCase{"a.b\\c", "a.b\\", "c", "c", ""},
-                      SplitCase{"a\\b.c.d", "a\\", "b.c.d", "b.c", "d"},
-                      SplitCase{".ogg", "", ".ogg", "", "ogg"}, SplitCase{"x.", "", "x.", "x", ""},
-                      SplitCase{"a\\", "a\\", "", "", ""}, SplitCase{"a/b.c", "", "a/b.c", "a/b", "c"}));
+    ::testing::Values(SplitCase{"FolderAndFile", "a\\b\\c.txt", "a\\b\\", "c.txt", "c", "txt"},
+                      SplitCase{"FileAlone", "c", "", "c", "c", ""},
+                      SplitCase{"DotInTheFolderOnly", "a.b\\c", "a.b\\", "c", "c", ""},
+                      SplitCase{"TheLastDotSplits", "a\\b.c.d", "a\\", "b.c.d", "b.c", "d"},
+                      SplitCase{"ExtensionAlone", ".ogg", "", ".ogg", "", "ogg"},
+                      SplitCase{"DotAtTheEnd", "x.", "", "x.", "x", ""},
+                      SplitCase{"FolderAlone", "a\\", "a\\", "", "", ""},
+                      SplitCase{"SlashIsNoSeparator", "a/b.c", "", "a/b.c", "a/b", "c"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitPath, OutputsNotGivenAreNotWritten) {
     std::string extension;

@@ -42,6 +42,11 @@ struct ParseCase {
     std::vector<std::pair<std::u16string, std::u16string>> entries;
 };
 
+// gtest reports a case by its name.
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TextParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(TextParse, GivesTerminatedEntries) {
