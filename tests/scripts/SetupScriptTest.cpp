@@ -2,22 +2,22 @@
 // which record their calls: what it installs for playing and for testing, that apt waits for a
 // lock another apt holds, and what a user without root sees.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ScriptStubs.h"
 #include "TestSupport.h"
 
 namespace {
 
+using script_stubs::Stub;
 using testing_support::ReadFile;
 using testing_support::TempDir;
-using testing_support::WriteFile;
 
 struct Outcome {
     int status = -1;
@@ -45,24 +45,12 @@ class SetupScript : public ::testing::Test {
         command << "env PATH=" << (m_dir / "bin").string() << ":/usr/bin:/bin"
                 << " STUB_UID=" << (root ? 0 : 1000) << " STUB_LOG=" << log
                 << " STUB_SUDO_OK=" << (sudoWorks ? "1" : "") << " STUB_INSTALLED=" << (installed ? "1" : "")
-                << " bash " MORVESSA_SOURCE_DIR "/scripts/setup " << argument << " >"
-                << (m_dir / "out").string() << " 2>" << (m_dir / "err").string();
-        Outcome outcome;
-        const int raw = std::system(command.str().c_str());
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::istringstream calls(ReadFile(log));
-        for (std::string line; std::getline(calls, line);) outcome.aptCalls.push_back(line);
-        outcome.out = ReadFile(m_dir / "out");
-        outcome.err = ReadFile(m_dir / "err");
-        return outcome;
+                << " bash " MORVESSA_SOURCE_DIR "/scripts/setup " << argument;
+        const script_stubs::Ran ran = script_stubs::Run(command.str(), m_dir.path());
+        return Outcome{ran.status, script_stubs::Lines(ReadFile(log)), ran.out, ran.err};
     }
 
   private:
-    static void Stub(const std::filesystem::path& path, const std::string& body) {
-        WriteFile(path, "#!/bin/sh\n" + body);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    }
-
     TempDir m_dir;
 };
 
@@ -77,7 +65,7 @@ bool Installs(const Outcome& outcome, const std::string& package) {
 TEST_F(SetupScript, InstallsWhatPlayingNeedsAndWhatTestingNeedsOnlyForTests) {
     const std::vector<std::string> forPlaying = {"g++",         "cmake",           "libsdl2-dev",
                                                  "libjpeg-dev", "fonts-comfortaa", "xdg-utils"};
-    const std::vector<std::string> forTesting = {"libgtest-dev", "clang", "libclang-rt-14-dev",
+    const std::vector<std::string> forTesting = {"libgtest-dev", "clang", "libclang-rt-dev",
                                                  "libbenchmark-dev"};
     const std::vector<std::string> never = {"libgmock-dev", "libjpeg62-turbo-dev"};
     const struct {
@@ -95,6 +83,11 @@ TEST_F(SetupScript, InstallsWhatPlayingNeedsAndWhatTestingNeedsOnlyForTests) {
         for (const auto& package : forPlaying) EXPECT_TRUE(Installs(outcome, package)) << package;
         for (const auto& package : forTesting) EXPECT_EQ(Installs(outcome, package), c.tests) << package;
         for (const auto& package : never) EXPECT_FALSE(Installs(outcome, package)) << package;
+        // clang and its fuzzer runtime by the names that follow Debian's default clang, so the
+        // two always agree: never a version of their own, such as libclang-rt-14-dev.
+        std::istringstream words(outcome.aptCalls.back());
+        for (std::string word; words >> word;)
+            EXPECT_FALSE(std::regex_search(word, std::regex("^(clang|libclang|llvm).*-[0-9]+(-|$)"))) << word;
     }
 }
 
