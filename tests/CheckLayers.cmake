@@ -1,6 +1,8 @@
 # The layers' include rule, checked over the source tree: calls go down only (game -> engine ->
 # platform -> host), so no file includes a header of a layer above its own, and SDL's headers are
-# included only under host/. Run as: cmake -DSOURCE_DIR=<top> -P CheckLayers.cmake
+# included only under host/. Vector code chooses its instructions through host/Cpu.h alone: no
+# other file includes an intrinsics header, tests a processor's macros or asks the processor.
+# Run as: cmake -DSOURCE_DIR=<top> -P CheckLayers.cmake
 set(layers host platform engine game)
 set(failures "")
 foreach(layer ${layers})
@@ -9,6 +11,14 @@ foreach(layer ${layers})
     foreach(source ${sources})
         file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
         file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
+        if(NOT name MATCHES "^host/Cpu\\.(h|cpp)$")
+            file(STRINGS ${source} processor_lines
+                 REGEX "intrin\\.h|__builtin_cpu_|__x86_64__|__i386__|__SSE|__AVX|__aarch64__|__ARM_NEON")
+            foreach(line ${processor_lines})
+                string(STRIP "${line}" line)
+                list(APPEND failures "${name}: chooses vector code outside host/Cpu.h: ${line}")
+            endforeach()
+        endif()
         foreach(line ${includes})
             string(REGEX REPLACE "^[^<\"]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
             if(NOT layer STREQUAL "host" AND header MATCHES "^SDL")
