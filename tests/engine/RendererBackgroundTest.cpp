@@ -369,8 +369,8 @@ TEST_P(BackgroundVectorTest, BlitImageGivesThePlainLoopsPixels) {
     }
 }
 
-// Cells of every factor from 0 to 256 over random pixels, for canvases whose last cell is cut
-// short and for an area that starts a cell in.
+// Cells of every factor from 0 to 256 over random pixels, over the whole grid (whose last cell
+// the canvas may cut short) and over an area that starts a cell in.
 TEST_P(BackgroundVectorTest, TheLightMapGivesThePlainLoopsPixels) {
     testing_support::Noise noise;
     for (int width = 1; width <= 40; ++width) {
@@ -391,7 +391,8 @@ TEST_P(BackgroundVectorTest, TheLightMapGivesThePlainLoopsPixels) {
         Bitmap start(width, renderer.cellsDown * 4, 32);
         for (size_t k = 0; k < static_cast<size_t>(start.width) * start.height; ++k)
             start.Pixels32()[k] = noise.Word();
-        for (const Rect area : {Rect{0, 0, width, start.height}, Rect{4, 4, width, start.height - 4}}) {
+        const int gridWidth = renderer.cellsAcross * 4;
+        for (const Rect area : {Rect{0, 0, gridWidth, start.height}, Rect{4, 4, width, start.height - 4}}) {
             renderer.canvas.CopyFrom(start);
             RunPlain([&] { renderer.ApplyLightMap(&area); });
             const std::vector<uint32_t> plain = PixelsOf(renderer.canvas);
