@@ -343,6 +343,54 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
     EXPECT_EQ(Screen(300, 300), 0xABCDEFu);
 }
 
+// A moving item is drawn straight to the target and the cache goes over it after, so a still
+// item in the cache stays on top of one that crosses it, whatever their draw order. A prepared
+// frame must draw the cache again wherever the moving item drew, not only where the layer was
+// drawn again; and once the moving one stops on the other, both show from the cache.
+TEST_F(RendererItemsTest, AnItemMovingOverACachedOneComesOutAsInTheWholeRedraw) {
+    Surface* back = Graphics::BackBuffer;
+    struct Case {
+        const char* what;
+        const char* type;
+        float x, y, dx, dy;
+        int drawOrder;
+    } cases[] = {
+        {"a wide one down across it, drawn before it", "Item.wide", 180, 194, 0, 1, 0},
+        {"a wide one down across it, drawn after it", "Item.wide", 180, 194, 0, 1, 9},
+        {"a ball to the right across it, drawn after it", "Item.ball", 194, 201, 1, 0, 9},
+        {"a ball up across it, drawn before it", "Item.ball", 201, 208, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const auto run = [&](bool prepared) {
+            StartRun(m_level, true);
+            Item* still = AddItem("Item.ball", 200, 200, 5);
+            Item* mover = nullptr;
+            Frames frames;
+            for (int frame = 0; frame < 16; ++frame) {
+                // Green from frame 1 on, in the cache from frame 2 on; the red one comes then.
+                if (frame == 1) m_clock->Advance(1500);
+                if (frame == 2) mover = AddItem(c.type, c.x, c.y, c.drawOrder);
+                if (mover && frame < 10) {
+                    mover->vPosition.x += c.dx;
+                    mover->vPosition.y += c.dy;
+                }
+                if (prepared)
+                    TheRenderer.PrepareItems();
+                else
+                    back->RecordChanges(false);
+                TheRenderer.DrawLayers(back);
+                TheRenderer.DrawItems(back);
+                frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
+            }
+            EXPECT_EQ(still->cached, 1) << c.what;
+            EXPECT_EQ(mover->cached, 1) << c.what;
+            return frames;
+        };
+        const Frames whole = run(false);
+        ExpectSameFrames(whole, run(true), c.what);
+    }
+}
+
 // The engine's frame runs the level's draw-before callback between the layer and the items: the
 // callback may draw, change the items, the cache's settings, the camera or the level, or let go
 // of every surface, and the items drawn after it come out as in the whole redraw, with and
