@@ -12,7 +12,7 @@ void PartialRedraw::PlayedLate(Surface* cache) {
 
 bool PartialRedraw::StartLayer(bool parallax, bool cacheOn) {
     m_drawnOn = nullptr;
-    // Played later, the items could change the cache where the layer was not drawn again.
+    // Played later, the items change the cache only after the layer is drawn.
     return !parallax && (m_prepared || !cacheOn);
 }
 
