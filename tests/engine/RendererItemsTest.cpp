@@ -133,6 +133,18 @@ class RendererItemsTest : public RendererTest {
     }
 
     using Frames = std::vector<std::vector<uint32_t>>;
+    // One frame on the back buffer, kept in `frames`: prepared as the engine draws it, or else
+    // drawn whole, as a target that does not record its changes is.
+    static void RedrawFrame(bool prepared, Frames& frames) {
+        Surface* back = Graphics::BackBuffer;
+        if (prepared)
+            TheRenderer.PrepareItems();
+        else
+            back->RecordChanges(false);
+        TheRenderer.DrawLayers(back);
+        TheRenderer.DrawItems(back);
+        frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
+    }
     static void ExpectSameFrames(const Frames& whole, const Frames& redrawn, const std::string& what) {
         ASSERT_EQ(whole.size(), redrawn.size());
         for (size_t frame = 0; frame < whole.size(); ++frame) {
@@ -317,14 +329,7 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
             // clang-format on
             // Across the layer's edge into its transparent part, leaving a trail there.
             if (frame < 16) mover->vPosition.x += 3;
-            // A target that does not record its changes is drawn whole.
-            if (prepared)
-                TheRenderer.PrepareItems();
-            else
-                back->RecordChanges(false);
-            TheRenderer.DrawLayers(back);
-            TheRenderer.DrawItems(back);
-            frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
+            RedrawFrame(prepared, frames);
         }
         return frames;
     };
@@ -348,7 +353,6 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
 // frame must draw the cache again wherever the moving item drew, not only where the layer was
 // drawn again; and once the moving one stops on the other, both show from the cache.
 TEST_F(RendererItemsTest, AnItemMovingOverACachedOneComesOutAsInTheWholeRedraw) {
-    Surface* back = Graphics::BackBuffer;
     struct Case {
         const char* what;
         const char* type;
@@ -374,13 +378,7 @@ TEST_F(RendererItemsTest, AnItemMovingOverACachedOneComesOutAsInTheWholeRedraw) 
                     mover->vPosition.x += c.dx;
                     mover->vPosition.y += c.dy;
                 }
-                if (prepared)
-                    TheRenderer.PrepareItems();
-                else
-                    back->RecordChanges(false);
-                TheRenderer.DrawLayers(back);
-                TheRenderer.DrawItems(back);
-                frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
+                RedrawFrame(prepared, frames);
             }
             EXPECT_EQ(still->cached, 1) << c.what;
             EXPECT_EQ(mover->cached, 1) << c.what;
