@@ -78,6 +78,34 @@ void ForgetCachedListings();
 // folders) are taken as they are: no separator is rewritten and no letter case matched.
 
 bool IsFolderOnDisk(std::string_view diskPath);
+
+// A regular file held open for reading at any offset: a data pack stays open while the game runs
+// and is read entry by entry.
+class ReadOnlyFile {
+  public:
+    enum class Opening { Opened, Folder, NotRegularFile, CannotOpen, CannotTakeSize };
+
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Opens the file at `diskPath` (links followed) when it is a regular file, closing the one
+    // held before. On CannotOpen, `error`, when given, takes the system's error number.
+    Opening Open(const std::string& diskPath, int* error = nullptr);
+    void Close();
+    bool IsOpen() const { return m_handle >= 0; }
+    // The file's size when it was opened.
+    uint64_t Size() const { return m_size; }
+    // Reads up to `size` bytes at `offset`; the number read, fewer only at the file's end or when
+    // the system fails to read.
+    size_t ReadAt(uint64_t offset, void* buffer, size_t size) const;
+
+  private:
+    int m_handle = -1;
+    uint64_t m_size = 0;
+};
+
 // Reads a whole regular file as ReadWholeFile does; files larger than `maxSize` are refused before
 // they are read.
 bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize = kMaxFileSize);

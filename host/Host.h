@@ -21,8 +21,10 @@
 //                                              host::sdl2::SdlInput or host::null::ScriptedInput
 //   Audio device         host/audio/AudioDevice.h  the pull callback under the audio library;
 //                                              host::sdl2::SdlAudioDevice or host::null::NullAudioDevice
-//   Clock                host/Clock.h          the monotonic millisecond clock of host/posix; a
-//                                              test replaces it with host::null::ManualClock
+//   Clock                host/Clock.h          the monotonic millisecond clock, portable in
+//                                              host/, which a test replaces with
+//                                              host::null::ManualClock; the local time from
+//                                              host/posix
 //   Files                host/Files.h          host/posix
 //   User folders         host/UserFolders.h    host/posix: the program's own path, the user's
 //                                              state and pictures folders

@@ -1,8 +1,6 @@
 #include "host/KeyedRow.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "host/Cpu.h"
 
 namespace host {
 
@@ -19,7 +17,7 @@ void PlainRow(uint32_t* dst, const uint32_t* src, size_t count, uint32_t key) {
     }
 }
 
-#if defined(__x86_64__)
+#if MORVESSA_X86_VECTORS
 
 // Where the colour equals the key the mask is all ones and the target's pixel is kept, elsewhere
 // the source's is taken; every target pixel is written back. Copying a pixel twice gives what
@@ -71,55 +69,20 @@ __attribute__((target("avx2"))) void Avx2Row(uint32_t* dst, const uint32_t* src,
 
 #endif
 
-using RowCopy = void (*)(uint32_t*, const uint32_t*, size_t, uint32_t);
-
-RowCopy CopyFor(KeyedRowKind kind) {
-    switch (kind) {
-#if defined(__x86_64__)
-        case KeyedRowKind::Avx2:
-            return &Avx2Row;
-        case KeyedRowKind::Sse2:
-            return &Sse2Row;
-#endif
-        default:
-            return &PlainRow;
-    }
-}
-
 }  // namespace
 
-bool KeyedRowKindRuns(KeyedRowKind kind) {
-    switch (kind) {
-        case KeyedRowKind::Plain:
-            return true;
-#if defined(__x86_64__)
-        case KeyedRowKind::Sse2:
-            return true;
-        case KeyedRowKind::Avx2:
-            // Safe to ask before the runtime's own start-up has asked.
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2");
+void CopyKeyedRow(uint32_t* dst, const uint32_t* src, size_t count, uint32_t key) {
+    key &= kColourBits;
+    switch (VectorKind()) {
+#if MORVESSA_X86_VECTORS
+        case CpuKind::Avx2:
+            return Avx2Row(dst, src, count, key);
+        case CpuKind::Sse2:
+            return Sse2Row(dst, src, count, key);
 #endif
         default:
-            return false;
+            return PlainRow(dst, src, count, key);
     }
-}
-
-KeyedRowKind BestKeyedRowKind() {
-    static const KeyedRowKind best = KeyedRowKindRuns(KeyedRowKind::Avx2)   ? KeyedRowKind::Avx2
-                                     : KeyedRowKindRuns(KeyedRowKind::Sse2) ? KeyedRowKind::Sse2
-                                                                            : KeyedRowKind::Plain;
-    return best;
-}
-
-void CopyKeyedRow(uint32_t* dst, const uint32_t* src, size_t count, uint32_t key) {
-    static const RowCopy copy = CopyFor(BestKeyedRowKind());
-    copy(dst, src, count, key & kColourBits);
-}
-
-void CopyKeyedRowAs(KeyedRowKind kind, uint32_t* dst, const uint32_t* src, size_t count, uint32_t key) {
-    if (!KeyedRowKindRuns(kind)) return;
-    CopyFor(kind)(dst, src, count, key & kColourBits);
 }
 
 }  // namespace host

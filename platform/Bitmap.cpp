@@ -4,10 +4,7 @@
 #include <memory>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "host/Cpu.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
@@ -89,12 +86,15 @@ void Bitmap::SetAlpha(int alpha) {
     uint32_t* p = Pixels32();
     const int64_t count = static_cast<int64_t>(width) * height;
     int64_t i = 0;
-#if defined(__SSE2__)
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i alphas = _mm_set1_epi32(static_cast<int>(top));
-    for (; i + 4 <= count; i += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_or_si128(_mm_and_si128(v, colour), alphas));
+#if MORVESSA_X86_VECTORS
+    if (host::VectorKind() >= host::CpuKind::Sse2) {
+        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+        const __m128i alphas = _mm_set1_epi32(static_cast<int>(top));
+        for (; i + 4 <= count; i += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                             _mm_or_si128(_mm_and_si128(v, colour), alphas));
+        }
     }
 #endif
     for (; i < count; ++i) p[i] = (p[i] & 0x00FFFFFF) | top;
@@ -114,6 +114,74 @@ void Bitmap::AlphaFromMask(const Bitmap& mask) {
     } else if (mask.bpp == 32) {
         const uint32_t* m = mask.Pixels32();
         for (int64_t i = 0; i < count; ++i) p[i] = (p[i] & 0x00FFFFFF) | (m[i] & 0xFF000000);
+    }
+}
+
+namespace {
+
+// Each pixel's alpha becomes (red + green + blue) / 3. The sum is below 2^16, where sum / 3
+// equals (sum * 0xAAAB) >> 17: in a 32-bit lane whose high half is 0, the unsigned 16-bit high
+// product with 0xAAAB is (sum * 0xAAAB) >> 16 in the low half and 0 above it.
+void GreyToAlphaPlain(uint32_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t v = p[i];
+        const uint32_t grey = ((v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF)) / 3;
+        p[i] = (v & 0x00FFFFFF) | (grey << 24);
+    }
+}
+
+#if MORVESSA_X86_VECTORS
+void GreyToAlphaSse2(uint32_t* p, size_t n) {
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i third = _mm_set1_epi32(0xAAAB);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i sum =
+            _mm_add_epi32(_mm_add_epi32(_mm_and_si128(v, low), _mm_and_si128(_mm_srli_epi32(v, 8), low)),
+                          _mm_and_si128(_mm_srli_epi32(v, 16), low));
+        const __m128i grey = _mm_srli_epi32(_mm_mulhi_epu16(sum, third), 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                         _mm_or_si128(_mm_and_si128(v, colour), _mm_slli_epi32(grey, 24)));
+    }
+    GreyToAlphaPlain(p + i, n - i);
+}
+
+__attribute__((target("avx2"))) void GreyToAlphaAvx2(uint32_t* p, size_t n) {
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i third = _mm256_set1_epi32(0xAAAB);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i sum = _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_and_si256(v, low), _mm256_and_si256(_mm256_srli_epi32(v, 8), low)),
+            _mm256_and_si256(_mm256_srli_epi32(v, 16), low));
+        const __m256i grey = _mm256_srli_epi32(_mm256_mulhi_epu16(sum, third), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
+                            _mm256_or_si256(_mm256_and_si256(v, colour), _mm256_slli_epi32(grey, 24)));
+    }
+    GreyToAlphaSse2(p + i, n - i);
+}
+#endif
+
+}  // namespace
+
+void Bitmap::GreyToAlpha(int firstRow, int rowCount) {
+    if (bpp != 32 || !pixels || firstRow < 0 || rowCount <= 0 || firstRow >= height) return;
+    const int rows = rowCount < height - firstRow ? rowCount : height - firstRow;
+    uint32_t* p = Pixels32() + static_cast<size_t>(firstRow) * static_cast<size_t>(width);
+    const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(width);
+    switch (host::VectorKind()) {
+#if MORVESSA_X86_VECTORS
+        case host::CpuKind::Avx2:
+            return GreyToAlphaAvx2(p, count);
+        case host::CpuKind::Sse2:
+            return GreyToAlphaSse2(p, count);
+#endif
+        default:
+            return GreyToAlphaPlain(p, count);
     }
 }
 
@@ -253,18 +321,20 @@ void Bitmap::ColorKeyFromAlpha(const Bitmap& source, int threshold) {
         const uint32_t key = colorKey & 0x00FFFFFF;
         uint32_t* dst = Pixels32();
         int64_t i = 0;
-#if defined(__SSE2__)
-        // Alphas are 0 to 255, so the signed 32-bit compare is the same test.
-        const __m128i limit = _mm_set1_epi32(threshold);
-        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-        const __m128i keyColour = _mm_set1_epi32(static_cast<int>(key));
-        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        for (; i + 4 <= count; i += 4) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i keyed = _mm_cmplt_epi32(_mm_srli_epi32(v, 24), limit);
-            const __m128i rgb = _mm_or_si128(_mm_and_si128(keyed, keyColour),
-                                             _mm_andnot_si128(keyed, _mm_and_si128(v, colour)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(rgb, opaque));
+#if MORVESSA_X86_VECTORS
+        if (host::VectorKind() >= host::CpuKind::Sse2) {
+            // Alphas are 0 to 255, so the signed 32-bit compare is the same test.
+            const __m128i limit = _mm_set1_epi32(threshold);
+            const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+            const __m128i keyColour = _mm_set1_epi32(static_cast<int>(key));
+            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            for (; i + 4 <= count; i += 4) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                const __m128i keyed = _mm_cmplt_epi32(_mm_srli_epi32(v, 24), limit);
+                const __m128i rgb = _mm_or_si128(_mm_and_si128(keyed, keyColour),
+                                                 _mm_andnot_si128(keyed, _mm_and_si128(v, colour)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(rgb, opaque));
+            }
         }
 #endif
         for (; i < count; ++i) {

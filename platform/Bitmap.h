@@ -49,6 +49,9 @@ class Bitmap {
 
     void SetAlpha(int alpha);
     void AlphaFromMask(const Bitmap& mask);
+    // Each pixel of `rowCount` rows from `firstRow` (32 bpp) takes its grey level, (red + green +
+    // blue) / 3, as its alpha, so that a picture can serve as an alpha mask.
+    void GreyToAlpha(int firstRow, int rowCount);
     void ResampleFrom(const Bitmap& source);
     void ColorKeyFromAlpha(const Bitmap& source, int threshold);
     int Load(const char* path);

@@ -9,10 +9,6 @@
 #include <cstring>
 #include <memory>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "host/imaging/CxImage.h"
 #include "platform/Bitmap.h"
 #include "platform/ByteReader.h"
@@ -301,66 +297,6 @@ int DecodeTga(const uint8_t* data, int size, Bitmap* out) {
 
 namespace {
 
-// Each pixel's alpha becomes (red + green + blue) / 3. The sum is below 2^16, where sum / 3
-// equals (sum * 0xAAAB) >> 17: in a 32-bit lane whose high half is 0, the unsigned 16-bit high
-// product with 0xAAAB is (sum * 0xAAAB) >> 16 in the low half and 0 above it.
-void GreyToAlphaPlain(uint32_t* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t v = p[i];
-        const uint32_t grey = ((v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF)) / 3;
-        p[i] = (v & 0x00FFFFFF) | (grey << 24);
-    }
-}
-
-#if defined(__x86_64__)
-void GreyToAlphaSse2(uint32_t* p, size_t n) {
-    const __m128i low = _mm_set1_epi32(0xFF);
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i third = _mm_set1_epi32(0xAAAB);
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i sum =
-            _mm_add_epi32(_mm_add_epi32(_mm_and_si128(v, low), _mm_and_si128(_mm_srli_epi32(v, 8), low)),
-                          _mm_and_si128(_mm_srli_epi32(v, 16), low));
-        const __m128i grey = _mm_srli_epi32(_mm_mulhi_epu16(sum, third), 1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
-                         _mm_or_si128(_mm_and_si128(v, colour), _mm_slli_epi32(grey, 24)));
-    }
-    GreyToAlphaPlain(p + i, n - i);
-}
-
-__attribute__((target("avx2"))) void GreyToAlphaAvx2(uint32_t* p, size_t n) {
-    const __m256i low = _mm256_set1_epi32(0xFF);
-    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
-    const __m256i third = _mm256_set1_epi32(0xAAAB);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        const __m256i sum = _mm256_add_epi32(
-            _mm256_add_epi32(_mm256_and_si256(v, low), _mm256_and_si256(_mm256_srli_epi32(v, 8), low)),
-            _mm256_and_si256(_mm256_srli_epi32(v, 16), low));
-        const __m256i grey = _mm256_srli_epi32(_mm256_mulhi_epu16(sum, third), 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
-                            _mm256_or_si256(_mm256_and_si256(v, colour), _mm256_slli_epi32(grey, 24)));
-    }
-    GreyToAlphaSse2(p + i, n - i);
-}
-#endif
-
-// The widest form the processor runs, chosen once.
-void GreyToAlpha(uint32_t* p, size_t n) {
-#if defined(__x86_64__)
-    static const bool s_avx2 = __builtin_cpu_supports("avx2");
-    if (s_avx2)
-        GreyToAlphaAvx2(p, n);
-    else
-        GreyToAlphaSse2(p, n);
-#else
-    GreyToAlphaPlain(p, n);
-#endif
-}
-
 // The kit decodes into the bitmap's own rows, top-down, in their final order; each band of rows
 // then gets its alpha while it is still in the cache: the grey level (red + green + blue) / 3, so
 // that a JPEG can serve as an alpha mask.
@@ -372,11 +308,7 @@ class BitmapRows : public host::JpegRowSink {
         *pitch = static_cast<ptrdiff_t>(width) * 4;
         return m_bitmap->pixels;
     }
-    void RowsDone(int first, int count) override {
-        const size_t width = static_cast<size_t>(m_bitmap->width);
-        GreyToAlpha(m_bitmap->Pixels32() + static_cast<size_t>(first) * width,
-                    static_cast<size_t>(count) * width);
-    }
+    void RowsDone(int first, int count) override { m_bitmap->GreyToAlpha(first, count); }
 
   private:
     Bitmap* m_bitmap;

@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
 
 #include "host/Debug.h"
 #include "host/Files.h"
@@ -16,7 +15,7 @@ std::string s_path;  // on disk
 Callback s_callback = nullptr;
 char s_line[4096];
 bool s_fixedTime = false;
-std::tm s_headerTime{};
+host::LocalTime s_headerTime;
 
 // Appends text the way a text-mode file on the game's original platform did: each LF as CR LF.
 void AppendTextMode(const char* text) {
@@ -44,16 +43,10 @@ void Init(const std::string& directory, Callback callback, const std::string& fi
     s_disabled = false;
     s_callback = callback;
     s_path.clear();
-    std::tm local{};
-    if (s_fixedTime) {
-        local = s_headerTime;
-    } else {
-        const std::time_t now = std::time(nullptr);
-        localtime_r(&now, &local);
-    }
+    const host::LocalTime local = s_fixedTime ? s_headerTime : host::LocalTimeNow();
     char header[256] = {};
-    std::snprintf(header, sizeof header, "Log started: %02d/%02d/%04d %02d:%02d \n", local.tm_mon + 1,
-                  local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min);
+    std::snprintf(header, sizeof header, "Log started: %02d/%02d/%04d %02d:%02d \n", local.month, local.day,
+                  local.year, local.hour, local.minute);
     const std::string folder = FileFolder(directory, fileFolder);
     for (int n = 0; n < 100; ++n) {
         char name[16];
@@ -90,7 +83,7 @@ const std::string& FilePath() {
     return s_path;
 }
 
-void SetHeaderTimeForTest(const std::tm* time) {
+void SetHeaderTimeForTest(const host::LocalTime* time) {
     s_fixedTime = time != nullptr;
     if (time) s_headerTime = *time;
 }

@@ -3,8 +3,9 @@
 // is appended to the run's log file (opened and closed for every line, so nothing is lost in a
 // crash) and is handed to an optional mirror callback. Lines carry their own line ends.
 
-#include <ctime>
 #include <string>
+
+#include "host/Clock.h"
 
 namespace Log {
 
@@ -27,6 +28,6 @@ const std::string& FilePath();
 void ResetForTest();
 // Makes Init write this local time in the header instead of the clock's (tests only); null
 // returns to the clock.
-void SetHeaderTimeForTest(const std::tm* time);
+void SetHeaderTimeForTest(const host::LocalTime* time);
 
 }  // namespace Log

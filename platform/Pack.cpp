@@ -3,13 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 
-#include "host/Files.h"
 #include "platform/ByteReader.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -28,8 +25,7 @@ Pack::~Pack() {
 }
 
 void Pack::Close() {
-    if (m_file) std::fclose(m_file);
-    m_file = nullptr;
+    m_file.Close();
     m_inMemory = false;
     m_memory.clear();
     m_memory.shrink_to_fit();
@@ -49,16 +45,20 @@ bool Pack::Open(std::string_view path) {
     m_problem.clear();
     const auto onDisk = host::ResolvePath(path);
     if (!onDisk) return false;
-    std::error_code error;
-    const auto status = std::filesystem::status(*onDisk, error);
-    if (std::filesystem::is_directory(status)) return Fail("a folder, not a file");
-    if (!std::filesystem::is_regular_file(status)) return Fail("not a regular file");
-    m_file = std::fopen(onDisk->c_str(), "rb");
-    if (!m_file) return Fail(std::string("cannot be opened: ") + std::strerror(errno));
-    if (std::fseek(m_file, 0, SEEK_END) != 0) return Fail("cannot take its size");
-    const long size = std::ftell(m_file);
-    if (size < 0) return Fail("cannot take its size");
-    m_fileSize = size;
+    int error = 0;
+    switch (m_file.Open(*onDisk, &error)) {
+        case host::ReadOnlyFile::Opening::Opened:
+            break;
+        case host::ReadOnlyFile::Opening::Folder:
+            return Fail("a folder, not a file");
+        case host::ReadOnlyFile::Opening::NotRegularFile:
+            return Fail("not a regular file");
+        case host::ReadOnlyFile::Opening::CannotOpen:
+            return Fail(std::string("cannot be opened: ") + std::strerror(error));
+        case host::ReadOnlyFile::Opening::CannotTakeSize:
+            return Fail("cannot take its size");
+    }
+    m_fileSize = static_cast<int64_t>(m_file.Size());
     m_path = std::string(path);
     return ReadDirectory();
 }
@@ -81,8 +81,7 @@ size_t Pack::ReadAt(int64_t offset, void* buffer, size_t size) {
         std::copy_n(m_memory.data() + offset, wanted, static_cast<uint8_t*>(buffer));
         return wanted;
     }
-    if (!m_file || std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0) return 0;
-    return std::fread(buffer, 1, wanted, m_file);
+    return m_file.ReadAt(static_cast<uint64_t>(offset), buffer, wanted);
 }
 
 bool Pack::ReadDirectory() {

@@ -11,11 +11,11 @@
 // missing. An entry whose name is absolute or climbs with ".." is never listed or read.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/Files.h"
 #include "platform/PackLayout.h"
 
 struct PackEntry {
@@ -54,7 +54,7 @@ class Pack {
     const std::string& Path() const { return m_path; }
     const std::vector<PackEntry>& Entries() const { return m_entries; }
     const std::string& Problem() const { return m_problem; }
-    bool IsOpen() const { return m_file != nullptr || m_inMemory; }
+    bool IsOpen() const { return m_file.IsOpen() || m_inMemory; }
 
   private:
     bool ReadDirectory();
@@ -64,7 +64,7 @@ class Pack {
 
     std::string m_path;
     uint8_t m_header[PackLayout::kHeaderSize] = {};
-    std::FILE* m_file = nullptr;
+    host::ReadOnlyFile m_file;
     bool m_inMemory = false;
     std::vector<uint8_t> m_memory;
     int64_t m_fileSize = 0;

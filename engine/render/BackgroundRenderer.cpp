@@ -9,10 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/library/Library.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Element.h"
@@ -20,6 +16,7 @@
 #include "engine/scene/Light.h"
 #include "engine/scene/Polygon.h"
 #include "host/Clock.h"
+#include "host/Cpu.h"
 #include "platform/Log.h"
 
 namespace {
@@ -92,6 +89,8 @@ void Renderer::BlitImage(Bitmap* dst, int x, int y, const Bitmap* src, int opaci
     if (last <= first) return;
     const uint32_t* source = src->Pixels32();
     uint32_t* target = dst->Pixels32();
+    // Four pixels at once where the source runs forward.
+    [[maybe_unused]] const bool fourAtOnce = !(flags & 1) && host::VectorKind() >= host::CpuKind::Sse2;
     for (int64_t i = 0; i < h; ++i) {
         const int64_t row = y + i;
         if (row < clipTop) continue;
@@ -99,10 +98,10 @@ void Renderer::BlitImage(Bitmap* dst, int x, int y, const Bitmap* src, int opaci
         const uint32_t* in = source + ((flags & 2) ? h - 1 - i : i) * w;
         uint32_t* out = target + row * dst->width;
         int64_t column = first;
-#if defined(__SSE2__)
-        // Four pixels at once where the source runs forward: the weighted alpha fits a 16-bit
-        // lane (255 x 256), both compares are of values below 2^16.
-        if (!(flags & 1)) {
+#if MORVESSA_X86_VECTORS
+        // The weighted alpha fits a 16-bit lane (255 x 256), both compares are of values below
+        // 2^16.
+        if (fourAtOnce) {
             const __m128i factor = _mm_set1_epi32(static_cast<int>(scale));
             const __m128i half = _mm_set1_epi32(128);
             const __m128i colour = _mm_set1_epi32(0x00FFFFFF);

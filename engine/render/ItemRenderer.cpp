@@ -82,14 +82,12 @@ void EraseFromCache(Surface* cache, int x, int y, int width, int height) {
 void Renderer::PrepareItems() {
     // Items are placed by the scroll that the layers are drawn with this frame.
     UpdateScroll();
-    PlayItems();
-    m_prepared = true;
+    m_redraw.Prepare(PlayItems());
 }
 
-void Renderer::PlayItems() {
+Surface* Renderer::PlayItems() {
     m_directItems.clear();
-    m_preparedCache = nullptr;
-    if (Input::KeyDown[kKeyHideItems] & 0x80) return;
+    if (Input::KeyDown[kKeyHideItems] & 0x80) return nullptr;
 
     Surface* cache = nullptr;
     if (useItemCache) {
@@ -115,8 +113,7 @@ void Renderer::PlayItems() {
     }
 
     Level* level = RendererCurrentLevel();
-    if (!level) return;
-    m_preparedCache = cache;
+    if (!level) return nullptr;
 
     // The list is kept from frame to frame for its storage; the order rarely changes, and an
     // ordered list needs no sort.
@@ -184,39 +181,22 @@ void Renderer::PlayItems() {
         item->cacheSource[3] = rect.bottom;
     }
     m_cacheCleared = 0;
+    return cache;
 }
 
 void Renderer::DrawItems(Surface* target) {
-    if (!m_prepared) {
-        // By the scroll the layers were drawn with; the cache, if any, goes over all it holds.
-        m_baseTarget = nullptr;
-        PlayItems();
-    }
-    m_prepared = false;
+    // By the scroll the layers were drawn with.
+    if (!m_redraw.Prepared()) m_redraw.PlayedLate(PlayItems());
     for (const DirectItem& item : m_directItems) {
         Rect rect = item.rect;
         DrawSurface(target, item.x, item.y, item.surface, &rect, 1);
     }
     m_directItems.clear();
 
-    Surface* cache = m_preparedCache;
-    m_preparedCache = nullptr;
-    if (!cache || !useItemCache || m_cacheHeld.left >= m_cacheHeld.right) return;
-    if (target != m_baseTarget || !target) {
-        DrawSurface(target, m_cacheHeld.left, m_cacheHeld.top, cache, &m_cacheHeld, 1);
-        return;
-    }
-    // Drawn again where the layer was, and where the items not in the cache or anything else
-    // drew since; everywhere else the target still shows the cache from before.
-    host::ChangeList region = m_base;
-    region.Add(target->Changes());
-    target->RecordChanges(false);
-    for (const Rect& part : region) {
-        Rect source = host::Intersection(part, m_cacheHeld);
-        if (source.right > source.left && source.bottom > source.top)
-            DrawSurface(target, source.left, source.top, cache, &source, 1);
-    }
-    target->RecordChanges(true);
+    Surface* cache = m_redraw.Cache();
+    const bool drawn = cache && useItemCache;
+    m_redraw.DrawCache(target, drawn ? m_cacheHeld : Rect{},
+                       [&](const Rect& part) { DrawSurface(target, part.left, part.top, cache, &part, 1); });
 }
 
 void Renderer::DrawCursor(Surface* target) {

@@ -12,14 +12,11 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/render/Renderer.h"
 #include "engine/scene/Level.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/Polygon.h"
+#include "host/Cpu.h"
 #include "platform/Log.h"
 
 namespace {
@@ -61,19 +58,21 @@ bool Blocks(const PolygonEdge& e, float lx, float ly, float px, float py) {
 }
 
 // Multiplies one canvas row by its row of cells: each channel becomes channel * cell / 256
-// (truncated), the alpha stays.
-void LightRow(uint32_t* p, const LightCell* cells, int size, int columnFirst, int columnLast, int width) {
+// (truncated), the alpha stays. With `fourAtOnce` (cells four pixels wide, SSE2 taken) a whole
+// cell is multiplied at once.
+void LightRow(uint32_t* p, const LightCell* cells, int size, int columnFirst, int columnLast, int width,
+              [[maybe_unused]] bool fourAtOnce) {
     for (int cx = columnFirst; cx < columnLast; ++cx) {
         const LightCell& cell = cells[cx];
         const uint32_t blue = static_cast<uint32_t>(cell.blue), green = static_cast<uint32_t>(cell.green),
                        red = static_cast<uint32_t>(cell.red);
         const int x0 = cx * size;
         const int xEnd = std::min(x0 + size, width);
-#if defined(__SSE2__)
+#if MORVESSA_X86_VECTORS
         // Four pixels of one cell at once, in 16-bit lanes: a channel times a factor of at most
         // 256 stays below 2^16, so the low half of the product is the whole product. The alpha
         // is multiplied by 256 and so kept.
-        if (size == 4 && xEnd - x0 == 4 && blue <= 255 && green <= 255 && red <= 255) {
+        if (fourAtOnce && xEnd - x0 == 4 && blue <= 255 && green <= 255 && red <= 255) {
             const __m128i factors = _mm_set_epi16(256, static_cast<int16_t>(red), static_cast<int16_t>(green),
                                                   static_cast<int16_t>(blue), 256, static_cast<int16_t>(red),
                                                   static_cast<int16_t>(green), static_cast<int16_t>(blue));
@@ -262,11 +261,12 @@ void Renderer::ApplyLightMap(const Rect* area) {
     const int rowLast = std::clamp(area->bottom / size, 0, cellsDown);
     const int columnFirst = std::clamp(area->left / size, 0, cellsAcross);
     const int columnLast = std::clamp(area->right / size, 0, cellsAcross);
+    const bool fourAtOnce = size == 4 && host::VectorKind() >= host::CpuKind::Sse2;
     for (int cy = rowFirst; cy < rowLast; ++cy) {
         const int yEnd = std::min((cy + 1) * size, canvas.height);
         const LightCell* cellRow = lightBuffer.get() + static_cast<size_t>(cy) * cellsAcross;
         for (int y = cy * size; y < yEnd; ++y)
             LightRow(canvas.Pixels32() + static_cast<size_t>(y) * canvas.width, cellRow, size, columnFirst,
-                     columnLast, canvas.width);
+                     columnLast, canvas.width, fourAtOnce);
     }
 }

@@ -142,11 +142,9 @@ void Renderer::DrawLayers(Surface* target) {
     // Without a current level there is no parallax to draw; the main layer keeps its last build.
     Level* level = RendererCurrentLevel();
     const bool parallax = level && level->bUseParallax;
-    m_baseTarget = nullptr;
+    const bool inPart = m_redraw.StartLayer(parallax, useItemCache != 0);
     if (!target) return;
-    // Unprepared, the items pass runs after whatever comes between: the layer can be drawn only
-    // where the target changed while the cache stays out of it.
-    if (parallax || (!m_prepared && useItemCache)) {
+    if (!inPart) {
         if (parallax) {
             layers[1].Draw(target, &view);
             layers[2].Draw(target, &view);
@@ -154,40 +152,12 @@ void Renderer::DrawLayers(Surface* target) {
         layers[0].Draw(target, &view);
         return;
     }
-
-    // The target keeps last frame's picture. Where nothing but the main layer and the item cache
-    // wrote to it since, it already holds exactly what they would put there again (a keyed blit
-    // over its own result changes nothing), so they are drawn again only where something else
-    // wrote, where the cache changed, or everywhere when what they draw changed.
     Layer& main = layers[0];
     const bool layerChanged = main.Refresh(&view);
-    const BaseState state{target,     target->Width(), target->Height(),
-                          level,      main.Shown(),    main.IsBuilt() ? main.image.colorKey : 0,
-                          main.keyed, m_preparedCache};
-    const bool everywhere = layerChanged || !(state == m_baseState) || !target->RecordsChanges() ||
-                            (m_preparedCache && !m_preparedCache->RecordsChanges());
-    m_base.Clear();
-    if (!everywhere) {
-        m_base.Add(target->Changes());
-        // The cache lies at 0, 0 on the target.
-        if (m_preparedCache) m_base.Add(m_preparedCache->Changes());
-    }
-    // Most of the target in pieces costs more than all of it in whole rows.
-    const Rect whole{0, 0, target->Width(), target->Height()};
-    if (everywhere || m_base.Area() * 2 > int64_t{whole.right} * whole.bottom) {
-        m_base.Clear();
-        m_base.Add(whole);
-    }
-    target->ClearChanges();
-    if (m_preparedCache) {
-        m_preparedCache->ClearChanges();
-        m_preparedCache->RecordChanges(true);
-    }
-    target->RecordChanges(false);
-    main.Blit(target, &m_base);
-    target->RecordChanges(true);
-    m_baseState = state;
-    m_baseTarget = target;
+    const PartialRedraw::Shown shown{level, main.Shown(), main.IsBuilt() ? main.image.colorKey : 0,
+                                     main.keyed};
+    m_redraw.DrawLayer(target, shown, layerChanged,
+                       [&](const host::ChangeList& region) { main.Blit(target, &region); });
 }
 
 bool Layer::Create(const char* name, Level* newScene, Renderer* newOwner, bool isKeyed) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationSurfaces.h"
+#include "engine/render/PartialRedraw.h"
 #include "engine/scene/Variables.h"
 #include "platform/Bitmap.h"
 #include "platform/Graphics.h"
@@ -94,15 +95,8 @@ class Renderer : public VariableHolder {
     bool Init(int width, int height, IniFile& settings);
     void Shutdown();
 
-    // Scene change and the layers. After PrepareItems, on a level without parallax, DrawLayers
-    // draws the main layer again only where the target may differ from what the layer and the
-    // item cache gave it last frame (the target records its changes from then on), and DrawItems
-    // puts the cache back over the same parts and wherever the target changed in between. Every
-    // pixel ends as a whole redraw would leave it, as long as whatever else draws on the target
-    // writes through the surface's recorded calls (BltFast, Fill, Lock). Without PrepareItems the
-    // items play in DrawItems, after whatever the caller draws or changes in between, and
-    // DrawLayers draws again only where the target changed while the cache is off, all of it
-    // while the cache is on.
+    // Scene change and the layers. DrawLayers draws the main layer again only where the target may
+    // differ from a whole redraw (PartialRedraw.h).
     void OnSceneChanged(Level* level);
     void DrawLayers(Surface* target);
     void UpdateScroll();
@@ -204,33 +198,17 @@ class Renderer : public VariableHolder {
     // The items of the pass in draw order.
     std::vector<Item*> m_drawList;
     // The items pass up to the drawing, by the scroll as it stands: what PrepareItems does after
-    // bringing the scroll up to date, and what DrawItems does when nothing prepared the items.
-    void PlayItems();
-    // The prepared items pass: the items drawn straight to the target, in order, and the cache
-    // to blit after them (null: none).
+    // bringing the scroll up to date, and what DrawItems does when nothing prepared the items. It
+    // gives the cache to draw after the items drawn straight (null: none).
+    Surface* PlayItems();
+    // The items that this pass draws straight to the target, in order.
     struct DirectItem {
         Surface* surface;
         int x, y;
         Rect rect;
     };
     std::vector<DirectItem> m_directItems;
-    bool m_prepared = false;
-    Surface* m_preparedCache = nullptr;
-    // What the main layer and the cache last drew on a target, and the parts of m_baseTarget
-    // that this frame's DrawLayers drew again (m_baseTarget null: it drew the old way).
-    struct BaseState {
-        Surface* target = nullptr;
-        int width = 0, height = 0;
-        Level* level = nullptr;
-        Surface* shown = nullptr;
-        uint32_t colorKey = 0;
-        uint8_t keyed = 0;
-        Surface* cache = nullptr;
-        bool operator==(const BaseState&) const = default;
-    };
-    BaseState m_baseState;
-    Surface* m_baseTarget = nullptr;
-    host::ChangeList m_base;
+    PartialRedraw m_redraw;
     // Failures already logged ("sheet:kursor", "element:Element.rock", ...); forgotten when the
     // surfaces are released, so a failure after a display switch is reported again.
     std::set<std::string> m_reported;

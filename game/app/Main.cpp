@@ -1,6 +1,6 @@
 // The program's entry on Linux: the SDL backends of the window, the display, input and sound, the
 // termination signals, the folders the run reads and writes, then WinMain.
-#include <cstdio>
+#include <string>
 
 #include "game/app/MainWindow.h"
 #include "game/app/RunFolders.h"
@@ -20,9 +20,10 @@ char s_instance = 0;
 int main() {
     const std::string program = host::ProgramPath();
     if (RunFolders::Choose(program, MORVESSA_DATA_FROM_PROGRAM) == RunFolders::Choice::NoData)
-        std::fprintf(stderr,
-                     "morvessa: no game data: neither the working folder nor %s holds a Data folder\n",
-                     RunFolders::InstalledDataFolder(program, MORVESSA_DATA_FROM_PROGRAM).c_str());
+        host::DebugOutput(("morvessa: no game data: neither the working folder nor " +
+                           RunFolders::InstalledDataFolder(program, MORVESSA_DATA_FROM_PROGRAM) +
+                           " holds a Data folder\n")
+                              .c_str());
 
     host::sdl2::Install();
     host::InstallTerminationHandlers();

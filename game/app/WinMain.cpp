@@ -38,6 +38,7 @@ namespace {
 
 int s_showCommand = 0;
 void* s_instance = nullptr;
+// The display mode that last came up: written as "fullscreen" at exit.
 bool s_workingFullscreen = false;
 
 // One entry of the start-up's page step: the callbacks of a page level, or the building of a menu
@@ -99,8 +100,8 @@ const StartUpItem* StartUpItems(size_t* count) {
 // with a code that is not success.
 constexpr int kStartUpFailed = -1;
 
-bool Fail(const char* what, int* exitCode) {
-    Log::Printf("Start-up failed: %s\n", what);
+bool Fail(const std::string& what, int* exitCode) {
+    Log::Printf("Start-up failed: %s\n", what.c_str());
     *exitCode = kStartUpFailed;
     return false;
 }
@@ -158,14 +159,17 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     g_highScores.Init();
     g_startupDone = 1;
 
-    if (!MenuFont.Load(DataNames::kMenuFontPath))
-        return Fail("the font Data\\Library\\Font\\rodazuv.ttf (FontRenderer::Load)", exitCode);
-    if (!TextFont.Load(DataNames::kTextFontPath))
-        return Fail("the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", exitCode);
+    const struct {
+        FontRenderer* font;
+        const char* path;
+    } fonts[] = {{&MenuFont, DataNames::kMenuFontPath}, {&TextFont, DataNames::kTextFontPath}};
+    for (const auto& font : fonts)
+        if (!font.font->Load(font.path))
+            return Fail(std::string("the font ") + font.path + " (FontRenderer::Load)", exitCode);
 
     // Without the episode, or with a page level missing from it, no page could ever run.
     if (!Engine::OpenEpisode(DataNames::kEpisodePath))
-        return Fail("episode Data\\Levels\\Morvessa.eed missing", exitCode);
+        return Fail(std::string("episode ") + DataNames::kEpisodePath + " missing", exitCode);
     size_t count = 0;
     const StartUpItem* items = StartUpItems(&count);
     for (size_t i = 0; i < count; ++i) {
@@ -272,10 +276,6 @@ void ExitSteps() {
     Settings.FlushRegistryWrites();
     // The renderer's shutdown released every surface, the last cached text among them.
     TextDrawing::ForgetCachedSurface();
-}
-
-bool WorkingFullscreen() {
-    return s_workingFullscreen;
 }
 
 void ResetForTest() {

@@ -21,8 +21,6 @@ bool RunMainLoop(int* exitCode);
 void SwitchDisplayMode();
 // Saves the options and the high scores and shuts the engine down.
 void ExitSteps();
-// The display mode that last came up: written as "fullscreen" at exit.
-bool WorkingFullscreen();
 // Puts every flag back to its state before start-up (tests only).
 void ResetForTest();
 

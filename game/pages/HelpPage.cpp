@@ -223,10 +223,6 @@ void BuildMenu(std::string_view page) {
     Menu::SetPageProperty(name, "select", "color", static_cast<int>(0xFFFFFF00u));
 }
 
-int IconRow() {
-    return s_iconRow;
-}
-
 bool OpenLink() {
     uint8_t* bytes = Files::Load(DataNames::kLinkFilePath);
     if (!bytes) return false;

@@ -37,7 +37,5 @@ void Draw(Surface* target);
 
 // Opens the link file's address; false, with a log line, when there is none to open.
 bool OpenLink();
-// The row at which page 6's bonus paragraphs begin, noted when that page was set.
-int IconRow();
 
 }  // namespace HelpPage

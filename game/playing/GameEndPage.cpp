@@ -90,9 +90,7 @@ void EndMenu(uint32_t now) {
     switch (Menu::Poll("endGame", -1)) {
         case 1:
             g_playfield.NewGame(g_playfield.gameType);
-            g_gameEndTime = now;
-            g_gameEndState = 2;
-            Menu::Poll("", -1);
+            SubPages::StartSlideOut(now, &g_gameEndTime, &g_gameEndState);
             break;
         case 2:
             Animations::Paused = false;
@@ -111,40 +109,39 @@ void EndMenu(uint32_t now) {
     }
 }
 
+void Entered(uint32_t) {
+    SubPages::LoadPlayerName();
+}
+
+// One frame, right after the slide-in: a qualified score takes the name first.
+void Shown(uint32_t) {
+    const HighScoreTable* table = SubPages::CurrentScoreTable();
+    if (table && table->Qualifies(g_playfield.score)) {
+        Menu::Poll(kNamePage, -1);
+        g_gameEndState = 3;
+    } else {
+        g_gameEndState = 4;
+    }
+}
+
+void OwnState(int32_t state, uint32_t now) {
+    if (state == 3)
+        EnterName();
+    else if (state == 4)
+        EndMenu(now);
+}
+
 }  // namespace
 
 void Update(int32_t, FrameInfo*) {
-    const uint32_t now = Engine::GetTime();
-    if (g_gameEndState == -1) {
-        SubPages::Enter(now, &g_gameEndTime, &g_gameEndState);
-        SubPages::LoadPlayerName();
-    }
-    switch (g_gameEndState) {
-        case 0:
-            SubPages::SlideIn(now, g_gameEndTime, &g_gameEndState);
-            break;
-        case 1: {
-            const HighScoreTable* table = SubPages::CurrentScoreTable();
-            if (table && table->Qualifies(g_playfield.score)) {
-                Menu::Poll(kNamePage, -1);
-                g_gameEndState = 3;
-            } else {
-                g_gameEndState = 4;
-            }
-            break;
-        }
-        case 2:
-            if (SubPages::SlideOutDone(now, g_gameEndTime)) g_gameEndState = -1;
-            break;
-        case 3:
-            EnterName();
-            break;
-        case 4:
-            EndMenu(now);
-            break;
-        default:
-            break;
-    }
+    static constexpr SubPages::Cycle kCycle{
+        .state = &g_gameEndState,
+        .time = &g_gameEndTime,
+        .entered = &Entered,
+        .shown = &Shown,
+        .ownState = &OwnState,
+    };
+    SubPages::RunCycle(kCycle);
 }
 
 void Draw(Surface* target) {

@@ -1,7 +1,6 @@
 #include "game/playing/InGameMenuPage.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
 #include "game/GameEpisode.h"
 #include "game/field/Piece.h"
@@ -70,31 +69,26 @@ void Act(int id, uint32_t now) {
     }
 }
 
+void Shown(uint32_t now) {
+    Act(Menu::Poll("inGame", -1), now);
+}
+
+void HandedBack(uint32_t now) {
+    ShiftPastPause(now);
+    SoundServer::ResumeAllSounds();
+}
+
 }  // namespace
 
 void Update(int32_t, FrameInfo*) {
-    const uint32_t now = Engine::GetTime();
-    if (g_inGameMenuState == -1) {
-        SubPages::Enter(now, &g_inGameMenuTime, &g_inGameMenuState);
-        g_pauseStart = now;
-    }
-    switch (g_inGameMenuState) {
-        case 0:
-            SubPages::SlideIn(now, g_inGameMenuTime, &g_inGameMenuState);
-            break;
-        case 1:
-            Act(Menu::Poll("inGame", -1), now);
-            break;
-        case 2:
-            if (SubPages::SlideOutDone(now, g_inGameMenuTime)) {
-                ShiftPastPause(now);
-                SoundServer::ResumeAllSounds();
-                g_inGameMenuState = -1;
-            }
-            break;
-        default:
-            break;
-    }
+    static constexpr SubPages::Cycle kCycle{
+        .state = &g_inGameMenuState,
+        .time = &g_inGameMenuTime,
+        .entered = &SubPages::NotePauseStart,
+        .shown = &Shown,
+        .handedBack = &HandedBack,
+    };
+    SubPages::RunCycle(kCycle);
 }
 
 void Draw(Surface* target) {

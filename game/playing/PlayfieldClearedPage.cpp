@@ -1,6 +1,5 @@
 #include "game/playing/PlayfieldClearedPage.h"
 
-#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
 #include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
@@ -25,31 +24,26 @@ void NextField() {
     g_playfield.level = level;
 }
 
+void Shown(uint32_t now) {
+    if (Menu::Poll("reversiGame", -1) != 0)
+        SubPages::StartSlideOut(now, &g_clearedPageTime, &g_clearedPageState);
+}
+
+void HandedBack(uint32_t) {
+    NextField();
+}
+
 }  // namespace
 
 void Update(int32_t, FrameInfo*) {
-    const uint32_t now = Engine::GetTime();
-    if (g_clearedPageState == -1) {
-        SubPages::Enter(now, &g_clearedPageTime, &g_clearedPageState);
-        g_pauseStart = now;
-    }
-    switch (g_clearedPageState) {
-        case 0:
-            SubPages::SlideIn(now, g_clearedPageTime, &g_clearedPageState);
-            break;
-        case 1:
-            if (Menu::Poll("reversiGame", -1) != 0)
-                SubPages::StartSlideOut(now, &g_clearedPageTime, &g_clearedPageState);
-            break;
-        case 2:
-            if (SubPages::SlideOutDone(now, g_clearedPageTime)) {
-                NextField();
-                g_clearedPageState = -1;
-            }
-            break;
-        default:
-            break;
-    }
+    static constexpr SubPages::Cycle kCycle{
+        .state = &g_clearedPageState,
+        .time = &g_clearedPageTime,
+        .entered = &SubPages::NotePauseStart,
+        .shown = &Shown,
+        .handedBack = &HandedBack,
+    };
+    SubPages::RunCycle(kCycle);
 }
 
 void Draw(Surface* target) {

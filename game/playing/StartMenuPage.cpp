@@ -1,7 +1,6 @@
 #include "game/playing/StartMenuPage.h"
 
 #include "engine/anim/Animation.h"
-#include "engine/scene/Engine.h"
 #include "game/DataNames.h"
 #include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
@@ -43,31 +42,26 @@ void Act(int id, uint32_t now) {
     }
 }
 
+void Shown(uint32_t now) {
+    Act(Menu::Poll(g_startMenuPage.c_str(), -1), now);
+}
+
+// The sounds paused on entry play on with the game.
+void HandedBack(uint32_t) {
+    SoundServer::ResumeAllSounds();
+}
+
 }  // namespace
 
 void Update(int32_t, FrameInfo*) {
-    const uint32_t now = Engine::GetTime();
-    if (g_startMenuState == -1) {
-        SubPages::Enter(now, &g_startMenuTime, &g_startMenuState);
-        g_pauseStart = now;
-    }
-    switch (g_startMenuState) {
-        case 0:
-            SubPages::SlideIn(now, g_startMenuTime, &g_startMenuState);
-            break;
-        case 1:
-            Act(Menu::Poll(g_startMenuPage.c_str(), -1), now);
-            break;
-        case 2:
-            if (SubPages::SlideOutDone(now, g_startMenuTime)) {
-                // The sounds paused on entry play on with the game.
-                SoundServer::ResumeAllSounds();
-                g_startMenuState = -1;
-            }
-            break;
-        default:
-            break;
-    }
+    static constexpr SubPages::Cycle kCycle{
+        .state = &g_startMenuState,
+        .time = &g_startMenuTime,
+        .entered = &SubPages::NotePauseStart,
+        .shown = &Shown,
+        .handedBack = &HandedBack,
+    };
+    SubPages::RunCycle(kCycle);
 }
 
 void Draw(Surface* target) {

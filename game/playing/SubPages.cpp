@@ -88,30 +88,45 @@ void BuildMenus() {
     AddConfirmItems("reversiGame", DataNames::TextKey::kMenuResume);
 }
 
-void Enter(uint32_t now, uint32_t* time, int32_t* state) {
-    Menu::Poll("", -1);
-    *time = now;
-    *state = 0;
-    Animations::Paused = true;
-    SoundServer::PauseAllSounds();
-    g_savedItemCacheFlag = TheRenderer.useItemCache;
+void RunCycle(const Cycle& page) {
+    const uint32_t now = Engine::GetTime();
+    if (*page.state == -1) {
+        Menu::Poll("", -1);
+        *page.time = now;
+        *page.state = 0;
+        Animations::Paused = true;
+        SoundServer::PauseAllSounds();
+        g_savedItemCacheFlag = TheRenderer.useItemCache;
+        page.entered(now);
+    }
+    switch (*page.state) {
+        case 0:
+            if (now - *page.time > kSlideMs) *page.state = 1;
+            break;
+        case 1:
+            page.shown(now);
+            break;
+        case 2:
+            if (now - *page.time <= kSlideMs) break;
+            Animations::Paused = false;
+            StorePlayingPair();
+            if (page.handedBack) page.handedBack(now);
+            *page.state = -1;
+            break;
+        default:
+            if (page.ownState) page.ownState(*page.state, now);
+            break;
+    }
 }
 
-void SlideIn(uint32_t now, uint32_t time, int32_t* state) {
-    if (now - time > kSlideMs) *state = 1;
+void NotePauseStart(uint32_t now) {
+    g_pauseStart = now;
 }
 
 void StartSlideOut(uint32_t now, uint32_t* time, int32_t* state) {
     Menu::Poll("", -1);
     *time = now;
     *state = 2;
-}
-
-bool SlideOutDone(uint32_t now, uint32_t time) {
-    if (now - time <= kSlideMs) return false;
-    Animations::Paused = false;
-    StorePlayingPair();
-    return true;
 }
 
 void LeaveFor(const char* levelName, std::string* returnLevel) {

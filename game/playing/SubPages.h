@@ -10,8 +10,9 @@
 // 3 name entry and 4 its end menu. While a page holds the level, item animations stand still and
 // the looping sounds are paused.
 //
-// This header holds the state the pages share and the steps of their cycle; each page's pair has
-// a header of its own (StartMenuPage.h, InGameMenuPage.h, GameEndPage.h, PlayfieldClearedPage.h).
+// This header holds the state the pages share and the cycle that runs them, to which each page
+// adds its own steps; each page's pair has a header of its own (StartMenuPage.h, InGameMenuPage.h,
+// GameEndPage.h, PlayfieldClearedPage.h).
 
 #include <cstdint>
 #include <string>
@@ -53,15 +54,31 @@ inline constexpr uint32_t kSlideMs = 500;
 // are loaded and before Menu::Layout.
 void BuildMenus();
 
-// The common entry of a page (state -1): empties the current menu page (dropping one queued mouse
-// event), starts the slide, pauses the game and keeps the renderer's item-cache flag.
-void Enter(uint32_t now, uint32_t* time, int32_t* state);
-// State 0: the menu shows once the slide has lasted more than kSlideMs.
-void SlideIn(uint32_t now, uint32_t time, int32_t* state);
+// One page's part in the cycle: its state and clock, and the steps it adds to the common ones.
+struct Cycle {
+    int32_t* state;
+    uint32_t* time;
+    // After the common entry (state -1), before the slide-in test of the same update.
+    void (*entered)(uint32_t now);
+    // State 1: polls the page's menu and acts on what it returns.
+    void (*shown)(uint32_t now);
+    // After the slide out, once the playing pair is stored again and before the state goes back
+    // to -1; null for nothing more.
+    void (*handedBack)(uint32_t now) = nullptr;
+    // The page's own states past 2; null for a page that has none.
+    void (*ownState)(int32_t state, uint32_t now) = nullptr;
+};
+
+// One update of a page: reads the clock once and runs the step of the page's state. The common
+// entry empties the current menu page (dropping one queued mouse event), starts the slide, pauses
+// the game and keeps the renderer's item-cache flag; the menu shows once the slide has lasted
+// more than kSlideMs; once the slide out has lasted as long, the animations run again and the
+// playing pair is stored.
+void RunCycle(const Cycle& page);
+// The entry step of the pages that note when the pause began: g_pauseStart := now.
+void NotePauseStart(uint32_t now);
 // Starts the slide out: empties the menu, time := now, state := 2.
 void StartSlideOut(uint32_t now, uint32_t* time, int32_t* state);
-// True when the slide out is over; the animations then run again and the playing pair is stored.
-bool SlideOutDone(uint32_t now, uint32_t time);
 // Leaving the game for another level while the page keeps its pair and its state.
 void LeaveFor(const char* levelName, std::string* returnLevel);
 // Leaving the game for the main menu: empties the menu, runs the animations again, stops every

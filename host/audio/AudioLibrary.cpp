@@ -185,11 +185,6 @@ int ErrorGetCode() {
     return s_error;
 }
 
-bool IsInitialized() {
-    std::lock_guard<std::mutex> guard(s_lock);
-    return s_initialized;
-}
-
 Handle SampleLoad(const void* data, uint64_t size, int maxChannels, uint32_t flags) {
     int rate;
     {

@@ -50,7 +50,6 @@ void Free();
 bool Start();
 bool Stop();
 int ErrorGetCode();
-bool IsInitialized();
 
 Handle SampleLoad(const void* data, uint64_t size, int maxChannels, uint32_t flags);
 bool SampleGetInfo(Handle sample, SampleInfo* info);

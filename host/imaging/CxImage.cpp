@@ -178,11 +178,6 @@ uint8_t CxImage::GetPixelIndex(int x, int y) const {
     return GetRow(y)[x];
 }
 
-void CxImage::SetPixelIndex(int x, int y, uint8_t index) {
-    if (m_bpp != 8 || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    GetRow(y)[x] = index;
-}
-
 void CxImage::SetPalette(const CxColor* colors, int count) {
     if (m_bpp != 8) return;
     count = std::clamp(count, 0, 256);

@@ -95,7 +95,6 @@ class CxImage {
     // Writes a colour (palette images: the nearest palette entry). Outside the image: nothing.
     void SetPixelColor(int x, int y, CxColor color, bool withAlpha = false);
     uint8_t GetPixelIndex(int x, int y) const;
-    void SetPixelIndex(int x, int y, uint8_t index);
 
     // Palette images: the palette becomes count entries (at most 256) of colors; the entries past
     // count read as black. Other images: nothing.

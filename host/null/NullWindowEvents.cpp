@@ -57,10 +57,10 @@ void NullWindowEvents::Apply(const Scheduled& scheduled, MessageSink& sink) {
     Message message;
     switch (scheduled.event) {
         case Event::FocusLost:
-            SetActive(false, sink);
+            m_activity.SetActive(false, sink);
             break;
         case Event::FocusGained:
-            SetActive(true, sink);
+            m_activity.SetActive(true, sink);
             if (m_minimised) {  // the desktop restores a minimised window that it gives the focus
                 m_minimised = false;
                 PostMove(sink);
@@ -85,15 +85,6 @@ void NullWindowEvents::Apply(const Scheduled& scheduled, MessageSink& sink) {
             sink.Post(message);
             break;
     }
-}
-
-void NullWindowEvents::SetActive(bool active, MessageSink& sink) {
-    if (active == m_active) return;
-    m_active = active;
-    Message message;
-    message.type = MessageType::ActivateApp;
-    message.wParam = active ? 1 : 0;
-    sink.Post(message);
 }
 
 void NullWindowEvents::PostMove(MessageSink& sink) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/AppActivity.h"
 #include "host/Window.h"
 
 namespace host::null {
@@ -43,7 +44,6 @@ class NullWindowEvents final : public WindowBackend {
         uint32_t param;
     };
     void Apply(const Scheduled& scheduled, MessageSink& sink);
-    void SetActive(bool active, MessageSink& sink);
     void PostMove(MessageSink& sink);
 
     std::vector<Scheduled> m_events;  // in the order scheduled
@@ -51,7 +51,7 @@ class NullWindowEvents final : public WindowBackend {
     bool m_exists = false;
     bool m_fullscreen = false;
     bool m_cursorVisible = true;
-    bool m_active = true;
+    AppActivity m_activity;
     bool m_minimised = false;
     bool m_movePending = false;  // a minimise asked by the program shows up as a move
     int m_createCount = 0;

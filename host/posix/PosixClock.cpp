@@ -1,34 +1,22 @@
+// The local time of host/Clock.h, by the C library's time zone rules (TZ, /etc/localtime).
 #include <time.h>
 
 #include "host/Clock.h"
 
 namespace host {
-namespace {
-ClockSource* s_source = nullptr;
-}
 
-uint32_t Milliseconds() {
-    if (s_source) return s_source->Milliseconds();
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const uint64_t ms =
-        static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-    return static_cast<uint32_t>(ms);
-}
-
-void SleepMilliseconds(uint32_t milliseconds) {
-    if (s_source) {
-        s_source->Sleep(milliseconds);
-        return;
-    }
-    timespec wait{static_cast<time_t>(milliseconds / 1000),
-                  static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&wait, &wait) != 0) {
-    }
-}
-
-void SetClockSource(ClockSource* source) {
-    s_source = source;
+LocalTime LocalTimeNow() {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    LocalTime time;
+    time.year = local.tm_year + 1900;
+    time.month = local.tm_mon + 1;
+    time.day = local.tm_mday;
+    time.hour = local.tm_hour;
+    time.minute = local.tm_min;
+    time.second = local.tm_sec;
+    return time;
 }
 
 }  // namespace host

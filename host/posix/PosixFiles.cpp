@@ -328,6 +328,50 @@ bool IsFolderOnDisk(std::string_view diskPath) {
     return !diskPath.empty() && stat(std::string(diskPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+ReadOnlyFile::~ReadOnlyFile() {
+    Close();
+}
+
+void ReadOnlyFile::Close() {
+    if (m_handle >= 0) close(m_handle);
+    m_handle = -1;
+    m_size = 0;
+}
+
+ReadOnlyFile::Opening ReadOnlyFile::Open(const std::string& diskPath, int* error) {
+    Close();
+    // What the name is decides first, so that a pipe is never opened; the open file is checked
+    // again in case the name changed meanwhile.
+    struct stat st {};
+    if (stat(diskPath.c_str(), &st) != 0) return Opening::NotRegularFile;
+    if (S_ISDIR(st.st_mode)) return Opening::Folder;
+    if (!S_ISREG(st.st_mode)) return Opening::NotRegularFile;
+    const int fd = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (error) *error = errno;
+        return Opening::CannotOpen;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        close(fd);
+        return Opening::CannotTakeSize;
+    }
+    m_handle = fd;
+    m_size = static_cast<uint64_t>(st.st_size);
+    return Opening::Opened;
+}
+
+size_t ReadOnlyFile::ReadAt(uint64_t offset, void* buffer, size_t size) const {
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (m_handle >= 0 && done < size) {
+        const ssize_t got = pread(m_handle, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
 bool ChangeToFolderOnDisk(std::string_view diskPath) {
     return !diskPath.empty() && chdir(std::string(diskPath).c_str()) == 0;
 }

@@ -18,7 +18,7 @@ bool SdlWindowEvents::Create(const std::string& title, bool fullscreen) {
     m_fullscreen = fullscreen;
     m_exists = true;
     m_minimised = false;
-    m_active = true;  // a new window counts as active, as the program's flags do
+    m_activity.Reset();  // a new window counts as active, as the program's flags do
     if (SDL_Window* window = Window()) SDL_SetWindowTitle(window, m_title.c_str());
     return true;
 }
@@ -34,15 +34,6 @@ SDL_Window* SdlWindowEvents::Window() const {
 bool SdlWindowEvents::IsCurrentWindow(uint32_t windowId) const {
     SDL_Window* window = Window();
     return window && SDL_GetWindowID(window) == windowId;
-}
-
-void SdlWindowEvents::SetActive(bool active, MessageSink& sink) {
-    if (active == m_active) return;
-    m_active = active;
-    Message message;
-    message.type = MessageType::ActivateApp;
-    message.wParam = active ? 1 : 0;
-    sink.Post(message);
 }
 
 void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
@@ -76,10 +67,10 @@ void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
                         sink.Post(message);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        SetActive(true, sink);
+                        m_activity.SetActive(true, sink);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        SetActive(false, sink);
+                        m_activity.SetActive(false, sink);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/AppActivity.h"
 #include "host/Window.h"
 
 struct SDL_Window;
@@ -36,13 +37,12 @@ class SdlWindowEvents final : public WindowBackend {
   private:
     SDL_Window* Window() const;
     bool IsCurrentWindow(uint32_t windowId) const;
-    void SetActive(bool active, MessageSink& sink);
 
     SdlWindowSource m_source;
     std::string m_title;
     bool m_exists = false;
     bool m_fullscreen = false;
-    bool m_active = true;
+    AppActivity m_activity;
     bool m_minimised = false;
     bool m_ownsVideo = false;
 };

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "RendererFixture.h"
+#include "VectorKinds.h"
 #include "engine/scene/Polygon.h"
 
 using library_fixture::Tga24;
@@ -307,5 +310,101 @@ TEST_F(RendererBackgroundTest, VariablesAreReadAndWrittenByName) {
     EXPECT_EQ(LogCount(), before + 1);
     EXPECT_EQ(Logged("Variable 'bRenderpoly' not found for class Renderer"), 1);
 }
+
+// The vector paths of the background, kind by kind: rows of 1 to 40 pixels, long enough for the
+// vector loops and with odd tails, on values around every threshold at every lane; each kind
+// must give the plain loop's pixels.
+class BackgroundVectorTest : public testing_support::VectorKindTest {
+  protected:
+    static std::vector<uint32_t> PixelsOf(const Bitmap& bitmap) {
+        return {bitmap.Pixels32(), bitmap.Pixels32() + static_cast<size_t>(bitmap.width) * bitmap.height};
+    }
+};
+
+// Every source alpha at every lane, weighted by each opacity, over targets whose alpha lies just
+// below, at and just above the weighted one: both the cover test (above 128) and the stronger
+// alpha test are met on either side. Placed off the target's left edge, inside it, and clipped.
+TEST_P(BackgroundVectorTest, BlitImageGivesThePlainLoopsPixels) {
+    testing_support::Noise noise;
+    for (int width = 1; width <= 40; ++width) {
+        const int height = 8 * 256 / width + 1 + width % 3;
+        Bitmap source(width, height, 32);
+        for (size_t k = 0; k < static_cast<size_t>(width) * height; ++k)
+            source.Pixels32()[k] =
+                testing_support::EveryValueAtEveryLane(k, 256) << 24 | (noise.Word() & 0xFFFFFF);
+        for (int opacity : {100, 75, 50, 1, 0}) {
+            const uint32_t scale = static_cast<uint32_t>(opacity) * 256 / 100;
+            for (int x : {-3, 0, 5})
+                for (int flags = 0; flags < 4; ++flags) {
+                    // The target pixel under source column c of row r has an alpha one below, at
+                    // or one above that pixel's weighted alpha.
+                    Bitmap start(width + 8, height, 32);
+                    for (int r = 0; r < height; ++r)
+                        for (int column = 0; column < start.width; ++column) {
+                            const int c = (flags & 1) ? width - 1 - (column - x) : column - x;
+                            const int sourceRow = (flags & 2) ? height - 1 - r : r;
+                            const uint32_t under =
+                                c >= 0 && c < width ? source.Pixels32()[sourceRow * width + c] >> 24 : 0;
+                            const int alpha = std::clamp(
+                                static_cast<int>((under * scale) >> 8) + (r * start.width + column) % 3 - 1,
+                                0, 255);
+                            start.Pixels32()[r * start.width + column] =
+                                static_cast<uint32_t>(alpha) << 24 | (noise.Word() & 0xFFFFFF);
+                        }
+                    for (const Rect clip :
+                         {Rect{0, 0, start.width, height}, Rect{2, 1, start.width - 3, height - 1}}) {
+                        Bitmap plain, kind;
+                        plain.CopyFrom(start);
+                        kind.CopyFrom(start);
+                        Renderer renderer;
+                        renderer.clip = clip;
+                        RunPlain([&] { renderer.BlitImage(&plain, x, 0, &source, opacity, flags); });
+                        RunKind([&] { renderer.BlitImage(&kind, x, 0, &source, opacity, flags); });
+                        ASSERT_EQ(PixelsOf(kind), PixelsOf(plain))
+                            << width << " wide at " << x << ", opacity " << opacity << ", flags " << flags
+                            << ", clip from " << clip.left;
+                    }
+                }
+        }
+    }
+}
+
+// Cells of every factor from 0 to 256 over random pixels, over the whole grid (whose last cell
+// the canvas may cut short) and over an area that starts a cell in.
+TEST_P(BackgroundVectorTest, TheLightMapGivesThePlainLoopsPixels) {
+    testing_support::Noise noise;
+    for (int width = 1; width <= 40; ++width) {
+        Renderer renderer;
+        renderer.cellSize = 4;
+        renderer.cellsAcross = (width + 3) / 4;
+        renderer.cellsDown = 8 * 257 / renderer.cellsAcross + 1;
+        renderer.cellCount = renderer.cellsAcross * renderer.cellsDown;
+        renderer.lightBuffer = std::make_unique<LightCell[]>(static_cast<size_t>(renderer.cellCount));
+        for (int i = 0; i < renderer.cellCount; ++i) {
+            LightCell& cell = renderer.lightBuffer[static_cast<size_t>(i)];
+            cell.blue =
+                static_cast<int16_t>(testing_support::EveryValueAtEveryLane(static_cast<size_t>(i), 257));
+            cell.green = static_cast<int16_t>(noise.Next() % 257);
+            cell.red =
+                static_cast<int16_t>(testing_support::EveryValueAtEveryLane(static_cast<size_t>(i) * 7, 257));
+        }
+        Bitmap start(width, renderer.cellsDown * 4, 32);
+        for (size_t k = 0; k < static_cast<size_t>(start.width) * start.height; ++k)
+            start.Pixels32()[k] = noise.Word();
+        const int gridWidth = renderer.cellsAcross * 4;
+        for (const Rect area : {Rect{0, 0, gridWidth, start.height}, Rect{4, 4, width, start.height - 4}}) {
+            renderer.canvas.CopyFrom(start);
+            RunPlain([&] { renderer.ApplyLightMap(&area); });
+            const std::vector<uint32_t> plain = PixelsOf(renderer.canvas);
+            renderer.canvas.CopyFrom(start);
+            RunKind([&] { renderer.ApplyLightMap(&area); });
+            ASSERT_EQ(PixelsOf(renderer.canvas), plain) << width << " wide, area from " << area.left;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryVectorKind, BackgroundVectorTest,
+                         testing::ValuesIn(testing_support::kVectorCpuKinds),
+                         testing_support::CpuKindTestName);
 
 }  // namespace

@@ -133,6 +133,18 @@ class RendererItemsTest : public RendererTest {
     }
 
     using Frames = std::vector<std::vector<uint32_t>>;
+    // One frame on the back buffer, kept in `frames`: prepared as the engine draws it, or else
+    // drawn whole, as a target that does not record its changes is.
+    static void RedrawFrame(bool prepared, Frames& frames) {
+        Surface* back = Graphics::BackBuffer;
+        if (prepared)
+            TheRenderer.PrepareItems();
+        else
+            back->RecordChanges(false);
+        TheRenderer.DrawLayers(back);
+        TheRenderer.DrawItems(back);
+        frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
+    }
     static void ExpectSameFrames(const Frames& whole, const Frames& redrawn, const std::string& what) {
         ASSERT_EQ(whole.size(), redrawn.size());
         for (size_t frame = 0; frame < whole.size(); ++frame) {
@@ -317,14 +329,7 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
             // clang-format on
             // Across the layer's edge into its transparent part, leaving a trail there.
             if (frame < 16) mover->vPosition.x += 3;
-            // A target that does not record its changes is drawn whole.
-            if (prepared)
-                TheRenderer.PrepareItems();
-            else
-                back->RecordChanges(false);
-            TheRenderer.DrawLayers(back);
-            TheRenderer.DrawItems(back);
-            frames.emplace_back(back->Pixels(), back->Pixels() + 800 * 600);
+            RedrawFrame(prepared, frames);
         }
         return frames;
     };
@@ -341,6 +346,47 @@ TEST_F(RendererItemsTest, DrawingAgainOnlyWhereThingsChangedGivesTheWholeRedraw)
     TheRenderer.DrawLayers(back);
     TheRenderer.DrawItems(back);
     EXPECT_EQ(Screen(300, 300), 0xABCDEFu);
+}
+
+// A moving item is drawn straight to the target and the cache goes over it after, so a still
+// item in the cache stays on top of one that crosses it, whatever their draw order. A prepared
+// frame must draw the cache again wherever the moving item drew, not only where the layer was
+// drawn again; and once the moving one stops on the other, both show from the cache.
+TEST_F(RendererItemsTest, AnItemMovingOverACachedOneComesOutAsInTheWholeRedraw) {
+    struct Case {
+        const char* what;
+        const char* type;
+        float x, y, dx, dy;
+        int drawOrder;
+    } cases[] = {
+        {"a wide one down across it, drawn before it", "Item.wide", 180, 194, 0, 1, 0},
+        {"a wide one down across it, drawn after it", "Item.wide", 180, 194, 0, 1, 9},
+        {"a ball to the right across it, drawn after it", "Item.ball", 194, 201, 1, 0, 9},
+        {"a ball up across it, drawn before it", "Item.ball", 201, 208, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        const auto run = [&](bool prepared) {
+            StartRun(m_level, true);
+            Item* still = AddItem("Item.ball", 200, 200, 5);
+            Item* mover = nullptr;
+            Frames frames;
+            for (int frame = 0; frame < 16; ++frame) {
+                // Green from frame 1 on, in the cache from frame 2 on; the red one comes then.
+                if (frame == 1) m_clock->Advance(1500);
+                if (frame == 2) mover = AddItem(c.type, c.x, c.y, c.drawOrder);
+                if (mover && frame < 10) {
+                    mover->vPosition.x += c.dx;
+                    mover->vPosition.y += c.dy;
+                }
+                RedrawFrame(prepared, frames);
+            }
+            EXPECT_EQ(still->cached, 1) << c.what;
+            EXPECT_EQ(mover->cached, 1) << c.what;
+            return frames;
+        };
+        const Frames whole = run(false);
+        ExpectSameFrames(whole, run(true), c.what);
+    }
 }
 
 // The engine's frame runs the level's draw-before callback between the layer and the items: the

@@ -182,6 +182,52 @@ TEST_F(HostFiles, CopyingAndDeletingFiles) {
     EXPECT_TRUE(std::filesystem::exists(m_dir / "data/library/TEXT/A.TXT"));
 }
 
+// A file held open is read at any offset up to its end. Only a regular file is opened: a pipe is
+// refused before it could be waited on, and a refusal closes the file held before.
+TEST_F(HostFiles, ReadOnlyFilesAreReadAtAnyOffset) {
+    using Opening = host::ReadOnlyFile::Opening;
+    const std::filesystem::path text = m_dir / "data/library/TEXT/A.TXT";
+    std::filesystem::create_symlink(text, m_dir / "link");
+    host::ReadOnlyFile file;
+    ASSERT_EQ(file.Open((m_dir / "link").string()), Opening::Opened);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Size(), 5u);
+    struct Read {
+        uint64_t offset;
+        size_t size;
+        const char* expected;
+    };
+    for (const Read r :
+         {Read{1, 3, "lph"}, Read{3, 8, "ha"}, Read{5, 1, ""}, Read{9, 1, ""}, Read{0, 5, "alpha"}}) {
+        char bytes[8] = {};
+        const size_t got = file.ReadAt(r.offset, bytes, r.size);
+        EXPECT_EQ(std::string(bytes, got), r.expected) << r.offset << " " << r.size;
+    }
+
+    ASSERT_EQ(mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    struct Refusal {
+        std::filesystem::path path;
+        Opening expected;
+    };
+    for (const Refusal& r :
+         {Refusal{m_dir / "data", Opening::Folder}, Refusal{m_dir / "pipe", Opening::NotRegularFile},
+          Refusal{"/dev/null", Opening::NotRegularFile},
+          Refusal{m_dir / "missing", Opening::NotRegularFile}}) {
+        ASSERT_EQ(file.Open(text.string()), Opening::Opened);
+        EXPECT_EQ(file.Open(r.path.string()), r.expected) << r.path;
+        EXPECT_FALSE(file.IsOpen()) << r.path;
+        char byte = 0;
+        EXPECT_EQ(file.ReadAt(0, &byte, 1), 0u) << r.path;
+    }
+
+    if (geteuid() != 0) {  // the superuser reads any file
+        std::filesystem::permissions(text, std::filesystem::perms::none);
+        int error = 0;
+        EXPECT_EQ(file.Open(text.string(), &error), Opening::CannotOpen);
+        EXPECT_EQ(error, EACCES);
+    }
+}
+
 // Paths on disk are the system's own names: a backslash is part of a name, and letters are
 // never matched without regard to case.
 TEST_F(HostFiles, PathsOnDiskAreTakenAsTheyAre) {

@@ -31,12 +31,12 @@ class LogFiles : public ::testing::Test {
     void SetUp() override {
         Log::ResetForTest();
         s_mirrored.clear();
-        std::tm t{};
-        t.tm_year = 2004 - 1900;
-        t.tm_mon = 2;
-        t.tm_mday = 5;
-        t.tm_hour = 9;
-        t.tm_min = 7;
+        host::LocalTime t;
+        t.year = 2004;
+        t.month = 3;
+        t.day = 5;
+        t.hour = 9;
+        t.minute = 7;
         Log::SetHeaderTimeForTest(&t);
     }
     void TearDown() override {
