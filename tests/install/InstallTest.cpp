@@ -181,36 +181,130 @@ TEST_F(Installed, DesktopFilesPassTheDesktopsValidators) {
         (Prefix() / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string();
     EXPECT_EQ(RunToEnd({"appstreamcli", "validate", "--no-net", metainfo}, output), 0)
         << ReadFile(output) << "(appstreamcli comes with appstream: scripts/setup)";
+    const std::string report = ReadFile(output);
+    EXPECT_EQ(report.find("W:"), std::string::npos) << report;
+
+    // What a distribution reads of it: the licence and this release.
+    const std::string text = ReadFile(metainfo);
+    EXPECT_NE(text.find("<project_license>MIT</project_license>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<release version=\"" MORVESSA_VERSION "\" date=\""), std::string::npos) << text;
 }
 
-TEST_F(Installed, TheDebianPackageHoldsTheProgramTheDataAndTheDesktopEntry) {
-    const fs::path packages = *s_dir / "deb";
-    const fs::path output = *s_dir / "cpack.txt";
-    ASSERT_EQ(RunToEnd({MORVESSA_CPACK, "--config", (kBuild / "CPackConfig.cmake").string(), "-G", "DEB",
-                        "-B", packages.string()},
-                       output),
-              0)
-        << ReadFile(output);
-    fs::path deb;
-    for (const auto& entry : fs::directory_iterator(packages))
-        if (entry.path().extension() == ".deb") deb = entry.path();
-    ASSERT_FALSE(deb.empty()) << ReadFile(output);
+// The Debian package, made once for the tests that look at it.
+class DebianPackage : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_dir = new TempDir;
+        const fs::path packages = *s_dir / "deb";
+        s_cpackRc = RunToEnd({MORVESSA_CPACK, "--config", (kBuild / "CPackConfig.cmake").string(), "-G",
+                              "DEB", "-B", packages.string()},
+                             *s_dir / "cpack.txt");
+        for (const auto& entry : fs::directory_iterator(packages))
+            if (entry.path().extension() == ".deb") s_deb = new fs::path(entry.path());
+    }
+    static void TearDownTestSuite() {
+        delete s_deb;
+        s_deb = nullptr;
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_EQ(s_cpackRc, 0) << ReadFile(*s_dir / "cpack.txt");
+        ASSERT_NE(s_deb, nullptr) << ReadFile(*s_dir / "cpack.txt");
+    }
+    // What a command says about the package.
+    static std::string Ask(const std::vector<std::string>& args) {
+        const fs::path output = *s_dir / "ask.txt";
+        EXPECT_EQ(RunToEnd(args, output), 0) << ReadFile(output);
+        return ReadFile(output);
+    }
 
-    ASSERT_EQ(RunToEnd({"dpkg-deb", "--contents", deb.string()}, output), 0) << ReadFile(output);
-    const std::string contents = ReadFile(output);
+    static TempDir* s_dir;
+    static fs::path* s_deb;
+    static int s_cpackRc;
+};
+TempDir* DebianPackage::s_dir = nullptr;
+fs::path* DebianPackage::s_deb = nullptr;
+int DebianPackage::s_cpackRc = -1;
+
+TEST_F(DebianPackage, HoldsTheProgramTheDataTheDesktopEntryAndTheLicence) {
+    const std::string contents = Ask({"dpkg-deb", "--contents", s_deb->string()});
     for (const std::string& entry :
-         {std::string("./usr/bin/morvessa\n"), std::string("./usr/share/games/morvessa/game.dat\n"),
+         {std::string("./usr/games/morvessa\n"), std::string("./usr/share/games/morvessa/game.dat\n"),
           std::string("./usr/share/games/morvessa/lang.dat\n"),
           std::string("./usr/share/games/morvessa/Data/Levels/Morvessa.eed\n"),
           std::string("./usr/share/applications/") + kAppId + ".desktop\n",
+          std::string("./usr/share/doc/morvessa/copyright\n"),
+          std::string("./usr/share/doc/morvessa/changelog.gz\n"),
           std::string("./usr/share/games/morvessa/Data/Library/Font/Tahoma.ttf -> "
-                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\n")})
+                      "../../../../../fonts/truetype/dejavu/DejaVuSans.ttf\n"),
+          std::string("./usr/share/games/morvessa/Data/Library/Font/rodazuv.ttf -> "
+                      "../../../../../fonts/truetype/comfortaa/Comfortaa-Bold.ttf\n")})
         EXPECT_NE(contents.find(entry), std::string::npos) << entry << contents;
+    EXPECT_EQ(contents.find("./usr/bin/"), std::string::npos) << contents;
 
-    ASSERT_EQ(RunToEnd({"dpkg-deb", "--field", deb.string(), "Depends"}, output), 0) << ReadFile(output);
-    const std::string depends = ReadFile(output);
-    for (const char* package : {"fonts-dejavu-core", "fonts-comfortaa", "libsdl2-2.0-0", "libopenmpt0"})
+    const std::string depends = Ask({"dpkg-deb", "--field", s_deb->string(), "Depends"});
+    for (const char* package :
+         {"fonts-dejavu-core", "fonts-comfortaa", "xdg-utils", "libsdl2-2.0-0", "libopenmpt0"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << ": " << depends;
+
+    const fs::path root = *s_dir / "root";
+    Ask({"dpkg-deb", "--extract", s_deb->string(), root.string()});
+    const std::string copyright = ReadFile(root / "usr/share/doc/morvessa/copyright");
+    EXPECT_NE(copyright.find("License: Expat\n"), std::string::npos) << copyright;
+    EXPECT_NE(copyright.find("Files: *\n"), std::string::npos) << copyright;
+}
+
+// Debian's own checker, as the distribution runs it on its packages: no error and no warning.
+TEST_F(DebianPackage, LintianFindsNothingWrong) {
+    const fs::path output = *s_dir / "lintian.txt";
+    const int rc = RunToEnd({"lintian", "--fail-on", "error,warning", s_deb->string()}, output);
+    const std::string report = ReadFile(output);
+    EXPECT_EQ(rc, 0) << report << "(lintian comes with lintian: scripts/setup test)";
+    for (const char* level : {"\nE: ", "\nW: "})
+        EXPECT_EQ(("\n" + report).find(level), std::string::npos) << report;
+}
+
+// The package unpacked, with the system's fonts where its links lead: the desktop entry's command,
+// looked up on a PATH that holds the package's games folder as Debian's does /usr/games, starts the
+// game to its main menu.
+TEST_F(DebianPackage, TheDesktopEntryStartsTheProgramInGames) {
+    const fs::path root = *s_dir / "started";
+    Ask({"dpkg-deb", "--extract", s_deb->string(), root.string()});
+    fs::create_directory_symlink("/usr/share/fonts", root / "usr/share/fonts");
+    const std::string entry = ReadFile(root / "usr/share/applications" / (std::string(kAppId) + ".desktop"));
+    const size_t exec = entry.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << entry;
+    const std::string command = entry.substr(exec + 6, entry.find('\n', exec + 6) - exec - 6);
+    ASSERT_EQ(command.find(' '), std::string::npos) << "a command without arguments: " << command;
+
+    const fs::path home = *s_dir / "home";
+    const fs::path runtime = *s_dir / "runtime";
+    for (const fs::path& folder : {home, runtime}) fs::create_directories(folder);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(),
+                                          "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                          "PATH=/usr/bin:/bin:" + (root / "usr/games").string()};
+    // Looked up as a desktop does, on the PATH it gives the program (posix_spawnp would use ours).
+    fs::path program;
+    for (const char* folder : {"/usr/bin", "/bin"})
+        if (fs::exists(fs::path(folder) / command)) program = fs::path(folder) / command;
+    if (program.empty() && fs::exists(root / "usr/games" / command)) program = root / "usr/games" / command;
+    ASSERT_EQ(program, root / "usr/games" / command) << "found first on the PATH";
+    const fs::path output = *s_dir / "started.txt";
+    const Child game = Start({program.string()}, home, output, &env);
+    ASSERT_GT(game.pid, 0);
+    const fs::path logPath = home / ".local/state/morvessa/Log000.txt";
+    const std::string kMainMenu = "Change level to 'Level_00_00'";
+    for (int i = 0; i < 1000 && ReadFile(logPath).find(kMainMenu) == std::string::npos; ++i) usleep(10000);
+    const std::string log = ReadFile(logPath);
+    EXPECT_NE(log.find(kMainMenu), std::string::npos) << log << ReadFile(output);
+    EXPECT_NE(
+        log.find("Working directory: " + fs::canonical(root / "usr/share/games/morvessa").string() + "\\"),
+        std::string::npos)
+        << log;
+    ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+    EXPECT_EQ(Wait(game), 0) << ReadFile(output);
 }
 
 }  // namespace
