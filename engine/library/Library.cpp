@@ -147,7 +147,9 @@ void ParseValueList(const std::string& text, std::vector<std::string>* items) {
 }
 
 Library::~Library() {
-    Clear();
+    // Only the entries go: a library is destroyed during the program's exit, when the file layer
+    // and the log that a save needs may be gone already. Libraries::Shutdown saves.
+    Empty();
 }
 
 bool Library::Init(const std::string& baseDirectory, const std::string& name) {
@@ -397,6 +399,9 @@ void* Library::AccessObjectData(bool set, const std::string& objectName, void* a
 
 void Library::Clear() {
     if (Animations::WriteBackData && m_changed) Save();
+    // The entries go whether the save succeeded or not, so nothing is left to save: a later save
+    // of the empty library would only wipe the file.
+    m_changed = false;
     Empty();
 }
 

@@ -19,7 +19,9 @@
 // with a blank line before [groups] and [objects]. A list writes each item in double quotes
 // followed by a comma ("bVisible","nSort",); an empty value is the item <null>, which the
 // reader takes as that text. The engine saves a library only from Clear, while the write-back
-// switch (engine/scene/WriteBack.h) is set and the library has changed since it was read or saved.
+// switch (engine/scene/WriteBack.h) is set and the library has changed since it was read or saved;
+// Libraries::Shutdown clears all five while the file layer and the log still run. Destroying a
+// library never saves it.
 //
 // A scene object's type text ("Element.tree") addresses a prototype as the library name, a dot
 // and the object name, split at the last dot.
@@ -128,7 +130,8 @@ class Library {
 
     // Save first while WriteBackData is set and the library has changed; then deletes every data
     // entry (each resource unloads first) and empties the data, group and object lists. The name,
-    // the directories and the declarations stay.
+    // the directories and the declarations stay. The library counts as unchanged afterwards, also
+    // when the save failed.
     void Clear();
     // Writes the canonical form to the full directory followed by "library.ini" and clears the
     // changed flag. The file is replaced whole or not at all: when it cannot be written, "Failed
@@ -176,8 +179,8 @@ namespace Libraries {
 // Names, directories and declarations of the five libraries, then reads them in the order
 // Element, Background, Light, Item, AniGifs; the first that fails ends the sequence with false.
 bool Init(const std::string& baseDirectory);
-// Library::Clear of the Element, Background, Light and AniGifs libraries (the Item library is
-// cleared when it is destroyed).
+// Library::Clear of the five libraries, so that every library that write-back saves is saved here,
+// once, and none when the libraries are destroyed at exit.
 void Shutdown();
 
 // The library of exactly this name, or null.
