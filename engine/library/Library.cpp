@@ -282,6 +282,7 @@ bool Library::AddGroup(const std::string& name) {
             value = decl.values.front();
         group.values.emplace_back(decl.name, std::move(value));
     }
+    m_groupIndex.emplace(group.name, m_groups.size());
     m_groups.push_back(std::move(group));
     m_changed = true;
     return true;
@@ -292,11 +293,16 @@ std::string Library::AddObject(const std::string& name, const std::string& group
     const LibraryGroup* group = FindGroup(groupName);
     if (!group) return std::string();
 
+    // The first free candidate of name, name_01, name_02, ...; the search starts behind the
+    // candidates that an earlier search found taken.
     std::string unique = name;
-    for (int k = 1; FindObject(unique); ++k) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "_%02d", k);
-        unique = name + suffix;
+    if (FindObject(unique)) {
+        int& k = m_nextSuffix.try_emplace(name, 1).first->second;
+        do {
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, "_%02d", k++);
+            unique = name + suffix;
+        } while (FindObject(unique));
     }
 
     LibraryObject object;
@@ -314,6 +320,7 @@ std::string Library::AddObject(const std::string& name, const std::string& group
         object.size = data->resource->GetSize();
         object.hotSpot = data->resource->HotSpot();
     }
+    m_objectIndex.emplace(unique, m_objects.size());
     m_objects.push_back(std::move(object));
     m_changed = true;
     return unique;
@@ -321,26 +328,30 @@ std::string Library::AddObject(const std::string& name, const std::string& group
 
 LibraryData* Library::AddData(std::unique_ptr<Resource> resource) {
     if (!resource) return nullptr;
+    m_dataIndex.emplace(resource->Name(), m_data.size());
     m_data.push_back(LibraryData{std::move(resource)});
     return &m_data.back();
 }
 
+namespace {
+template <class Entry>
+Entry* Indexed(std::vector<Entry>& entries, const std::unordered_map<std::string, size_t>& index,
+               const std::string& name) {
+    const auto found = index.find(name);
+    return found == index.end() ? nullptr : &entries[found->second];
+}
+}  // namespace
+
 LibraryGroup* Library::FindGroup(const std::string& name) {
-    for (auto& group : m_groups)
-        if (group.name == name) return &group;
-    return nullptr;
+    return Indexed(m_groups, m_groupIndex, name);
 }
 
 LibraryData* Library::FindData(const std::string& name) {
-    for (auto& data : m_data)
-        if (data.resource->Name() == name) return &data;
-    return nullptr;
+    return Indexed(m_data, m_dataIndex, name);
 }
 
 LibraryObject* Library::FindObject(const std::string& name) {
-    for (auto& object : m_objects)
-        if (object.name == name) return &object;
-    return nullptr;
+    return Indexed(m_objects, m_objectIndex, name);
 }
 
 namespace {
@@ -409,6 +420,10 @@ void Library::Empty() {
     m_data.clear();
     m_groups.clear();
     m_objects.clear();
+    m_groupIndex.clear();
+    m_dataIndex.clear();
+    m_objectIndex.clear();
+    m_nextSuffix.clear();
 }
 
 bool Library::Save() {

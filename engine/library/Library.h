@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,8 @@ struct LibraryObject {
     LibraryValues values;  // the group's pairs with the object's own values written over them
 };
 
-// One data entry: its resource, owned by the library. The resource's name is the entry's name.
+// One data entry: its resource, owned by the library. The resource's name when the entry was
+// added is the entry's name.
 struct LibraryData {
     std::unique_ptr<Resource> resource;
 };
@@ -105,6 +107,8 @@ class Library {
     // Appends a data entry (the library reader's step for each [data] line).
     LibraryData* AddData(std::unique_ptr<Resource> resource);
 
+    // The first group, data entry or object of that name, or null. Each is one look-up in an index
+    // by name, so that reading a library of n objects takes time linear in n.
     LibraryGroup* FindGroup(const std::string& name);
     LibraryData* FindData(const std::string& name);
     LibraryObject* FindObject(const std::string& name);
@@ -163,6 +167,14 @@ class Library {
     std::vector<LibraryData> m_data;
     std::vector<VariableDecl> m_declarations;
     bool m_changed = false;
+    // The position of the first entry of each name in its list. Entries are only ever appended,
+    // and removed all at once (Empty), so a position once indexed stays right.
+    std::unordered_map<std::string, size_t> m_groupIndex;
+    std::unordered_map<std::string, size_t> m_dataIndex;
+    std::unordered_map<std::string, size_t> m_objectIndex;
+    // For each name given to AddObject that was taken: the number its next "%s_%02d" candidate
+    // starts at. Every candidate below it bears an object, and will as long as the library lives.
+    std::unordered_map<std::string, int> m_nextSuffix;
 };
 
 // The five libraries, static objects of the engine.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "LibraryFixture.h"
 #include "engine/library/LightResource.h"
 
@@ -92,6 +95,54 @@ TEST(Library, ObjectsGetUniqueNamesAndTheirDataSize) {
     EXPECT_EQ(library.AccessObjectData(false, "lamp_02", nullptr, nullptr), nullptr);
     EXPECT_TRUE(library.ReleaseObjectData("lamp_02"));
     EXPECT_FALSE(library.ReleaseObjectData("nobody"));
+}
+
+TEST(Library, EntriesOfOneNameKeepTheFirstAndNewObjectsTakeTheFirstFreeNumber) {
+    Library library;
+    library.Init("", "Light");
+    library.AddIntVariable("nRadius", 0);
+    library.AddData(SizedLight("Data\\Library\\Light\\lamp.tga", 64, 32));
+    library.AddData(SizedLight("Data\\Library\\Light\\lamp.pcx", 8, 8));
+    ASSERT_TRUE(library.AddGroup("lamps"));
+    EXPECT_FALSE(library.AddGroup("lamps"));
+    ASSERT_EQ(library.Data().size(), 2u);
+    EXPECT_EQ(library.FindData("lamp"), &library.Data()[0]);
+
+    // Each name asked for, and the name it was given. Numbers taken by name, early or late, are
+    // passed over; every candidate is built from the name asked for.
+    const std::pair<const char*, const char*> added[] = {
+        {"rock", "rock"},       {"rock_01", "rock_01"}, {"rock", "rock_02"},       {"rock", "rock_03"},
+        {"rock_05", "rock_05"}, {"rock", "rock_04"},    {"rock", "rock_06"},       {"rock_03", "rock_03_01"},
+        {"lamp", "lamp"},       {"lamp", "lamp_01"},    {"rock_03", "rock_03_02"},
+    };
+    for (const auto& [name, given] : added)
+        EXPECT_EQ(library.AddObject(name, "lamps", "lamp"), given) << name;
+    ASSERT_EQ(library.Objects().size(), std::size(added));
+    for (size_t i = 0; i < std::size(added); ++i) {
+        EXPECT_EQ(library.Objects()[i].name, added[i].second);
+        EXPECT_EQ(library.FindObject(added[i].second), &library.Objects()[i]) << added[i].second;
+        EXPECT_TRUE(library.Objects()[i].size.Equals(Vector2(64, 32)));  // the first lamp's data
+    }
+
+    // Values given by a name go to the first object of that name.
+    std::string radius = "5";
+    library.ObjectVariable("rock", "nRadius", &radius, true);
+    EXPECT_EQ(library.Objects()[0].values, (LibraryValues{{"nRadius", "5"}}));
+    EXPECT_EQ(library.Objects()[2].values, (LibraryValues{{"nRadius", "0"}}));
+
+    // Setting the library up again, or clearing it, forgets every name.
+    library.Init("", "Light");
+    EXPECT_EQ(library.FindObject("rock"), nullptr);
+    EXPECT_EQ(library.FindGroup("lamps"), nullptr);
+    EXPECT_EQ(library.FindData("lamp"), nullptr);
+    ASSERT_TRUE(library.AddGroup("lamps"));
+    EXPECT_EQ(library.AddObject("rock", "lamps", "lamp"), "rock");
+    EXPECT_EQ(library.AddObject("rock", "lamps", "lamp"), "rock_01");
+    library.Clear();
+    EXPECT_EQ(library.FindObject("rock"), nullptr);
+    ASSERT_TRUE(library.AddGroup("lamps"));
+    EXPECT_EQ(library.AddObject("rock", "lamps", ""), "rock");
+    EXPECT_EQ(library.AddObject("rock", "lamps", ""), "rock_01");
 }
 
 TEST(Library, VariablesAreReadAndWrittenOnlyWhereTheyExist) {
