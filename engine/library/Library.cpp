@@ -208,8 +208,13 @@ bool Library::LoadItem() {
 bool Library::LoadWith(ResourceFactory factory) {
     const std::string path = m_directory + "library.ini";
     IniFile ini;
-    if (!ini.Load(path)) {
-        Log::Printf("Library: failed to open '%s'\n", path.c_str());
+    uint64_t refusedSize = 0;
+    const bool read = ini.Load(path, kMaxFileBytes, &refusedSize);
+    if (refusedSize > 0)
+        Log::Printf("Library: '%s' is larger than any library needs (%llu bytes): refused\n", path.c_str(),
+                    static_cast<unsigned long long>(refusedSize));
+    if (!read) {
+        if (refusedSize == 0) Log::Printf("Library: failed to open '%s'\n", path.c_str());
         return false;
     }
     // Any text parses: a file whose entries all lie outside a library's sections is no library,

@@ -89,8 +89,14 @@ class Library {
     // Appends the declaration unless one of the same name exists. Returns true.
     bool AddVariableDecl(const VariableDecl& decl);
 
+    // The largest library.ini that is read. A library of 300 000 objects takes about 45 MB; a file
+    // larger than this is no library, and is passed over before any of it is read.
+    static constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+
     // Read library.ini, creating the data entries of the library's resource class. False only
-    // when library.ini cannot be opened ("Library: failed to open '%s'\n").
+    // when library.ini cannot be opened ("Library: failed to open '%s'\n") or every library.ini
+    // found is larger than kMaxFileBytes ("Library: '%s' is larger than any library needs (%llu
+    // bytes): refused\n", also said when a smaller one is read from a later place).
     bool LoadElement();
     bool LoadBackground();
     bool LoadLight();

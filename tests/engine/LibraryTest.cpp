@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "LibraryFixture.h"
@@ -383,6 +386,27 @@ TEST_F(LibrariesTest, AnEmptyDataFileAndAColonInsideANameAreKept) {
     EXPECT_EQ(ElementLibrary.Data()[0].resource->Directory(), "Data\\Library\\Element\\");
     EXPECT_EQ(ElementLibrary.Data()[1].resource->Name(), "rock:2");
     EXPECT_EQ(Logged("Library: refused data file"), 0);
+}
+
+// A library.ini larger than any library needs is passed over before any of it is read, with a
+// line that says so; one of exactly the largest size is read. The files are sparse: the library's
+// text, then zero bytes, where the text ends.
+TEST_F(LibrariesTest, ALibraryFileLargerThanAnyLibraryNeedsIsRefusedUnread) {
+    const std::string refused =
+        "Library: 'Data\\Library\\Light\\library.ini' is larger than any library needs (67108865 bytes): "
+        "refused\n";
+    for (const uint64_t size : {Library::kMaxFileBytes, Library::kMaxFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        testing_support::LogCapture::Clear();
+        Put("Light", "library.ini", kLightIni);
+        std::filesystem::resize_file(m_dir / "Data/Library/Light/library.ini", size);
+        ASSERT_TRUE(LightLibrary.Init("", "Light"));
+        const bool tooLarge = size > Library::kMaxFileBytes;
+        EXPECT_EQ(LightLibrary.LoadLight(), !tooLarge);
+        EXPECT_EQ(LightLibrary.FindObject("glow") != nullptr, !tooLarge);
+        EXPECT_EQ(Logged(refused), tooLarge ? 1 : 0);
+        EXPECT_EQ(LogCount(), tooLarge ? 1u : 0u);
+    }
 }
 
 TEST_F(LibrariesTest, LongValuesAreKeptWhole) {
