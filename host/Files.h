@@ -39,9 +39,11 @@ std::optional<std::string> ResolvePath(std::string_view path);
 // above, its last component kept as written. Nothing when the folder does not exist.
 std::optional<std::string> ResolvePathForCreate(std::string_view path);
 
-// Reads a whole regular file. False when it is missing, not a regular file, too large, or shorter
-// than its size when read.
-bool ReadWholeFile(std::string_view path, FileBytes* out);
+// Reads a whole regular file. False when it is missing, not a regular file, larger than `maxSize`
+// (or kMaxFileSize), or shorter than its size when read. A file too large is refused before any of
+// it is read; `refusedSize`, when given, then takes its size, and is left alone otherwise.
+bool ReadWholeFile(std::string_view path, FileBytes* out, uint64_t maxSize = kMaxFileSize,
+                   uint64_t* refusedSize = nullptr);
 
 // Writing. Each of these takes a name in the program's form; an existing file is found as
 // ResolvePath finds it (letters in any case), a new one is named as ResolvePathForCreate names it.

@@ -179,9 +179,16 @@ std::optional<std::string> ResolvePathForCreate(std::string_view path) {
     return resolved;
 }
 
-bool ReadWholeFile(std::string_view path, FileBytes* out) {
+bool ReadWholeFile(std::string_view path, FileBytes* out, uint64_t maxSize, uint64_t* refusedSize) {
     auto resolved = ResolvePath(path);
-    return resolved && ReadWholeFileOnDisk(*resolved, out);
+    if (!resolved) return false;
+    if (ReadWholeFileOnDisk(*resolved, out, maxSize)) return true;
+    // Only to say why: the read checked the size of the file it opened before reading any of it.
+    struct stat st {};
+    if (refusedSize && stat(resolved->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_size) > std::min(maxSize, kMaxFileSize))
+        *refusedSize = static_cast<uint64_t>(st.st_size);
+    return false;
 }
 
 bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize) {
