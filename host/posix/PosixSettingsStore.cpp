@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
 #include "host/Files.h"
 #include "host/SettingsStore.h"
+#include "host/UserFolders.h"
 
 namespace host {
 namespace {
@@ -107,17 +107,16 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 std::string SettingsKey::ConfigRoot() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && home[0] ? home : ".") + "/.config";
+    return UserConfigFolder();
 }
 
 std::string SettingsKey::PathForKey(std::string_view keyPath) {
     auto parts = SplitKey(keyPath);
     if (!parts.empty() && EqualsNoCase(parts.front(), "Software")) parts.erase(parts.begin());
-    if (parts.empty()) return {};
     std::string path = ConfigRoot();
+    // Without a folder of the user's own, the key has no file: a relative root would put it below
+    // whatever folder the program works in.
+    if (parts.empty() || path.empty()) return {};
     for (auto part : parts) {
         if (part.empty() || part == "." || part == "..") return {};
         path += '/';

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -233,6 +234,26 @@ TEST(SettingsStoreFolder, ABackslashInTheConfigurationFolderIsPartOfItsName) {
         WriteFile(c.file, "MORVESSA SETTINGS 1\ndword\tSoundVolume\t40\n");
         for (int run = 0; run < 2; ++run) EXPECT_EQ(SoundVolumeOnOpen(), std::vector<uint8_t>({40, 0, 0, 0}));
         EXPECT_FALSE(std::filesystem::exists(c.file.string() + ".damaged"));
+    }
+}
+
+// Without an absolute configuration or home folder in the environment, the store lies below the
+// home of the user's entry in the password database, never below the working directory.
+TEST(SettingsStoreFolder, WithoutAnAbsoluteHomeTheStoreLiesInThePasswordDatabasesHome) {
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_TRUE(entry && entry->pw_dir && entry->pw_dir[0] == '/');
+    const std::string expected = std::string(entry->pw_dir) + "/.config/Talvorin/Morvessa/Options";
+    const std::optional<std::string> unset;
+    struct Case {
+        std::optional<std::string> xdg, home;
+    };
+    const Case cases[] = {
+        {unset, unset}, {unset, ""}, {unset, "rel/dir"}, {"", unset}, {"rel/config", ""}, {"config", "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("XDG_CONFIG_HOME " + c.xdg.value_or("unset") + ", HOME " + c.home.value_or("unset"));
+        ScopedEnv setXdg("XDG_CONFIG_HOME", c.xdg), setHome("HOME", c.home);
+        EXPECT_EQ(SettingsKey::PathForKey(kOptions), expected);
     }
 }
 
