@@ -269,12 +269,14 @@ TEST_F(SettingsStore, LeftoversOfWritersThatNoLongerRunAreRemovedOnOpen) {
     };
     const Case cases[] = {
         {"Options.tmp" + ended, true},
+        {"Options.tmp" + ended + "-0", true},
         {"Options.tmp" + std::to_string(getpid()), true},  // this process writes none while it opens
         {"Options.tmp1", false},                           // a process that runs
         {"Options.tmp" + ended + "x", false},
         {"Options.tmp", false},
         {"Options.tmp-" + ended, false},
         {"Scores.tmp" + ended, false},  // another key's: removed when that key is opened
+        {"Scores.tmp" + ended + "-1", false},
         {"Other.tmp" + ended, false},
     };
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -326,6 +328,56 @@ TEST_F(SettingsStore, HeldWritesReachTheDiskInOneWriteWhenReleased) {
     const uint32_t five = 5;
     ASSERT_TRUE(key.Write("fullscreen", SettingsKey::Type::Dword, &five, 4, &problem));
     EXPECT_NE(ReadFile(path).find("fullscreen\t5"), std::string::npos);
+}
+
+// A write respects the store's file as an editor's save does: one made read-only is kept and the
+// write reported; one reached through a link (as dotfile managers make them) is written where the
+// link leads and the link stays; the file keeps the permissions it was given.
+TEST_F(SettingsStore, WritesRespectTheFileTheyReplace) {
+    namespace fs = std::filesystem;
+    const std::string path = SettingsKey::PathForKey(kOptions);
+    const fs::path dotfiles = m_dir / "dotfiles";
+    const std::string old = "MORVESSA SETTINGS 1\ndword\tSoundVolume\t40\n";
+    const std::string written = "MORVESSA SETTINGS 1\ndword\tSoundVolume\t5\n";
+    struct Case {
+        const char* what;
+        fs::perms mode;
+        bool linked;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"read-only", fs::perms(0444), false, false},
+        {"read-only through a link", fs::perms(0444), true, false},
+        {"readable by the group", fs::perms(0640), false, true},
+        {"through a link", fs::perms(0600), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir / "Talvorin");
+        fs::remove_all(dotfiles);
+        const fs::path file = c.linked ? dotfiles / "Options" : fs::path(path);
+        WriteFile(file, old);
+        fs::permissions(file, c.mode);
+        if (c.linked) {
+            fs::create_directories(fs::path(path).parent_path());
+            fs::create_symlink(file, path);
+        }
+        SettingsKey key;
+        std::string problem;
+        ASSERT_TRUE(key.Open(kOptions, &problem)) << problem;
+        const uint32_t five = 5;
+        EXPECT_EQ(key.Write("SoundVolume", SettingsKey::Type::Dword, &five, 4, &problem), c.ok);
+        EXPECT_EQ(problem, c.ok ? "" : "cannot write " + path + ": Permission denied");
+        EXPECT_EQ(ReadFile(file), c.ok ? written : old);
+        EXPECT_EQ(fs::status(file).permissions(), c.mode);
+        EXPECT_EQ(fs::is_symlink(path), c.linked);
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1)
+            << "only the file";
+        if (c.linked) {
+            EXPECT_EQ(fs::read_symlink(path), file);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), {}), 1) << "only the file";
+        }
+    }
 }
 
 TEST_F(SettingsStore, AFailedWriteIsReportedAndMemoryKeepsTheValue) {
