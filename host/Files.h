@@ -59,6 +59,8 @@ bool ReadWholeFile(std::string_view path, FileBytes* out);
 // - the new file keeps the old one's permissions, owner and group; a write that could not keep
 //   the owner or group is refused (EPERM);
 // - only a regular file is replaced, never a folder (EISDIR) or anything else (EINVAL).
+// The first write into a folder in a process removes the leftovers there of writes that were
+// killed (RemoveLeftoverTemporaryFiles).
 bool ReplaceFile(std::string_view path, const void* data, size_t size, int* error = nullptr);
 // Copies the regular file `from` over `to`, written as ReplaceFile writes.
 bool CopyFile(std::string_view from, std::string_view to, int* error = nullptr);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host/Files.h"
 
@@ -150,6 +151,13 @@ std::optional<std::string> RealPath(const std::string& path) {
 std::optional<std::string> JoinPath(const std::optional<std::string>& folder, const std::string& name) {
     if (!folder) return std::nullopt;
     return *folder + (folder->back() == '/' ? "" : "/") + name;
+}
+
+// True the first time in the process that a folder (named without links) is written into. The set
+// is never destroyed, so that a write at any moment of the exit finds it.
+bool TakeFirstWriteInto(const std::string& folder) {
+    static auto* written = new std::unordered_set<std::string>;
+    return written->insert(folder).second;
 }
 
 // A number as a process id or a counter is written: decimal digits without a leading zero.
@@ -301,6 +309,7 @@ bool ReplaceFileOnDisk(const std::string& diskPath, const void* data, size_t siz
         if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return Failed(error, errno);
     }
     const std::string folder = FolderOf(*target);
+    if (TakeFirstWriteInto(folder)) RemoveLeftoverTemporaryFiles(folder);
 
     // A name of this process's own that no other file has.
     std::string temp;

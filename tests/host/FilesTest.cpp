@@ -123,6 +123,15 @@ TEST_F(HostFiles, WorkingDirectoryAndPathsForCreation) {
     EXPECT_FALSE(host::SetWorkingDirectory("nowhere"));
 }
 
+// The id of a process that has ended and been reaped.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
 // The names in a folder, sorted.
 std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -279,6 +288,53 @@ TEST_F(HostFiles, AnOrdinaryUsersSaveKeepsOtherUsersFiles) {
         EXPECT_EQ(st.st_uid, c.ok ? nobody->pw_uid : 0u);
     }
     EXPECT_EQ(Names(shared), (std::vector<std::string>{"new.ini", "readable.ini", "writable.ini"}));
+}
+
+// The temporary file of a save that was killed before its rename stays behind. The first save
+// into a folder removes those that are plainly such leftovers: regular files named as saves name
+// them, of processes that no longer run (this one has no save under way). Nothing else goes.
+TEST_F(HostFiles, TheFirstSaveIntoAFolderRemovesLeftoversOfKilledSaves) {
+    namespace fs = std::filesystem;
+    ScopedWorkingDirectory cwd(m_dir.path());
+    const fs::path anim = m_dir / "data/library/animation";
+    const fs::path other = m_dir / "data/library/element";
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a.ani.tmp" + ended + "-0", true},
+        {"library.ini.tmp" + ended + "-3", true},
+        {"b.ani.tmp" + self + "-12", true},
+        {"c.ani.tmp" + running + "-0", false},  // a save that may be under way
+        {"notes.tmp12-x", false},
+        {"d.ani.tmp" + ended, false},
+        {"e.ani.tmp" + ended + "-", false},
+        {"f.ani.tmp" + ended + "-01", false},
+        {"g.ani.tmp0" + ended + "-1", false},
+        {".tmp" + ended + "-1", false},
+        {"h.ani.TMP" + ended + "-1", false},
+        {"keep.ani", false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(anim / c.name, "x");
+        WriteFile(other / c.name, "x");
+    }
+    const std::string linkName = "i.ani.tmp" + ended + "-0";
+    fs::create_symlink(anim / "keep.ani", anim / linkName);  // a link is never followed or taken
+    fs::create_directory(anim / ("j.ani.tmp" + ended + "-0"));
+
+    ASSERT_TRUE(host::ReplaceFile("Data\\Library\\Animation\\new.ani", "n", 1));
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(anim / c.name), !c.removed) << c.name;
+        EXPECT_TRUE(fs::exists(other / c.name)) << "a folder not written yet: " << c.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(anim / linkName));
+    EXPECT_EQ(testing_support::ReadFile(anim / "keep.ani"), "x");
+    EXPECT_TRUE(fs::is_directory(anim / ("j.ani.tmp" + ended + "-0")));
 }
 
 TEST_F(HostFiles, CopyingAndDeletingFiles) {
