@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "host/Files.h"
 
+using testing_support::EndedProcess;
 using testing_support::ScopedWorkingDirectory;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -121,15 +122,6 @@ TEST_F(HostFiles, WorkingDirectoryAndPathsForCreation) {
     EXPECT_EQ(*create, "TEXT/New.txt");
     EXPECT_FALSE(host::ResolvePathForCreate("nowhere\\New.txt").has_value());
     EXPECT_FALSE(host::SetWorkingDirectory("nowhere"));
-}
-
-// The id of a process that has ended and been reaped.
-pid_t EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
 }
 
 // The names in a folder, sorted.

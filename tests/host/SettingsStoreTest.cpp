@@ -11,6 +11,7 @@
 #include "host/SettingsStore.h"
 
 using host::SettingsKey;
+using testing_support::EndedProcess;
 using testing_support::ReadFile;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
@@ -19,15 +20,6 @@ using testing_support::WriteFile;
 namespace {
 
 constexpr const char* kOptions = "Software\\Talvorin\\Morvessa\\Options";
-
-// The id of a process that has ended and been reaped.
-pid_t EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
 
 // The bytes of "SoundVolume" in the options key opened afresh, which must open without a problem;
 // empty when absent.
