@@ -135,29 +135,39 @@ TEST_F(Installed, TheTreeHoldsTheProgramItsDataAndTheDesktopFiles) {
     EXPECT_FALSE(fs::exists(DataFolder() / "morvessa")) << "the program lies in bin/ only";
 }
 
+// The installed game started in `start` with `home` as its home, up to its main menu; the log's
+// text is left in `log`.
+Child StartToMainMenu(const fs::path& home, const fs::path& start, const fs::path& runtime,
+                      const fs::path& program, const fs::path& output, std::string* log) {
+    for (const fs::path& folder : {home, start, runtime}) fs::create_directories(folder);
+    // A runtime folder that others may enter is not used for the single-instance lock: this one is
+    // the user's alone, so the lock is this test's own and no copy started by another test holds it.
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(),
+                                          "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                          "PATH=/usr/bin:/bin"};
+    const Child game = Start({program.string()}, start, output, &env);
+    const fs::path logPath = home / ".local/state/morvessa/Log000.txt";
+    const std::string kMainMenu = "Change level to 'Level_00_00'";
+    for (int i = 0; i < 1000 && game.pid > 0 && ReadFile(logPath).find(kMainMenu) == std::string::npos; ++i)
+        usleep(10000);
+    *log = ReadFile(logPath);
+    EXPECT_NE(log->find(kMainMenu), std::string::npos) << *log << ReadFile(output);
+    return game;
+}
+
 // Started from another folder, the installed game reads its installed data and writes its log
 // under the home's state folder and its settings under the home's configuration folder: nothing
 // goes into the folder it was started from or into the installed tree.
 TEST_F(Installed, StartedElsewhereItReachesTheMainMenuAndWritesOnlyIntoItsHome) {
     const fs::path home = *s_dir / "home";
     const fs::path start = *s_dir / "start";
-    for (const fs::path& folder : {home, start, *s_dir / "runtime"}) fs::create_directories(folder);
-    // A runtime folder that others may enter is not used for the single-instance lock: this one is
-    // the user's alone, so the lock is this test's own and no copy started by another test holds it.
-    fs::permissions(*s_dir / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     const std::vector<std::string> installedBefore = Tree(Prefix());
-    const std::vector<std::string> env = {
-        "HOME=" + home.string(), "XDG_RUNTIME_DIR=" + (*s_dir / "runtime").string(), "SDL_VIDEODRIVER=dummy",
-        "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
     const fs::path output = *s_dir / "output.txt";
-    const Child game = Start({(Prefix() / "bin/morvessa").string()}, start, output, &env);
+    std::string log;
+    const Child game =
+        StartToMainMenu(home, start, *s_dir / "runtime", Prefix() / "bin/morvessa", output, &log);
     ASSERT_GT(game.pid, 0);
-
-    const fs::path logPath = home / ".local/state/morvessa/Log000.txt";
-    const std::string kMainMenu = "Change level to 'Level_00_00'";
-    for (int i = 0; i < 1000 && ReadFile(logPath).find(kMainMenu) == std::string::npos; ++i) usleep(10000);
-    const std::string log = ReadFile(logPath);
-    EXPECT_NE(log.find(kMainMenu), std::string::npos) << log << ReadFile(output);
     EXPECT_NE(log.find("Working directory: " + fs::canonical(DataFolder()).string() + "\\"),
               std::string::npos)
         << log;
@@ -169,6 +179,39 @@ TEST_F(Installed, StartedElsewhereItReachesTheMainMenuAndWritesOnlyIntoItsHome) 
     EXPECT_TRUE(fs::is_empty(start)) << "the folder it was started from";
     EXPECT_EQ(Tree(Prefix()), installedBefore) << "the installed tree";
     EXPECT_NE(ReadFile(home / ".config/Talvorin/Morvessa/Options").find("SoundVolume"), std::string::npos);
+}
+
+// The settings a player made read-only stay as they are, and settings that a dotfile manager
+// links into the configuration folder are saved where the link leads, the link kept.
+TEST_F(Installed, SavesKeepAReadOnlyFileAndWriteThroughALink) {
+    const fs::path home = *s_dir / "saves-home";
+    const fs::path settings = home / ".config/Talvorin/Morvessa";
+    const fs::path dotfiles = home / "dotfiles";
+    const std::string options = "MORVESSA SETTINGS 1\ndword\tfullscreen\t0\n";
+    fs::create_directories(settings);
+    fs::create_directories(dotfiles);
+    testing_support::WriteFile(settings / "Options", options);
+    fs::permissions(settings / "Options", fs::perms(0444));
+    testing_support::WriteFile(dotfiles / "Scores", "MORVESSA SETTINGS 1\n");
+    fs::create_symlink("../../../dotfiles/Scores", settings / "Scores");
+    const fs::path output = *s_dir / "saves-output.txt";
+    std::string log;
+    const Child game = StartToMainMenu(home, *s_dir / "saves-start", *s_dir / "runtime",
+                                       Prefix() / "bin/morvessa", output, &log);
+    ASSERT_GT(game.pid, 0);
+    ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+    EXPECT_EQ(Wait(game), 0) << ReadFile(output);
+
+    EXPECT_EQ(ReadFile(settings / "Options"), options);
+    EXPECT_EQ(fs::status(settings / "Options").permissions(), fs::perms(0444));
+    log = ReadFile(home / ".local/state/morvessa/Log000.txt");
+    EXPECT_NE(log.find("Options: Permission denied"), std::string::npos) << log;
+    ASSERT_TRUE(fs::is_symlink(settings / "Scores"));
+    EXPECT_EQ(fs::read_symlink(settings / "Scores"), "../../../dotfiles/Scores");
+    EXPECT_NE(ReadFile(dotfiles / "Scores").find("binary\tdata\t"), std::string::npos)
+        << ReadFile(dotfiles / "Scores");
+    EXPECT_EQ(std::distance(fs::directory_iterator(settings), {}), 2) << "only Options and the link";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), {}), 1) << "only the linked file";
 }
 
 TEST_F(Installed, DesktopFilesPassTheDesktopsValidators) {
