@@ -1,5 +1,8 @@
 #include "game/playing/GamePage.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "PlayfieldFixture.h"
 #include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
@@ -238,6 +241,39 @@ TEST_F(GamePageTest, APieceStepIntoTheLastFreeCellDoesNotEndTheGame) {
             Frames(31);
             EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
         }
+        g_playfield.ClearPieces();
+    }
+}
+
+// A piece whose animation never posts the event its state waits for stays in that state; a full
+// field holding one still ends the game, once the piece has stayed so for twelve seconds: the
+// longest change that ends by itself, a Fireball's flight, takes ten.
+TEST_F(GamePageTest, AFullFieldEndsTheGameWhenAPieceNeverLeavesItsChangingState) {
+    const struct {
+        const char* name;
+        PieceKind kind;
+        PieceState state;
+    } cases[] = {{"appearing", 3, PieceState::Appear},
+                 {"disappearing", 3, PieceState::Disappear},
+                 {"a bonus taking effect", kKindCoin, PieceState::Activate}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartQuiet(kGameLines);
+        level()->updateCallback = &GamePage::Update;
+        Frame();
+        FillField({{9, 9}});
+        Piece* stuck = Put(c.kind, 9, 9, c.state);
+        ASSERT_EQ(stuck->state, c.state);
+        Frames(1100);  // 11 s
+        EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+        // At 12 s the piece counts as at rest; the field then ends the game after 31 frames that
+        // have taken 310 ms.
+        Frames(129);
+        EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+        Frame();
+        EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
+        ASSERT_EQ(CountPieces(), 100);
+        EXPECT_EQ(stuck->state, c.state) << "nothing times the piece out";
         g_playfield.ClearPieces();
     }
 }

@@ -78,6 +78,7 @@ TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) 
     ASSERT_NE(piece, nullptr);
     piece->stepStart = 1000;
     piece->activationTime = 2000;
+    piece->stateSince = 1500;
     g_nextArrivalTime = 3000;
     Store(&InGameMenuPage::Update, &InGameMenuPage::Draw);
     PlayFrame();
@@ -93,6 +94,7 @@ TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) 
     EXPECT_GT(pause, 5u * 60 * 1000);
     EXPECT_EQ(piece->stepStart, 1000 + pause);
     EXPECT_EQ(piece->activationTime, 2000 + pause);
+    EXPECT_EQ(piece->stateSince, 1500 + pause);
     EXPECT_EQ(g_nextArrivalTime, 3000 + pause);
     EXPECT_EQ(g_inGameMenuState, -1);
     EXPECT_FALSE(Animations::Paused);
