@@ -20,9 +20,9 @@ char s_instance = 0;
 int main() {
     const std::string program = host::ProgramPath();
     if (RunFolders::Choose(program, MORVESSA_DATA_FROM_PROGRAM) == RunFolders::Choice::NoData)
-        host::DebugOutput(("morvessa: no game data: neither the working folder nor " +
+        host::DebugOutput(("morvessa: no game data: the working folder is no run folder and " +
                            RunFolders::InstalledDataFolder(program, MORVESSA_DATA_FROM_PROGRAM) +
-                           " holds a Data folder\n")
+                           " holds no Data folder\n")
                               .c_str());
 
     host::sdl2::Install();

@@ -171,6 +171,69 @@ TEST_F(Installed, StartedElsewhereItReachesTheMainMenuAndWritesOnlyIntoItsHome) 
     EXPECT_NE(ReadFile(home / ".config/Talvorin/Morvessa/Options").find("SoundVolume"), std::string::npos);
 }
 
+// The exit code of a child that ends within `seconds`; one still running then is killed, and the
+// code is -3000.
+int WaitAtMost(const Child& child, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        const pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == child.pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2000;
+        if (done < 0) return -1000;
+        usleep(10000);
+    }
+    kill(child.pid, SIGKILL);
+    Wait(child);
+    return -3000;
+}
+
+// Whether the log at `logPath` comes to the main menu within ten seconds.
+bool ReachesTheMainMenu(const fs::path& logPath) {
+    for (int i = 0; i < 1000; ++i) {
+        if (ReadFile(logPath).find("Change level to 'Level_00_00'") != std::string::npos) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A home of its own and a runtime folder of the user's alone (so the single-instance lock is the
+// run's own), and the environment of a start with SDL's dummy drivers.
+struct OwnHome {
+    TempDir dir;
+    fs::path home = dir / "home";
+    fs::path runtime = dir / "runtime";
+    OwnHome() {
+        fs::create_directories(home);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    std::vector<std::string> Environment() const {
+        return {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "SDL_VIDEODRIVER=dummy",
+                "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
+    }
+};
+
+// Desktops start programs in the home folder, and data or Data is a common name for a folder of
+// one's own: the installed game started there still reads its installed data, writes nothing
+// into that folder.
+TEST_F(Installed, StartedInAHomeHoldingDataFoldersItReachesTheMainMenu) {
+    OwnHome own;
+    for (const char* file : {"data/notes.txt", "Data/Levels/notes.txt"})
+        testing_support::WriteFile(own.home / file, "mine");
+    const std::vector<std::string> env = own.Environment();
+    const fs::path output = own.dir / "output.txt";
+    const Child game = Start({(Prefix() / "bin/morvessa").string()}, own.home, output, &env);
+    ASSERT_GT(game.pid, 0);
+    const fs::path logPath = own.home / ".local/state/morvessa/Log000.txt";
+    const bool reached = ReachesTheMainMenu(logPath);
+    ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+    EXPECT_EQ(WaitAtMost(game, 10), 0) << ReadFile(output);
+    EXPECT_TRUE(reached) << ReadFile(logPath) << ReadFile(output);
+    EXPECT_NE(ReadFile(logPath).find("Working directory: " + fs::canonical(DataFolder()).string() + "\\"),
+              std::string::npos)
+        << ReadFile(logPath);
+    EXPECT_FALSE(fs::exists(own.home / "Log000.txt")) << "the home folder is no run folder";
+}
+
 TEST_F(Installed, DesktopFilesPassTheDesktopsValidators) {
     const fs::path output = *s_dir / "validate.txt";
     const std::string desktop =
