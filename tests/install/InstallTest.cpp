@@ -32,9 +32,10 @@ struct Child {
 };
 
 // Starts a program (looked up on PATH when it names no folder) in `folder` with the environment
-// given, or this process's own; standard output and standard error go to `output`.
+// given, or this process's own; standard output and standard error go to `output`, or standard
+// error to `errors` when that is given.
 Child Start(const std::vector<std::string>& args, const fs::path& folder, const fs::path& output,
-            const std::vector<std::string>* env = nullptr) {
+            const std::vector<std::string>* env = nullptr, const fs::path* errors = nullptr) {
     std::vector<std::string> argStrings = args;
     std::vector<char*> argv;
     for (std::string& arg : argStrings) argv.push_back(arg.data());
@@ -47,7 +48,11 @@ Child Start(const std::vector<std::string>& args, const fs::path& folder, const 
     posix_spawn_file_actions_init(&actions);
     const std::string out = output.string();
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const std::string err = errors ? errors->string() : std::string();
+    if (errors)
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    else
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const std::string dir = folder.string();
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     Child child;
@@ -232,6 +237,52 @@ TEST_F(Installed, StartedInAHomeHoldingDataFoldersItReachesTheMainMenu) {
               std::string::npos)
         << ReadFile(logPath);
     EXPECT_FALSE(fs::exists(own.home / "Log000.txt")) << "the home folder is no run folder";
+}
+
+// The two standard options answer and end at once, and anything else is refused with the usage:
+// neither starts the game, so the home and the runtime folder stay empty (no log, no settings, no
+// lock). A game that started would be killed after 20 s.
+TEST_F(Installed, HelpVersionAndABadOptionAnswerWithoutStartingTheGame) {
+    const struct Case {
+        std::vector<std::string> words;
+        int exitCode;
+        const char* outStart;  // the beginning of the standard output
+        const char* errStart;  // the beginning of the standard error
+    } cases[] = {
+        {{"--help"}, 0, "Usage: morvessa [OPTION]\n", ""},
+        {{"--version"}, 0, "morvessa ", ""},
+        {{"--frobnicate"}, 2, "", "morvessa: unknown option '--frobnicate'\nUsage: morvessa [OPTION]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        OwnHome own;
+        const std::vector<std::string> env = own.Environment();
+        const fs::path out = own.dir / "out.txt";
+        const fs::path err = own.dir / "err.txt";
+        std::vector<std::string> args = {(Prefix() / "bin/morvessa").string()};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const Child game = Start(args, own.home, out, &env, &err);
+        ASSERT_GT(game.pid, 0);
+        EXPECT_EQ(WaitAtMost(game, 20), c.exitCode);
+        const std::string stdoutText = ReadFile(out);
+        const std::string stderrText = ReadFile(err);
+        EXPECT_EQ(stdoutText.rfind(c.outStart, 0), 0u) << stdoutText;
+        EXPECT_EQ(stderrText.rfind(c.errStart, 0), 0u) << stderrText;
+        if (!*c.outStart) {
+            EXPECT_EQ(stdoutText, "");
+        }
+        if (!*c.errStart) {
+            EXPECT_EQ(stderrText, "");
+        }
+        if (c.words[0] == "--version") {
+            const std::string version = stdoutText.substr(std::string("morvessa ").size());
+            EXPECT_TRUE(!version.empty() && version.back() == '\n' &&
+                        version.find_first_not_of("0123456789.\n") == std::string::npos)
+                << stdoutText;
+        }
+        EXPECT_TRUE(fs::is_empty(own.home)) << "home";
+        EXPECT_TRUE(fs::is_empty(own.runtime)) << "runtime folder";
+    }
 }
 
 TEST_F(Installed, DesktopFilesPassTheDesktopsValidators) {
