@@ -30,10 +30,9 @@ int main(int argc, char** argv) {
 
     const std::string program = host::ProgramPath();
     if (RunFolders::Choose(program, MORVESSA_DATA_FROM_PROGRAM) == RunFolders::Choice::NoData)
-        host::DebugOutput(("morvessa: no game data: the working folder is no run folder and " +
-                           RunFolders::InstalledDataFolder(program, MORVESSA_DATA_FROM_PROGRAM) +
-                           " holds no Data folder\n")
-                              .c_str());
+        host::TellUser("Morvessa finds no game data: the working folder is no run folder and " +
+                       RunFolders::InstalledDataFolder(program, MORVESSA_DATA_FROM_PROGRAM) +
+                       " holds no Data folder");
 
     host::sdl2::Install();
     host::InstallTerminationHandlers();

@@ -96,12 +96,18 @@ const StartUpItem* StartUpItems(size_t* count) {
     return items;
 }
 
-// A start-up that cannot go on says why (the log line also goes to standard error) and ends
-// with a code that is not success.
+// A start-up that cannot go on says why, in the log and to the player: a message box, whose text
+// is also the one line on standard error (a player who started the game from the desktop's menu
+// sees no terminal). It ends with a code that is not success.
 constexpr int kStartUpFailed = -1;
 
 bool Fail(const std::string& what, int* exitCode) {
     Log::Printf("Start-up failed: %s\n", what.c_str());
+    const std::string& log = Log::FilePath();
+    host::ShowMessageBox("Morvessa cannot start",
+                         what + ".\n" +
+                             (log.empty() ? std::string("The log on the standard error has the details.")
+                                          : "The log has the details: " + log));
     *exitCode = kStartUpFailed;
     return false;
 }
@@ -190,11 +196,9 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
             found =
                 Episodes::SetLevelDrawBeforeCallback(DataNames::kEpisodeName, item.level, item.drawBefore) &&
                 found;
-        if (!found) {
-            Log::Printf("Start-up failed: level %s missing from %s\n", item.level, DataNames::kEpisodePath);
-            *exitCode = kStartUpFailed;
-            return false;
-        }
+        if (!found)
+            return Fail(std::string("level ") + item.level + " missing from " + DataNames::kEpisodePath,
+                        exitCode);
     }
     // Every text item measured, then the game choice's four hit boxes.
     MenuPages::LayoutAll();
@@ -300,11 +304,10 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
         case host::LockResult::Taken:
             break;
         case host::LockResult::HeldElsewhere:
-            host::DebugOutput("Morvessa is already running\n");
+            host::TellUser("Morvessa is already running");
             return 0;
         case host::LockResult::Failed:
-            host::DebugOutput(
-                ("Morvessa cannot take its single-instance lock: " + lockProblem + "\n").c_str());
+            host::TellUser("Morvessa cannot take its single-instance lock: " + lockProblem);
             return Entry::kStartUpFailed;
     }
     int exitCode = 0;

@@ -702,47 +702,69 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
     constexpr const char* kNothing = "renderer not set up, 0 surfaces, no light buffer, animations none";
     constexpr const char* kRendererOnly = "renderer set up, 0 surfaces, no light buffer, animations none";
     constexpr const char* kBoth = "renderer set up, 0 surfaces, no light buffer, animations Probe";
-    // Every start-up that cannot go on ends with a code that is not success.
+    // Every start-up that cannot go on ends with a code that is not success. The log holds the
+    // details; the player is told in one line on standard error (the message box's text), naming
+    // what failed and where the log is.
+    enum class Damage {
+        None,
+        Removed,
+        Garbled,  // its bytes become garbage
+    };
     struct Case {
-        const char* removed;  // a file taken away, or null
-        const char* garbled;  // a file whose bytes become garbage, or null
+        const char* file;  // the file damaged, or null
+        Damage damage;
         bool refuseDisplay;
-        int exitCode;
-        const char* reason;
-        const char* state;  // SceneState() afterwards
+        const char* detail;  // a line of the log
+        const char* what;    // what the player is told failed
+        const char* state;   // SceneState() afterwards
     };
     const Case cases[] = {
-        {"Data/Library/Font/rodazuv.ttf", nullptr, false, -1,
-         "FontRenderer::Load( Data\\Library\\Font\\rodazuv.ttf ). File not found", kBoth},
-        {"Data/Library/Font/Tahoma.ttf", nullptr, false, -1,
-         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). File not found", kBoth},
-        {nullptr, "Data/Library/Font/Tahoma.ttf", false, -1,
-         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). Not a font file", kBoth},
-        {"Data/Library/Font/Tahoma.ttf", nullptr, false, -1,
-         "Start-up failed: the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", kBoth},
-        {"Data/Levels/Morvessa.eed", nullptr, false, -1,
-         "Start-up failed: episode Data\\Levels\\Morvessa.eed missing", kBoth},
-        {"game.dat", nullptr, false, -1, "Start-up failed: the object libraries (Libraries::Init)",
-         kRendererOnly},
-        {nullptr, nullptr, true, -1, "Start-up failed: the display did not come up (Graphics::Init)",
-         kNothing},
+        {"Data/Library/Font/rodazuv.ttf", Damage::Removed, false,
+         "FontRenderer::Load( Data\\Library\\Font\\rodazuv.ttf ). File not found",
+         "the font Data\\Library\\Font\\rodazuv.ttf (FontRenderer::Load)", kBoth},
+        {"Data/Library/Font/Tahoma.ttf", Damage::Removed, false,
+         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). File not found",
+         "the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", kBoth},
+        {"Data/Library/Font/Tahoma.ttf", Damage::Garbled, false,
+         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). Not a font file",
+         "the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", kBoth},
+        {"Data/Levels/Morvessa.eed", Damage::Removed, false,
+         "Episode::Load( Data\\Levels\\Morvessa.eed ). File not found",
+         "episode Data\\Levels\\Morvessa.eed missing", kBoth},
+        {"game.dat", Damage::Removed, false, "Library: failed to open 'Data\\Library\\Element\\library.ini'",
+         "the object libraries (Libraries::Init)", kRendererOnly},
+        {nullptr, Damage::None, true, "Error: DirectDrawCreateEx-> DDERR_NODIRECTDRAWHW",
+         "the display did not come up (Graphics::Init)", kNothing},
     };
+    testing_support::ScopedEnv echo("MORVESSA_LOG", std::nullopt);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reason);
+        SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        if (c.removed) std::filesystem::remove(dir / c.removed);
-        if (c.garbled) WriteFile(dir / c.garbled, std::string(4096, '\x5a'));
+        switch (c.damage) {
+            case Damage::None:
+                break;
+            case Damage::Removed:
+                std::filesystem::remove(dir / c.file);
+                break;
+            case Damage::Garbled:
+                WriteFile(dir / c.file, std::string(4096, '\x5a'));
+                break;
+        }
         s_refuseDisplay = c.refuseDisplay;
         host::ForgetCachedListings();
         int exitCode = 99;
         testing::internal::CaptureStderr();
         EXPECT_FALSE(Entry::StartUp(&s_instance, 1, &exitCode));
         const std::string stderrText = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(exitCode, c.exitCode);
+        EXPECT_EQ(exitCode, -1);
         EXPECT_EQ(SceneState(), c.state);
-        EXPECT_NE(stderrText.find(c.reason), std::string::npos);
-        EXPECT_NE(ReadFile(dir / "Log000.txt").find(c.reason), std::string::npos);
+        const std::string log = ReadFile(dir / "Log000.txt");
+        EXPECT_NE(log.find(c.detail), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("Start-up failed: ") + c.what + "\r\n"), std::string::npos) << log;
+        EXPECT_EQ(Log::FilePath(), (std::filesystem::canonical(dir.path()) / "Log000.txt").string());
+        EXPECT_EQ(stderrText, std::string("Morvessa cannot start: ") + c.what +
+                                  ". The log has the details: " + Log::FilePath() + "\n");
         std::filesystem::remove(dir / "Log000.txt");
     }
 }

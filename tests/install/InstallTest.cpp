@@ -219,8 +219,8 @@ struct OwnHome {
 
 // Desktops start programs in the home folder, and data or Data is a common name for a folder of
 // one's own: the installed game started there still reads its installed data, writes nothing
-// into that folder.
-TEST_F(Installed, StartedInAHomeHoldingDataFoldersItReachesTheMainMenu) {
+// into that folder, and, with all well, says nothing on the terminal.
+TEST_F(Installed, StartedInAHomeHoldingDataFoldersItReachesTheMainMenuAndSaysNothing) {
     OwnHome own;
     for (const char* file : {"data/notes.txt", "Data/Levels/notes.txt"})
         testing_support::WriteFile(own.home / file, "mine");
@@ -237,6 +237,7 @@ TEST_F(Installed, StartedInAHomeHoldingDataFoldersItReachesTheMainMenu) {
               std::string::npos)
         << ReadFile(logPath);
     EXPECT_FALSE(fs::exists(own.home / "Log000.txt")) << "the home folder is no run folder";
+    EXPECT_EQ(ReadFile(output), "") << "what the terminal showed";
 }
 
 // The two standard options answer and end at once, and anything else is refused with the usage:
