@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Animation.h"
 #include "engine/library/Library.h"
@@ -112,6 +113,26 @@ bool Fail(const std::string& what, int* exitCode) {
     return false;
 }
 
+// The texts without which the main menu shows nothing to choose: no way to play, nor to quit.
+constexpr const char16_t* kMainMenuTexts[] = {
+    DataNames::TextKey::kTitleMain,   DataNames::TextKey::kMenuPlayGame, DataNames::TextKey::kMenuHelp,
+    DataNames::TextKey::kMenuOptions, DataNames::TextKey::kMenuHiScores, DataNames::TextKey::kMenuExit,
+    DataNames::TextKey::kMenuTitle,
+};
+
+// The first of the main menu's texts that the table lacks, narrowed (the keys are ASCII); empty
+// when it holds them all. Nothing is logged for a key looked for here.
+std::string MissingMainMenuText() {
+    for (const char16_t* key : kMainMenuTexts) {
+        const std::u16string_view wanted(key);
+        bool found = false;
+        for (const TextEntry& entry : TextTable::Entries())
+            if (wanted == entry.key) found = true;
+        if (!found) return std::string(wanted.begin(), wanted.end());
+    }
+    return {};
+}
+
 void SetCursorForMode() {
     host::SetCursorVisible(g_fullscreenSetting == 0);
 }
@@ -162,6 +183,10 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     if (!SoundServer::Init()) return Fail("SoundServer::Init", exitCode);
 
     TextTable::LoadAll();
+    const std::string missingText = MissingMainMenuText();
+    if (!missingText.empty())
+        return Fail("the translated texts (lang.dat missing or damaged: no text '" + missingText + "')",
+                    exitCode);
     g_highScores.Init();
     g_startupDone = 1;
 

@@ -21,6 +21,7 @@
 #include "game/app/MainWindow.h"
 #include "game/app/WinMain.h"
 #include "game/menus/Menu.h"
+#include "game/menus/PageTexts.h"
 #include "game/pages/GameSelectPage.h"
 #include "game/pages/HelpPage.h"
 #include "game/pages/HighScorePage.h"
@@ -406,6 +407,9 @@ class EntryRun : public testing::Test {
         testing_support::ReleaseTestHost();
         Engine::ResetForTest();
         Menu::ResetForTest();
+        // Each start-up reads the texts again: none of an earlier one may stand in for them.
+        PageTexts::Forget();
+        TextTable::Clear();
         Files::ResetForTest();
         Log::ResetForTest();
     }
@@ -696,19 +700,43 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     EXPECT_EQ(Dword(Stored("fullscreen")), 0u);
 }
 
+// A translated-text file as the data kit writes one: UTF-16LE after a byte-order mark, one
+// "key=value" a line.
+std::string TextFile(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string text;
+    for (const auto& [key, value] : entries) text += key + "=" + value + "\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+// The main menu's texts, every one but `left`.
+std::string MainMenuTexts(const std::string& left = {}) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const char* key : {"Title_Main", "Menu_PlayGame", "Menu_Help", "Menu_Options", "Menu_HiScores",
+                            "Menu_Exit", "Menu_Title"})
+        if (key != left) entries.emplace_back(key, std::string("Text of ") + key);
+    return TextFile(entries);
+}
+
 TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
     // What the renderer and the animations hold when start-up ends tells how far it came: the
     // renderer is set up before the libraries are read, the animations after.
     constexpr const char* kNothing = "renderer not set up, 0 surfaces, no light buffer, animations none";
     constexpr const char* kRendererOnly = "renderer set up, 0 surfaces, no light buffer, animations none";
     constexpr const char* kBoth = "renderer set up, 0 surfaces, no light buffer, animations Probe";
+    constexpr const char* kNoTexts =
+        "the translated texts (lang.dat missing or damaged: no text 'Title_Main')";
     // Every start-up that cannot go on ends with a code that is not success. The log holds the
     // details; the player is told in one line on standard error (the message box's text), naming
     // what failed and where the log is.
     enum class Damage {
         None,
         Removed,
-        Garbled,  // its bytes become garbage
+        Garbled,         // its bytes become garbage
+        CutAfterHeader,  // a pack cut after its 256-byte header
+        // lang.dat removed, and the main menu's texts but "Menu_Exit" written in a loose file
+        LooseTextsWithoutExit,
     };
     struct Case {
         const char* file;  // the file damaged, or null
@@ -735,6 +763,12 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
          "the object libraries (Libraries::Init)", kRendererOnly},
         {nullptr, Damage::None, true, "Error: DirectDrawCreateEx-> DDERR_NODIRECTDRAWHW",
          "the display did not come up (Graphics::Init)", kNothing},
+        // Without the translated texts the main menu would show nothing to choose.
+        {"lang.dat", Damage::Removed, false, "Start-up failed: the translated texts", kNoTexts, kBoth},
+        {"lang.dat", Damage::Garbled, false, "Damaged pack", kNoTexts, kBoth},
+        {"lang.dat", Damage::CutAfterHeader, false, "Damaged pack", kNoTexts, kBoth},
+        {"lang.dat", Damage::LooseTextsWithoutExit, false, "Start-up failed: the translated texts",
+         "the translated texts (lang.dat missing or damaged: no text 'Menu_Exit')", kBoth},
     };
     testing_support::ScopedEnv echo("MORVESSA_LOG", std::nullopt);
     for (const Case& c : cases) {
@@ -749,6 +783,13 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
                 break;
             case Damage::Garbled:
                 WriteFile(dir / c.file, std::string(4096, '\x5a'));
+                break;
+            case Damage::CutAfterHeader:
+                std::filesystem::resize_file(dir / c.file, 256);
+                break;
+            case Damage::LooseTextsWithoutExit:
+                std::filesystem::remove(dir / c.file);
+                WriteFile(dir / "Data/Library/text/menu.txt", MainMenuTexts("Menu_Exit"));
                 break;
         }
         s_refuseDisplay = c.refuseDisplay;
@@ -767,6 +808,19 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
                                   ". The log has the details: " + Log::FilePath() + "\n");
         std::filesystem::remove(dir / "Log000.txt");
     }
+}
+
+// Loose text files count as lang.dat's entries do: with the main menu's texts among them, a
+// start-up without lang.dat goes on.
+TEST_F(EntryRun, LooseTextsStandInForTheTextPack) {
+    std::filesystem::remove(dir / "lang.dat");
+    WriteFile(dir / "Data/Library/text/menu.txt", MainMenuTexts());
+    host::ForgetCachedListings();
+    int exitCode = 99;
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    ASSERT_NE(Engine::GetCurrentLevel(), nullptr);
+    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), "Level_00_00");
+    EXPECT_EQ(ReadFile(dir / "Log000.txt").find("Start-up failed"), std::string::npos);
 }
 
 TEST_F(EntryRun, NoFrameRunsWhileTheWindowIsMinimised) {
