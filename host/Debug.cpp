@@ -33,7 +33,7 @@ void TellUser(const std::string& text) {
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
-    TellUser(title.empty() ? text : title + ": " + text);
+    TellUser(text);
     if (s_messageBoxHandler) s_messageBoxHandler(title, text);
 }
 

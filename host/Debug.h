@@ -5,9 +5,9 @@
 // The log's lines reach the debugger output, which writes them to standard error only when the
 // environment asks for it (MORVESSA_LOG=1), for developers: a player's terminal stays quiet. What
 // a user must act on (no display, no sound device, a start that fails, a copy already running) is
-// told on standard error whatever the environment, one line each. A message box is told as one
-// such line too; once a display backend is up it installs a handler that also shows the box in a
-// window.
+// told on standard error whatever the environment, one line each. A message box's text is told
+// as one such line too; once a display backend is up it installs a handler that also shows the box
+// in a window.
 
 #include <string>
 
@@ -27,7 +27,8 @@ void StandardErrorOutput(const char* text);
 void TellUser(const std::string& text);
 
 using MessageBoxHandler = void (*)(const std::string& title, const std::string& text);
-// Tells "title: text" (the text alone without a title), then shows the box when a handler is set.
+// Tells the text (a window manager shows the title, so the text must stand alone), then shows the
+// box when a handler is set.
 void ShowMessageBox(const std::string& title, const std::string& text);
 void SetMessageBoxHandler(MessageBoxHandler handler);
 

@@ -99,14 +99,15 @@ const StartUpItem* StartUpItems(size_t* count) {
 
 // A start-up that cannot go on says why, in the log and to the player: a message box, whose text
 // is also the one line on standard error (a player who started the game from the desktop's menu
-// sees no terminal). It ends with a code that is not success.
+// sees no terminal; without a window manager the box shows no title, so the text names the
+// program). It ends with a code that is not success.
 constexpr int kStartUpFailed = -1;
 
 bool Fail(const std::string& what, int* exitCode) {
     Log::Printf("Start-up failed: %s\n", what.c_str());
     const std::string& log = Log::FilePath();
     host::ShowMessageBox("Morvessa cannot start",
-                         what + ".\n" +
+                         "Morvessa cannot start: " + what + ".\n" +
                              (log.empty() ? std::string("The log on the standard error has the details.")
                                           : "The log has the details: " + log));
     *exitCode = kStartUpFailed;

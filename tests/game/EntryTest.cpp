@@ -32,6 +32,7 @@
 #include "game/playing/StartMenuPage.h"
 #include "game/playing/SubPages.h"
 #include "game/scores/HighScores.h"
+#include "host/Debug.h"
 #include "host/Files.h"
 #include "host/Input.h"
 #include "host/SettingsStore.h"
@@ -719,6 +720,12 @@ std::string MainMenuTexts(const std::string& left = {}) {
     return TextFile(entries);
 }
 
+// The message boxes shown, as "title|text".
+std::vector<std::string> s_boxes;
+void ShownBox(const std::string& title, const std::string& text) {
+    s_boxes.push_back(title + "|" + text);
+}
+
 TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
     // What the renderer and the animations hold when start-up ends tells how far it came: the
     // renderer is set up before the libraries are read, the animations after.
@@ -795,9 +802,12 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
         s_refuseDisplay = c.refuseDisplay;
         host::ForgetCachedListings();
         int exitCode = 99;
+        s_boxes.clear();
+        host::SetMessageBoxHandler(&ShownBox);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(Entry::StartUp(&s_instance, 1, &exitCode));
         const std::string stderrText = testing::internal::GetCapturedStderr();
+        host::SetMessageBoxHandler(nullptr);
         EXPECT_EQ(exitCode, -1);
         EXPECT_EQ(SceneState(), c.state);
         const std::string log = ReadFile(dir / "Log000.txt");
@@ -806,6 +816,11 @@ TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
         EXPECT_EQ(Log::FilePath(), (std::filesystem::canonical(dir.path()) / "Log000.txt").string());
         EXPECT_EQ(stderrText, std::string("Morvessa cannot start: ") + c.what +
                                   ". The log has the details: " + Log::FilePath() + "\n");
+        // The box says the same, its title standing above (a window manager shows it).
+        EXPECT_EQ(
+            s_boxes,
+            (std::vector<std::string>{"Morvessa cannot start|Morvessa cannot start: " + std::string(c.what) +
+                                      ".\nThe log has the details: " + Log::FilePath()}));
         std::filesystem::remove(dir / "Log000.txt");
     }
 }
