@@ -32,9 +32,10 @@ struct Child {
 };
 
 // Starts a program (looked up on PATH when it names no folder) in `folder` with the environment
-// given, or this process's own; standard output and standard error go to `output`.
+// given, or this process's own; standard output and standard error go to `output`, or standard
+// error to `errors` when that is given.
 Child Start(const std::vector<std::string>& args, const fs::path& folder, const fs::path& output,
-            const std::vector<std::string>* env = nullptr) {
+            const std::vector<std::string>* env = nullptr, const fs::path* errors = nullptr) {
     std::vector<std::string> argStrings = args;
     std::vector<char*> argv;
     for (std::string& arg : argStrings) argv.push_back(arg.data());
@@ -47,7 +48,11 @@ Child Start(const std::vector<std::string>& args, const fs::path& folder, const 
     posix_spawn_file_actions_init(&actions);
     const std::string out = output.string();
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const std::string err = errors ? errors->string() : std::string();
+    if (errors)
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    else
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const std::string dir = folder.string();
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     Child child;
@@ -212,6 +217,116 @@ TEST_F(Installed, SavesKeepAReadOnlyFileAndWriteThroughALink) {
         << ReadFile(dotfiles / "Scores");
     EXPECT_EQ(std::distance(fs::directory_iterator(settings), {}), 2) << "only Options and the link";
     EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), {}), 1) << "only the linked file";
+}
+
+// The exit code of a child that ends within `seconds`; one still running then is killed, and the
+// code is -3000.
+int WaitAtMost(const Child& child, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        const pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == child.pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2000;
+        if (done < 0) return -1000;
+        usleep(10000);
+    }
+    kill(child.pid, SIGKILL);
+    Wait(child);
+    return -3000;
+}
+
+// Whether the log at `logPath` comes to the main menu within ten seconds.
+bool ReachesTheMainMenu(const fs::path& logPath) {
+    for (int i = 0; i < 1000; ++i) {
+        if (ReadFile(logPath).find("Change level to 'Level_00_00'") != std::string::npos) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A home of its own and a runtime folder of the user's alone (so the single-instance lock is the
+// run's own), and the environment of a start with SDL's dummy drivers.
+struct OwnHome {
+    TempDir dir;
+    fs::path home = dir / "home";
+    fs::path runtime = dir / "runtime";
+    OwnHome() {
+        fs::create_directories(home);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    std::vector<std::string> Environment() const {
+        return {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "SDL_VIDEODRIVER=dummy",
+                "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
+    }
+};
+
+// Desktops start programs in the home folder, and data or Data is a common name for a folder of
+// one's own: the installed game started there still reads its installed data, writes nothing
+// into that folder, and, with all well, says nothing on the terminal.
+TEST_F(Installed, StartedInAHomeHoldingDataFoldersItReachesTheMainMenuAndSaysNothing) {
+    OwnHome own;
+    for (const char* file : {"data/notes.txt", "Data/Levels/notes.txt"})
+        testing_support::WriteFile(own.home / file, "mine");
+    const std::vector<std::string> env = own.Environment();
+    const fs::path output = own.dir / "output.txt";
+    const Child game = Start({(Prefix() / "bin/morvessa").string()}, own.home, output, &env);
+    ASSERT_GT(game.pid, 0);
+    const fs::path logPath = own.home / ".local/state/morvessa/Log000.txt";
+    const bool reached = ReachesTheMainMenu(logPath);
+    ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+    EXPECT_EQ(WaitAtMost(game, 10), 0) << ReadFile(output);
+    EXPECT_TRUE(reached) << ReadFile(logPath) << ReadFile(output);
+    EXPECT_NE(ReadFile(logPath).find("Working directory: " + fs::canonical(DataFolder()).string() + "\\"),
+              std::string::npos)
+        << ReadFile(logPath);
+    EXPECT_FALSE(fs::exists(own.home / "Log000.txt")) << "the home folder is no run folder";
+    EXPECT_EQ(ReadFile(output), "") << "what the terminal showed";
+}
+
+// The two standard options answer and end at once, and anything else is refused with the usage:
+// neither starts the game, so the home and the runtime folder stay empty (no log, no settings, no
+// lock). A game that started would be killed after 20 s.
+TEST_F(Installed, HelpVersionAndABadOptionAnswerWithoutStartingTheGame) {
+    const struct Case {
+        std::vector<std::string> words;
+        int exitCode;
+        const char* outStart;  // the beginning of the standard output
+        const char* errStart;  // the beginning of the standard error
+    } cases[] = {
+        {{"--help"}, 0, "Usage: morvessa [OPTION]\n", ""},
+        {{"--version"}, 0, "morvessa ", ""},
+        {{"--frobnicate"}, 2, "", "morvessa: unknown option '--frobnicate'\nUsage: morvessa [OPTION]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        OwnHome own;
+        const std::vector<std::string> env = own.Environment();
+        const fs::path out = own.dir / "out.txt";
+        const fs::path err = own.dir / "err.txt";
+        std::vector<std::string> args = {(Prefix() / "bin/morvessa").string()};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const Child game = Start(args, own.home, out, &env, &err);
+        ASSERT_GT(game.pid, 0);
+        EXPECT_EQ(WaitAtMost(game, 20), c.exitCode);
+        const std::string stdoutText = ReadFile(out);
+        const std::string stderrText = ReadFile(err);
+        EXPECT_EQ(stdoutText.rfind(c.outStart, 0), 0u) << stdoutText;
+        EXPECT_EQ(stderrText.rfind(c.errStart, 0), 0u) << stderrText;
+        if (!*c.outStart) {
+            EXPECT_EQ(stdoutText, "");
+        }
+        if (!*c.errStart) {
+            EXPECT_EQ(stderrText, "");
+        }
+        if (c.words[0] == "--version") {
+            const std::string version = stdoutText.substr(std::string("morvessa ").size());
+            EXPECT_TRUE(!version.empty() && version.back() == '\n' &&
+                        version.find_first_not_of("0123456789.\n") == std::string::npos)
+                << stdoutText;
+        }
+        EXPECT_TRUE(fs::is_empty(own.home)) << "home";
+        EXPECT_TRUE(fs::is_empty(own.runtime)) << "runtime folder";
+    }
 }
 
 TEST_F(Installed, DesktopFilesPassTheDesktopsValidators) {
