@@ -140,6 +140,47 @@ TEST_F(Installed, TheTreeHoldsTheProgramItsDataAndTheDesktopFiles) {
     EXPECT_FALSE(fs::exists(DataFolder() / "morvessa")) << "the program lies in bin/ only";
 }
 
+// The exit code of a child that ends within `seconds`; one still running then is killed, and the
+// code is -3000.
+int WaitAtMost(const Child& child, int seconds) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        const pid_t done = waitpid(child.pid, &status, WNOHANG);
+        if (done == child.pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2000;
+        if (done < 0) return -1000;
+        usleep(10000);
+    }
+    kill(child.pid, SIGKILL);
+    Wait(child);
+    return -3000;
+}
+
+// Whether the log at `logPath` comes to the main menu within ten seconds.
+bool ReachesTheMainMenu(const fs::path& logPath) {
+    for (int i = 0; i < 1000; ++i) {
+        if (ReadFile(logPath).find("Change level to 'Level_00_00'") != std::string::npos) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// A home of its own and a runtime folder of the user's alone (so the single-instance lock is the
+// run's own), and the environment of a start with SDL's dummy drivers.
+struct OwnHome {
+    TempDir dir;
+    fs::path home = dir / "home";
+    fs::path runtime = dir / "runtime";
+    OwnHome() {
+        fs::create_directories(home);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    std::vector<std::string> Environment(const std::string& morePath = "") const {
+        return {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "SDL_VIDEODRIVER=dummy",
+                "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin" + morePath};
+    }
+};
+
 // The installed game started in `start` with `home` as its home, up to its main menu; the log's
 // text is left in `log`.
 Child StartToMainMenu(const fs::path& home, const fs::path& start, const fs::path& runtime,
@@ -153,11 +194,8 @@ Child StartToMainMenu(const fs::path& home, const fs::path& start, const fs::pat
                                           "PATH=/usr/bin:/bin"};
     const Child game = Start({program.string()}, start, output, &env);
     const fs::path logPath = home / ".local/state/morvessa/Log000.txt";
-    const std::string kMainMenu = "Change level to 'Level_00_00'";
-    for (int i = 0; i < 1000 && game.pid > 0 && ReadFile(logPath).find(kMainMenu) == std::string::npos; ++i)
-        usleep(10000);
+    EXPECT_TRUE(game.pid > 0 && ReachesTheMainMenu(logPath)) << ReadFile(logPath) << ReadFile(output);
     *log = ReadFile(logPath);
-    EXPECT_NE(log->find(kMainMenu), std::string::npos) << *log << ReadFile(output);
     return game;
 }
 
@@ -218,47 +256,6 @@ TEST_F(Installed, SavesKeepAReadOnlyFileAndWriteThroughALink) {
     EXPECT_EQ(std::distance(fs::directory_iterator(settings), {}), 2) << "only Options and the link";
     EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), {}), 1) << "only the linked file";
 }
-
-// The exit code of a child that ends within `seconds`; one still running then is killed, and the
-// code is -3000.
-int WaitAtMost(const Child& child, int seconds) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        int status = 0;
-        const pid_t done = waitpid(child.pid, &status, WNOHANG);
-        if (done == child.pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2000;
-        if (done < 0) return -1000;
-        usleep(10000);
-    }
-    kill(child.pid, SIGKILL);
-    Wait(child);
-    return -3000;
-}
-
-// Whether the log at `logPath` comes to the main menu within ten seconds.
-bool ReachesTheMainMenu(const fs::path& logPath) {
-    for (int i = 0; i < 1000; ++i) {
-        if (ReadFile(logPath).find("Change level to 'Level_00_00'") != std::string::npos) return true;
-        usleep(10000);
-    }
-    return false;
-}
-
-// A home of its own and a runtime folder of the user's alone (so the single-instance lock is the
-// run's own), and the environment of a start with SDL's dummy drivers.
-struct OwnHome {
-    TempDir dir;
-    fs::path home = dir / "home";
-    fs::path runtime = dir / "runtime";
-    OwnHome() {
-        fs::create_directories(home);
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    }
-    std::vector<std::string> Environment() const {
-        return {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(), "SDL_VIDEODRIVER=dummy",
-                "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
-    }
-};
 
 // Desktops start programs in the home folder, and data or Data is a common name for a folder of
 // one's own: the installed game started there still reads its installed data, writes nothing
@@ -436,13 +433,8 @@ TEST_F(DebianPackage, TheDesktopEntryStartsTheProgramInGames) {
     const std::string command = entry.substr(exec + 6, entry.find('\n', exec + 6) - exec - 6);
     ASSERT_EQ(command.find(' '), std::string::npos) << "a command without arguments: " << command;
 
-    const fs::path home = *s_dir / "home";
-    const fs::path runtime = *s_dir / "runtime";
-    for (const fs::path& folder : {home, runtime}) fs::create_directories(folder);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-    const std::vector<std::string> env = {"HOME=" + home.string(), "XDG_RUNTIME_DIR=" + runtime.string(),
-                                          "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                          "PATH=/usr/bin:/bin:" + (root / "usr/games").string()};
+    OwnHome own;
+    const std::vector<std::string> env = own.Environment(":" + (root / "usr/games").string());
     // Looked up as a desktop does, on the PATH it gives the program (posix_spawnp would use ours).
     fs::path program;
     for (const char* folder : {"/usr/bin", "/bin"})
@@ -450,13 +442,11 @@ TEST_F(DebianPackage, TheDesktopEntryStartsTheProgramInGames) {
     if (program.empty() && fs::exists(root / "usr/games" / command)) program = root / "usr/games" / command;
     ASSERT_EQ(program, root / "usr/games" / command) << "found first on the PATH";
     const fs::path output = *s_dir / "started.txt";
-    const Child game = Start({program.string()}, home, output, &env);
+    const Child game = Start({program.string()}, own.home, output, &env);
     ASSERT_GT(game.pid, 0);
-    const fs::path logPath = home / ".local/state/morvessa/Log000.txt";
-    const std::string kMainMenu = "Change level to 'Level_00_00'";
-    for (int i = 0; i < 1000 && ReadFile(logPath).find(kMainMenu) == std::string::npos; ++i) usleep(10000);
+    const fs::path logPath = own.home / ".local/state/morvessa/Log000.txt";
+    EXPECT_TRUE(ReachesTheMainMenu(logPath)) << ReadFile(logPath) << ReadFile(output);
     const std::string log = ReadFile(logPath);
-    EXPECT_NE(log.find(kMainMenu), std::string::npos) << log << ReadFile(output);
     EXPECT_NE(
         log.find("Working directory: " + fs::canonical(root / "usr/share/games/morvessa").string() + "\\"),
         std::string::npos)
