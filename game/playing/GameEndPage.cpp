@@ -86,7 +86,7 @@ void EnterName() {
         Confirm();
         return;
     }
-    TypeCharacter(Input::GetTypedChar());
+    for (char typed = Input::GetTypedChar(); typed != 0; typed = Input::GetTypedChar()) TypeCharacter(typed);
 }
 
 void EndMenu(uint32_t now) {

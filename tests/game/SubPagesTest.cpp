@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SubPageFixture.h"
+#include "Typing.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Item.h"
@@ -250,6 +251,30 @@ TEST_F(SubPagesTest, ALongStoredNameIsCutToFifteenCharactersAndASixteenthIsRefus
     Store(&GameEndPage::Update, &GameEndPage::Draw);
     PressKey(0x1E);
     EXPECT_EQ(std::u16string(g_playerName), u"abcdefghijklmno");
+    g_inGameMenuState = -1;
+}
+
+// However fast a name is typed and however slowly the frames come, every character arrives in the
+// order typed, with the Shift it was typed with; the sixteenth is refused.
+TEST_F(SubPagesTest, ANameTypedFastArrivesWholeAtAnyFrameRate) {
+    for (const testing_support::TypingSpeed& speed : testing_support::kTypingSpeeds) {
+        SCOPED_TRACE(testing::Message() << "a key every " << speed.keyEveryMs << " ms, a frame every "
+                                        << speed.frameMs << " ms");
+        g_playerName[0] = 0;
+        g_playerNameLength = 0;
+        g_playfield.NewGame(kGameLines);
+        g_playfield.score = 10;
+        g_inGameMenuState = 1;
+        g_gameEndState = 3;
+        Store(&GameEndPage::Update, &GameEndPage::Draw);
+        PlayFrame(speed.frameMs);
+        const uint32_t end =
+            testing_support::Type(m_input, m_clock->Milliseconds() + 1, "Ann Marie O'Neil", speed);
+        while (m_clock->Milliseconds() <= end) PlayFrame(speed.frameMs);
+        PlayFrame(speed.frameMs);
+        EXPECT_EQ(std::u16string(g_playerName), u"Ann Marie O'Nei");
+        EXPECT_EQ(g_gameEndState, 3);
+    }
     g_inGameMenuState = -1;
 }
 
