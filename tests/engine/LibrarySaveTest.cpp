@@ -16,6 +16,7 @@
 #include "LibraryFixture.h"
 #include "engine/library/Library.h"
 #include "engine/scene/WriteBack.h"
+#include "host/Debug.h"
 
 using library_fixture::ExpectSameEntries;
 using library_fixture::FolderNames;
@@ -242,6 +243,8 @@ class LibraryExit : public LibraryTree {
     }
 
     [[noreturn]] static void ReadShutDownAndExit(const std::string& baseDirectory, void (*afterShutdown)()) {
+        // The log's lines are echoed on the standard error stream, where the test reads them.
+        setenv(host::kLogEchoVariable, "1", 1);
         Animations::WriteBackData = true;
         if (!Libraries::Init(baseDirectory)) std::exit(3);
         Libraries::Shutdown();
