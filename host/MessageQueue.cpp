@@ -36,6 +36,7 @@ class Queue final : public MessageSink {
     WindowHandle window = 0;
     WindowHandle lastHandle = 0;
     WindowProcedure procedure = nullptr;
+    FrontRequestSource frontRequests = nullptr;
     std::sig_atomic_t signalsSeen = 0;
 };
 
@@ -62,6 +63,9 @@ void MakeTimerMessages(Queue& q, uint32_t now) {
 void Pump(Queue& q) {
     const uint32_t now = Milliseconds();
     if (q.backend) q.backend->Pump(now, q);
+    // A request is taken whether or not there is a window to show: one made later comes up in
+    // front anyway.
+    if (q.frontRequests && q.frontRequests() && q.window && q.backend) q.backend->BringToFront();
     if (q.window && q.signalsSeen != s_terminationSignals) {
         q.signalsSeen = s_terminationSignals;
         Message close;
@@ -90,6 +94,17 @@ void SetWindowBackend(WindowBackend* backend) {
 }
 WindowBackend* GetWindowBackend() {
     return TheQueue().backend;
+}
+
+bool OpenWindowSystem(std::string* problem) {
+    WindowBackend* backend = TheQueue().backend;
+    if (backend) return backend->Open(problem);
+    if (problem) *problem = "no window system";
+    return false;
+}
+
+void SetFrontRequestSource(FrontRequestSource source) {
+    TheQueue().frontRequests = source;
 }
 
 WindowHandle CreateMainWindow(const std::string& title, bool fullscreen, WindowProcedure procedure) {
@@ -236,6 +251,7 @@ void ResetWindowSystemForTest() {
     q.timers.clear();
     q.window = 0;
     q.procedure = nullptr;
+    q.frontRequests = nullptr;
     q.signalsSeen = s_terminationSignals;
 }
 
