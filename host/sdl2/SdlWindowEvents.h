@@ -24,6 +24,9 @@ class SdlWindowEvents final : public WindowBackend {
 
     void SetWindowSource(SdlWindowSource source) { m_source = source; }
 
+    // Starts SDL's video, with the window class of the program's desktop entry. False when the
+    // user chose no video driver and SDL found none that shows a window.
+    bool Open(std::string* problem) override;
     bool Create(const std::string& title, bool fullscreen) override;
     void Destroy() override;
     bool Exists() const override { return m_exists; }
