@@ -97,10 +97,19 @@ bool SdlWindowEvents::IsCurrentWindow(uint32_t windowId) const {
 
 void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    bool exposed = false;  // the server sends one event per rectangle: one repaint for all of them
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Message message;
         switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                // The click that activates the window is not the game's: the input device leaves
+                // out what comes while it is not acquired.
+                if (!m_activity.Active() && IsCurrentWindow(event.button.windowID)) {
+                    TakeFocus(Window());
+                    m_activity.SetActive(true, sink);
+                }
+                break;
             case SDL_QUIT:
                 message.type = MessageType::Close;
                 sink.Post(message);
@@ -152,6 +161,9 @@ void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
                         message.type = MessageType::SetCursor;
                         sink.Post(message);
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed = true;
+                        break;
                     default:
                         break;
                 }
@@ -160,6 +172,7 @@ void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
                 break;
         }
     }
+    if (exposed && m_repaint) m_repaint();
 }
 
 uint32_t SdlWindowEvents::Wait(uint32_t, uint32_t timeoutMs) {
@@ -174,12 +187,27 @@ void SdlWindowEvents::ShowCursor(bool visible) {
 }
 
 void SdlWindowEvents::Minimise() {
-    m_minimised = true;
+    // Only a request: where a window manager carries it out, the window's events say so. Without
+    // one the window stays shown, and so do the frames' client area and the mouse.
     if (SDL_Window* window = Window()) SDL_MinimizeWindow(window);
 }
 
 void SdlWindowEvents::Focus() {
     if (SDL_Window* window = Window()) SDL_RaiseWindow(window);
+}
+
+void SdlWindowEvents::TakeFocus(SDL_Window* window) {
+    // Raising asks the window manager to activate the window; giving it the input focus directly
+    // is what works where none runs.
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+}
+
+void SdlWindowEvents::BringToFront() {
+    SDL_Window* window = Window();
+    if (!window) return;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+    TakeFocus(window);
 }
 
 WindowRect SdlWindowEvents::ClientRectOnScreen() const {

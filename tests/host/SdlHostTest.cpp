@@ -203,4 +203,76 @@ TEST(SdlHost, OnlyTheCurrentWindowsEventsBecomeMessages) {
     host::sdl2::Uninstall();
 }
 
+int s_repaints = 0;
+void CountRepaint() {
+    ++s_repaints;
+}
+SDL_Window* s_eventsWindow = nullptr;
+SDL_Window* EventsWindow() {
+    return s_eventsWindow;
+}
+
+void PushButtonDown(SDL_Window* window) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&event);
+}
+
+// Where no window manager runs, the window is neither minimised nor given the focus back: a request
+// to minimise leaves it shown until the window system says otherwise, what the server exposes is
+// shown again from the last picture (once for all the rectangles of a pump, active or not), and a
+// click on the inactive window makes it active, once.
+TEST(SdlHost, WithoutAWindowManagerTheInactiveWindowIsRepaintedAndAClickActivatesIt) {
+    using host::MessageType;
+    testing_support::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+    host::ResetWindowSystemForTest();
+    host::sdl2::SdlWindowEvents events(&EventsWindow, &CountRepaint);
+    host::SetWindowBackend(&events);
+    const host::WindowHandle handle = host::CreateMainWindow("Morvessa", false, host::DefaultWindowProcedure);
+    ASSERT_NE(handle, 0u);
+    auto display = host::sdl2::SdlWindow::Create("Morvessa", 800, 600, false);
+    ASSERT_NE(display, nullptr);
+    s_eventsWindow = display->Handle();
+    TakeMessages();
+    s_repaints = 0;
+
+    PushWindowEvent(s_eventsWindow, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(TakeMessages(), (std::vector<Seen>{{MessageType::ActivateApp, 0}}));
+    host::MinimiseWindow(handle);
+    EXPECT_EQ(TakeMessages(), std::vector<Seen>{});
+    EXPECT_NE(host::ClientRectOnScreen(handle).right, 0) << "nothing minimised it";
+
+    PushWindowEvent(s_eventsWindow, SDL_WINDOWEVENT_EXPOSED);
+    PushWindowEvent(s_eventsWindow, SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_EQ(TakeMessages(), std::vector<Seen>{});
+    EXPECT_EQ(s_repaints, 1);
+
+    PushButtonDown(s_eventsWindow);
+    PushButtonDown(s_eventsWindow);
+    PushWindowEvent(s_eventsWindow, SDL_WINDOWEVENT_FOCUS_GAINED);  // the focus the click gave it
+    EXPECT_EQ(TakeMessages(), (std::vector<Seen>{{MessageType::ActivateApp, 1}}));
+    PushButtonDown(s_eventsWindow);
+    EXPECT_EQ(TakeMessages(), std::vector<Seen>{}) << "an active window's clicks are the game's";
+    PushWindowEvent(s_eventsWindow, SDL_WINDOWEVENT_EXPOSED);
+    TakeMessages();
+    EXPECT_EQ(s_repaints, 2);
+
+    // Where a window manager minimises it, the window's events say so, and its restoring too.
+    PushWindowEvent(s_eventsWindow, SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(TakeMessages(), (std::vector<Seen>{{MessageType::Move, 0}}));
+    EXPECT_EQ(host::ClientRectOnScreen(handle).right, 0);
+    host::GetWindowBackend()->BringToFront();
+    PushWindowEvent(s_eventsWindow, SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(TakeMessages(), (std::vector<Seen>{{MessageType::Move, 0}}));
+    EXPECT_NE(host::ClientRectOnScreen(handle).right, 0);
+
+    host::DestroyMainWindow(handle);
+    s_eventsWindow = nullptr;
+    display.reset();
+    host::SetWindowBackend(nullptr);
+}
+
 }  // namespace
