@@ -214,10 +214,8 @@ SDL_Window* EventsWindow() {
 
 void PushButtonDown(SDL_Window* window) {
     SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
-    event.button.windowID = SDL_GetWindowID(window);
+    event.button = {
+        SDL_MOUSEBUTTONDOWN, 0, SDL_GetWindowID(window), 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 0, 0};
     SDL_PushEvent(&event);
 }
 
