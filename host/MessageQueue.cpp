@@ -37,6 +37,7 @@ class Queue final : public MessageSink {
     WindowHandle lastHandle = 0;
     WindowProcedure procedure = nullptr;
     FrontRequestSource frontRequests = nullptr;
+    uint32_t frontAsked = 0;  // when the source was last asked
     std::sig_atomic_t signalsSeen = 0;
 };
 
@@ -63,9 +64,12 @@ void MakeTimerMessages(Queue& q, uint32_t now) {
 void Pump(Queue& q) {
     const uint32_t now = Milliseconds();
     if (q.backend) q.backend->Pump(now, q);
-    // A request is taken whether or not there is a window to show: one made later comes up in
-    // front anyway.
-    if (q.frontRequests && q.frontRequests() && q.window && q.backend) q.backend->BringToFront();
+    // The source is asked at most every 50 ms, which a player does not notice. A request is taken
+    // whether or not there is a window to show: one made later comes up in front anyway.
+    if (q.frontRequests && now - q.frontAsked >= 50) {
+        q.frontAsked = now;
+        if (q.frontRequests() && q.window && q.backend) q.backend->BringToFront();
+    }
     if (q.window && q.signalsSeen != s_terminationSignals) {
         q.signalsSeen = s_terminationSignals;
         Message close;
@@ -104,7 +108,9 @@ bool OpenWindowSystem(std::string* problem) {
 }
 
 void SetFrontRequestSource(FrontRequestSource source) {
-    TheQueue().frontRequests = source;
+    Queue& q = TheQueue();
+    q.frontRequests = source;
+    q.frontAsked = Milliseconds() - 50;  // asked at the next pump
 }
 
 WindowHandle CreateMainWindow(const std::string& title, bool fullscreen, WindowProcedure procedure) {

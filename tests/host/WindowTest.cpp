@@ -147,25 +147,35 @@ bool TakeFrontRequest() {
 }
 
 // Another start's request brings the window to the front (for the null window, the default: the
-// focus) once per request, as the queue is read; one made while there is no window is used up.
+// focus) once per request, asked for at most every 50 ms as the queue is read; one made while
+// there is no window is used up.
 TEST_F(WindowSystem, AFrontRequestBringsTheWindowToTheFrontOnce) {
     host::SetFrontRequestSource(TakeFrontRequest);
     s_frontRequests = 1;
     Drain();
     EXPECT_EQ(s_frontRequests, 0);
     host::CreateMainWindow("Morvessa", false, Record);
+    s_frontRequests = 2;
+    clock->Advance(49);
     Drain();
-    EXPECT_EQ(window.FocusCalls(), 0);
-    s_frontRequests = 1;
+    EXPECT_EQ(window.FocusCalls(), 0) << "not asked again yet";
     host::WaitMessage(20);
     EXPECT_EQ(window.FocusCalls(), 1);
+    clock->Advance(10);
     Drain();
     EXPECT_EQ(window.FocusCalls(), 1);
+    clock->Advance(50);
+    Drain();
+    EXPECT_EQ(window.FocusCalls(), 2);
+    clock->Advance(50);
+    Drain();
+    EXPECT_EQ(window.FocusCalls(), 2);
     host::ResetWindowSystemForTest();
     host::CreateMainWindow("Morvessa", false, Record);
     s_frontRequests = 1;
+    clock->Advance(50);
     Drain();
-    EXPECT_EQ(window.FocusCalls(), 1) << "the test's reset forgets the source";
+    EXPECT_EQ(window.FocusCalls(), 2) << "the test's reset forgets the source";
     s_frontRequests = 0;
 }
 
