@@ -4,13 +4,14 @@
 # Where the other window lies on the screen, and the part of the screen it covers with its border.
 cover_geometry=300x150+200+200 cover_area=310x160+195+195
 
-# The covered part of the screen differs from the picture taken before in at most a few pixels
-# (the menu's runner may have moved through it): nothing of the other window is left.
+# The covered part of the screen differs from the picture taken before in fewer than 8000 of its
+# 49600 pixels, room for the menu's runner (54 x 40) to have left it and come into it: nothing of
+# the other window (45000 pixels) is left.
 expect_area_as_before() {  # expect_area_as_before BEFORE.png WHAT
     local now="$work/area-now.png" differ
     import -display "$display" -window root -crop "$cover_area" +repage "$now" 2>/dev/null
     differ=$(compare -metric AE -fuzz 8% "$1" "$now" null: 2>&1 | cut -d' ' -f1)
-    [ -n "$differ" ] && [ "${differ%.*}" -lt 4000 ] 2>/dev/null ||
+    [ -n "$differ" ] && [ "${differ%.*}" -lt 8000 ] 2>/dev/null ||
         fail "$2: $differ pixels of the covered area differ from before"
 }
 
