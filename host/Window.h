@@ -100,8 +100,8 @@ WindowBackend* GetWindowBackend();
 bool OpenWindowSystem(std::string* problem);
 
 // Where the queue hears that another start of the program asked for the window to come to the
-// front: asked each time the queue is pumped, true once per request. While a window exists, a
-// request brings it to the front (WindowBackend::BringToFront). Null: no such requests.
+// front: asked as the queue is pumped, at most every 50 ms; true once per request. While a window
+// exists, a request brings it to the front (WindowBackend::BringToFront). Null: no such requests.
 using FrontRequestSource = bool (*)();
 void SetFrontRequestSource(FrontRequestSource source);
 
