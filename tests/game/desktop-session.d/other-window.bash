@@ -1,6 +1,10 @@
 # Sourced by the scenarios of desktop-session.d that put another window over the game: that
 # window (an xmessage), and the checks around it.
 
+for tool in xmessage compare; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
 # Where the other window lies on the screen, and the part of the screen it covers with its border.
 cover_geometry=300x150+200+200 cover_area=310x160+195+195
 
