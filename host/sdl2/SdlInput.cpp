@@ -141,7 +141,9 @@ void SdlInput::Record(const SDL_Event& event) {
                 default:
                     break;
             }
-            if (!m_mouse || button < 0 || m_changeCount >= kMaxButtonChanges) return;
+            // A mouse that is not acquired hears no clicks, as the one it stands in for: the
+            // click that activates the window is the desktop's, not the game's.
+            if (!m_mouse || !m_acquired || button < 0 || m_changeCount >= kMaxButtonChanges) return;
             m_changes[m_changeCount++] = {static_cast<uint8_t>(button), event.type == SDL_MOUSEBUTTONDOWN};
             return;
         }

@@ -271,4 +271,15 @@ void SdlWindow::WindowToPicture(int windowX, int windowY, int* pictureX, int* pi
     if (pictureY) *pictureY = y;
 }
 
+// The last picture stays in the texture: shown again as Present shows it, without its update.
+void SdlWindow::Repaint() {
+    if (!m_renderer || !m_texture) return;
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight) != 0) return;
+    const SDL_Rect area = LetterboxRect(outputWidth, outputHeight, m_textureWidth, m_textureHeight);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (SDL_RenderCopy(m_renderer, m_texture, nullptr, &area) == 0) SDL_RenderPresent(m_renderer);
+}
+
 }  // namespace host::sdl2

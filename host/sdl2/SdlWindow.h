@@ -56,6 +56,10 @@ class SdlWindow final : public DisplayWindow {
     void ShowSystemCursor(bool show) override;
     void SetIcon(const uint32_t* pixels, int width, int height) override;
 
+    // Shows the last picture presented again, whole, without a new one: what the window system
+    // lost of the window (an expose) comes back while no frame runs.
+    void Repaint();
+
   private:
     SdlWindow() = default;
 

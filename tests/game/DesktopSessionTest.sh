@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The built program on a real X server (Xvfb, 1024 x 768), with and without a window manager
 # (openbox), driven with xdotool as a player would: quick clicks on what the screen shows, the
-# options page's switch between window and full screen and back, closing the window. Each step
-# leaves a screenshot in the output folder.
+# options page's switch between window and full screen and back, closing the window, and the
+# scenarios of desktop-session.d/. Each step leaves a screenshot in the output folder.
 #
 # Usage: DesktopSessionTest.sh RUN_FOLDER OUTPUT_FOLDER
 # Exits 0 when every check holds, 1 on the first that fails, 77 (skipped) without Xvfb.
@@ -304,5 +304,15 @@ expect_option MusicVolume 100
 cleanup
 
 screenshots_of_two_runs
+
+# More scenarios, one a file in desktop-session.d/ beside this script, run in the order of their
+# names with the helpers above: each starts its own desktop (start_desktop, start_game), checks
+# with fail, and ends with cleanup.
+for scenario in "$(dirname "${BASH_SOURCE[0]}")"/desktop-session.d/*.sh; do
+    [ -e "$scenario" ] || continue
+    echo "== $(basename "$scenario" .sh)"
+    # shellcheck source=/dev/null
+    source "$scenario"
+done
 
 echo "PASSED"

@@ -110,6 +110,7 @@ class SdlInputEvents : public testing::Test {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_TRUE(input.OpenKeyboard());
         ASSERT_TRUE(input.OpenMouse(false));
+        ASSERT_TRUE(input.AcquireMouse());
     }
     void TearDown() override {
         input.Close();
@@ -155,7 +156,21 @@ TEST_F(SdlInputEvents, PressesAndReleasesBetweenTwoReadsAreAllReported) {
     PushButton(SDL_BUTTON_LEFT, true);
     ASSERT_TRUE(input.OpenKeyboard());
     ASSERT_TRUE(input.OpenMouse(false));
+    ASSERT_TRUE(input.AcquireMouse());
     EXPECT_EQ(this->Changes(), Changes{});
+}
+
+// A mouse that is not acquired (the game inactive) hears no clicks: the click that activates the
+// window again is not the game's, even when its release comes once the mouse is back.
+TEST_F(SdlInputEvents, ClicksWhileTheMouseIsNotAcquiredAreLeftOut) {
+    using Changes = std::vector<std::pair<int, bool>>;
+    input.SetMouseAcquired(false);
+    PushButton(SDL_BUTTON_LEFT, true);
+    SDL_PumpEvents();
+    input.SetMouseAcquired(true);
+    PushButton(SDL_BUTTON_LEFT, false);
+    PushButton(SDL_BUTTON_RIGHT, true);
+    EXPECT_EQ(this->Changes(), (Changes{{0, false}, {1, true}}));
 }
 
 // A key tapped between two reads reads as held in the next read only; key repeats add nothing.
