@@ -26,6 +26,7 @@
 #include "host/Debug.h"
 #include "host/InstanceLock.h"
 #include "host/Memory.h"
+#include "host/Window.h"
 #include "platform/FontRenderer.h"
 #include "platform/Graphics.h"
 #include "platform/IniFile.h"
@@ -102,6 +103,8 @@ const StartUpItem* StartUpItems(size_t* count) {
 // sees no terminal; without a window manager the box shows no title, so the text names the
 // program). It ends with a code that is not success.
 constexpr int kStartUpFailed = -1;
+// No window system to show the game on.
+constexpr int kNoDisplay = 1;
 
 bool Fail(const std::string& what, int* exitCode) {
     Log::Printf("Start-up failed: %s\n", what.c_str());
@@ -335,6 +338,14 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
         case host::LockResult::Failed:
             host::TellUser("Morvessa cannot take its single-instance lock: " + lockProblem);
             return Entry::kStartUpFailed;
+    }
+    // Without a display the game would run unseen and keep the lock from the next real start: it
+    // ends at once with one line naming the display, before the log or the store is touched. The
+    // lock goes with the process.
+    std::string displayProblem;
+    if (!host::OpenWindowSystem(&displayProblem)) {
+        host::TellUser("Morvessa cannot start: " + displayProblem);
+        return Entry::kNoDisplay;
     }
     int exitCode = 0;
     if (!Entry::StartUp(instance, showCommand, &exitCode)) return exitCode;

@@ -280,6 +280,34 @@ TEST_F(Installed, StartedInAHomeHoldingDataFoldersItReachesTheMainMenuAndSaysNot
     EXPECT_EQ(ReadFile(output), "") << "what the terminal showed";
 }
 
+// Without a display (none named, no driver chosen) the game says so in one line and ends with 1
+// before it writes anything, holding no lock: a start with a display right after comes up, and is
+// not told that a copy is already running.
+TEST_F(Installed, WithoutADisplayItSaysSoInOneLineAndAStartRightAfterWorks) {
+    OwnHome own;
+    std::vector<std::string> env;
+    for (const std::string& entry : own.Environment())
+        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(entry);
+    const fs::path output = own.dir / "output.txt";
+    const Child unseen = Start({(Prefix() / "bin/morvessa").string()}, own.home, output, &env);
+    ASSERT_GT(unseen.pid, 0);
+    EXPECT_EQ(WaitAtMost(unseen, 20), 1);
+    const std::string told = ReadFile(output);
+    EXPECT_EQ(told.rfind("Morvessa cannot start: no display", 0), 0u) << told;
+    EXPECT_NE(told.find("DISPLAY"), std::string::npos) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_TRUE(fs::is_empty(own.home)) << "no log, no settings";
+
+    const std::vector<std::string> withDisplay = own.Environment();
+    const Child game = Start({(Prefix() / "bin/morvessa").string()}, own.home, output, &withDisplay);
+    ASSERT_GT(game.pid, 0);
+    const bool reached = ReachesTheMainMenu(own.home / ".local/state/morvessa/Log000.txt");
+    ASSERT_EQ(kill(game.pid, SIGTERM), 0);
+    EXPECT_EQ(WaitAtMost(game, 10), 0) << ReadFile(output);
+    EXPECT_TRUE(reached) << ReadFile(output);
+    EXPECT_EQ(ReadFile(output), "");
+}
+
 // The two standard options answer and end at once, and anything else is refused with the usage:
 // neither starts the game, so the home and the runtime folder stay empty (no log, no settings, no
 // lock). A game that started would be killed after 20 s.
