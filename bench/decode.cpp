@@ -1,7 +1,10 @@
 // Decoding the data set's own pictures against stb_image on the same bytes, both timed in the same
 // loop: the page backgrounds that are JPEG files (into a 32-bit bitmap, as a background load
 // does), and every frame of every animated GIF (decoded and copied into a 32-bit bitmap, as the
-// atlas builder asks for them). "x_stb" is this program's time over stb_image's.
+// atlas builder asks for them). "x_stb" is this program's time over stb_image's. Counting the
+// frames of every GIF, as the animations' default scripts ask for them, against decoding them all
+// in the same loop: "x_decode" is the count's time over the decoding's, "from_records" the files
+// whose count their records told (the others were counted by decoding them).
 #include <benchmark/benchmark.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Ratio.h"
 #include "engine/library/AniGifResource.h"
 #include "host/imaging/CxImage.h"
 #include "platform/Bitmap.h"
@@ -129,6 +133,34 @@ void DecodeAllGifFrames(benchmark::State& state, const std::vector<DataFile>& fi
         });
 }
 
+void CountGifFrames(benchmark::State& state, const std::vector<DataFile>& files) {
+    bench::Ratios ratios(state);
+    int fromRecords = 0;
+    for (const DataFile& file : files) {
+        host::CxMemFile memory(file.bytes.data(), file.bytes.size());
+        if (host::CxImageGIF::CountFramesFromRecords(&memory) >= 0) ++fromRecords;
+    }
+    for (auto _ : state) {
+        ratios.Anchor("x_decode", [&] {
+            for (const DataFile& file : files) {
+                host::CxMemFile memory(file.bytes.data(), file.bytes.size());
+                host::CxImageGIF gif;
+                std::vector<host::CxImage*> frames;
+                gif.DecodeAllFrames(&memory, &frames);
+                for (host::CxImage* frame : frames) delete frame;
+            }
+        });
+        ratios.Subject([&] {
+            for (const DataFile& file : files) {
+                host::CxMemFile memory(file.bytes.data(), file.bytes.size());
+                benchmark::DoNotOptimize(host::CxImageGIF::CountFrames(&memory));
+            }
+        });
+    }
+    ratios.Report();
+    state.counters["from_records"] = fromRecords;
+}
+
 // The data set is read after static construction, when the file layer stands.
 void RegisterDataSet() {
     static const std::vector<DataFile> jpegs = RunFolderFiles("jpg");
@@ -140,6 +172,10 @@ void RegisterDataSet() {
     static const std::vector<DataFile> gifs = RunFolderFiles("gif");
     benchmark::RegisterBenchmark(("DecodeGifFrames/" + std::to_string(gifs.size()) + "_files").c_str(),
                                  [](benchmark::State& state) { DecodeAllGifFrames(state, gifs); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("CountGifFrames/" + std::to_string(gifs.size()) + "_files").c_str(),
+                                 [](benchmark::State& state) { CountGifFrames(state, gifs); })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }

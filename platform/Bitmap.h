@@ -8,6 +8,8 @@
 // Every header field they use is checked against the buffer before it is read and every size
 // before anything is allocated; a file whose header they cannot read leaves an empty bitmap and
 // gives 0. Pixel data that stops early is decoded as far as it goes, the rest staying zero.
+// A decoded picture is at most kMaxDecodedSide a side and holds no more pixels than its file's
+// bytes could code at its format's densest, so that a small file cannot fill much memory.
 
 #include <cstdint>
 
@@ -16,6 +18,9 @@ class Bitmap {
     // Images larger than this, in either direction or in pixels, are refused.
     static constexpr int kMaxSide = 16384;
     static constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
+    // No picture the game shows is larger than a scene, whose sides the renderer caps at this:
+    // the decoders refuse a file whose header claims more (JPEG included, through the kit's cap).
+    static constexpr int kMaxDecodedSide = 4096;
     static constexpr uint32_t kDefaultColorKey = 0x00FF00FF;
 
     int width = 0;

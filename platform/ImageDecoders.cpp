@@ -1,6 +1,8 @@
 // The image decoders. Each one takes the whole file and reads it through a bounded reader, so no
-// header field or pixel is taken from outside the buffer, and checks that the image size is one a
-// bitmap can hold before it allocates. A header that cannot be read, or an image that cannot be
+// header field or pixel is taken from outside the buffer, and checks the image size before it
+// allocates: each side at most Bitmap::kMaxDecodedSide, and no more pixels than the file's bytes,
+// header included, could code at the format's densest coding, so that the memory a picture takes
+// stays in proportion to its file. A header that cannot be read, or an image that cannot be
 // held, is refused: the bitmap is left empty and the result is 0, so that no caller sees a size
 // without pixels. Pixel data that stops early is decoded as far as it goes: a PCX run, a TGA
 // packet or a BMP row is cut at the end of the data, and the rows never reached stay zero, so a
@@ -16,9 +18,19 @@
 
 namespace {
 
-bool SaneSize(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= Bitmap::kMaxSide && height <= Bitmap::kMaxSide &&
-           width * height <= Bitmap::kMaxPixels;
+// The densest coding of a format: at most `pixels` pixels for every `bytes` bytes of the file.
+struct Density {
+    int64_t pixels;
+    int64_t bytes;
+};
+
+// A picture of width x height is one to decode from a file of fileSize bytes: positive sides no
+// larger than a scene, and a pixel count the file could hold. The density is that of the format,
+// not of the file's own coding, so that a file cut short still decodes at its full size as long
+// as its bytes could have coded it.
+bool SaneSize(int64_t width, int64_t height, int64_t fileSize, Density densest) {
+    return width > 0 && height > 0 && width <= Bitmap::kMaxDecodedSide && height <= Bitmap::kMaxDecodedSide &&
+           width * height * densest.bytes <= fileSize * densest.pixels;
 }
 
 int Fail(Bitmap* out) {
@@ -95,7 +107,8 @@ int DecodePcx(const uint8_t* data, int size, Bitmap* out) {
     const int64_t height = int64_t{yMax} - yMin + 1;
     // One plane of palette indexes, or planes of red, green and blue (a fourth one is not used).
     if (planes != 1 && planes != 3 && planes != 4) return Fail(out);
-    if (!SaneSize(width, height)) return Fail(out);
+    // Densest: a run of two bytes fills 63 bytes of one plane's scanline, one byte per pixel.
+    if (!SaneSize(width, height, size, Density{63, 2 * planes})) return Fail(out);
 
     if (!out->Create(static_cast<int>(width), static_cast<int>(height), planes == 1 ? 8 : 32))
         return Fail(out);
@@ -175,7 +188,9 @@ int DecodeBmp(const uint8_t* data, int size, Bitmap* out) {
     if (!header.Ok()) return Fail(out);
     // Uncompressed bottom-up files of 8, 24 and 32 bits per pixel.
     if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4) return Fail(out);
-    if (!SaneSize(width, height)) return Fail(out);
+    // The format's densest coding is 8-bit run-length coding, two bytes for a run of 255 pixels.
+    // Only uncompressed files are read, but their own density would refuse every file cut short.
+    if (!SaneSize(width, height, size, Density{255, 2})) return Fail(out);
     if (!out->Create(static_cast<int>(width), static_cast<int>(height), bytesPerPixel == 1 ? 8 : 32))
         return Fail(out);
     out->Clear();
@@ -232,7 +247,8 @@ int DecodeTga(const uint8_t* data, int size, Bitmap* out) {
     if (!mapped && !trueColor) return Fail(out);
     if (mapped && (depth != 8 || (entryBits != 24 && entryBits != 32))) return Fail(out);
     if (trueColor && depth != 8 && depth != 16 && depth != 24 && depth != 32) return Fail(out);
-    if (!SaneSize(width, height)) return Fail(out);
+    // Densest: a run packet, its header byte and one stored pixel, gives 128 pixels.
+    if (!SaneSize(width, height, size, Density{128, 1 + depth / 8})) return Fail(out);
     if (!out->Create(static_cast<int>(width), static_cast<int>(height), mapped ? 8 : (depth <= 16 ? 16 : 32)))
         return Fail(out);
     out->Clear();

@@ -64,7 +64,8 @@ uint32_t Animation::ANIGIF_REFERENCE::LibraryFrameCount() {
 }
 
 uint32_t Animation::ANIGIF_REFERENCE::AskLibraryFrameCount() {
-    // Counted from the file's image records: no frame is decoded for it.
+    // The frames that decode, counted without keeping them (from the records where the file is
+    // whole).
     const int32_t count = Animations::Frames().CountFrames(sAniGifName);
     m_libraryFrames = count > 0 ? static_cast<uint32_t>(count) : 0;
     m_libraryFramesKnown = true;

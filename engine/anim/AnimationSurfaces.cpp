@@ -56,7 +56,8 @@ class LibraryFrames : public AnimationFrames {
     void Release(const std::string& aniGifName) override {
         Libraries::ReleaseObjectData("AniGifs", aniGifName);
     }
-    // The count is read from the GIF's records; its frames are decoded when an atlas needs them.
+    // The count of the frames that decode, read from the GIF's records where the file is whole;
+    // the frames are kept only when an atlas needs them.
     int32_t CountFrames(const std::string& aniGifName) override {
         const LibraryObject* object = AniGifLibrary.FindObject(aniGifName);
         LibraryData* data =

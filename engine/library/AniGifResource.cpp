@@ -41,6 +41,7 @@ AniGifResource::~AniGifResource() {
 bool AniGifResource::Load(bool load) {
     if (!load) {
         m_file.Free();
+        m_countedFrames = -1;
         m_frames.clear();
         m_loaded = false;
         m_failed = false;
@@ -100,8 +101,12 @@ int32_t AniGifResource::CountFrames() {
         m_failed = true;
         return 0;
     }
-    host::CxMemFile memory(m_file.data, static_cast<size_t>(m_file.size > 0 ? m_file.size : 0));
-    return host::CxImageGIF::CountFrames(&memory);
+    // Several actions may show the same file: it is counted once while it is held.
+    if (m_countedFrames < 0) {
+        host::CxMemFile memory(m_file.data, static_cast<size_t>(m_file.size > 0 ? m_file.size : 0));
+        m_countedFrames = host::CxImageGIF::CountFrames(&memory);
+    }
+    return m_countedFrames;
 }
 
 Bitmap* AniGifResource::GetBitmap() {

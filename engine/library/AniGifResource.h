@@ -36,13 +36,16 @@ class AniGifResource : public Resource {
     bool DeleteFiles() override;
 
     int32_t FrameCount() const { return m_frameCount; }
-    // The number of frames, without decoding them when they are not decoded yet: read from the
-    // file's records (the file is read and kept). 0 when the file is missing.
+    // The number of frames that decoding gives, without keeping them when they are not decoded
+    // yet: read from the file's records where the file is whole, else counted by decoding (the
+    // file is read and kept). 0 when the file is missing.
     int32_t CountFrames();
 
   private:
     FileData m_file;
     int32_t m_selectedFrame = 0;
     int32_t m_frameCount = 0;
+    // What CountFrames found for the file held, until it is let go; -1 before.
+    int32_t m_countedFrames = -1;
     std::vector<std::unique_ptr<host::CxImage>> m_frames;
 };

@@ -10,6 +10,8 @@ BackgroundResource::~BackgroundResource() {
 
 bool BackgroundResource::Load(bool load) {
     if (!load) {
+        // An unload lets the pixels go: the next use reads the file again.
+        m_bitmap.Free();
         m_loaded = false;
         m_failed = false;
         return true;
@@ -23,11 +25,7 @@ bool BackgroundResource::Load(bool load) {
         m_failed = true;
         return false;
     }
-    // A 32-bit picture is taken over as it is rather than copied.
-    if (image.bpp == 32)
-        m_bitmap = std::move(image);
-    else
-        CopyTo32(image, &m_bitmap);
+    TakeAs32(std::move(image), &m_bitmap);
     m_bitmap.SetAlpha(255);
     m_loaded = true;
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The data of a Background library entry: an opaque image from the file named in library.ini,
-// in any format that Bitmap::Load decodes. Import copies a source into the folder when the
-// resource's extension is "jpg"; DeleteFiles deletes the resource's file.
+// in any format that Bitmap::Load decodes. An unload frees the pixels; the next use reads the file
+// again. Import copies a source into the folder when the resource's extension is "jpg";
+// DeleteFiles deletes the resource's file.
 
 #include "engine/library/Resource.h"
 

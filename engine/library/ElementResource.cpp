@@ -1,5 +1,6 @@
 #include "engine/library/ElementResource.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/library/ResourceImages.h"
@@ -30,7 +31,7 @@ bool DecodeSource(const FileData& file, Bitmap* out) {
     if (DecodeImage(file.data, file.size, &decoded) == 0 || decoded.IsEmpty() || decoded.width == 0 ||
         decoded.height == 0)
         return false;
-    CopyTo32(decoded, out);
+    TakeAs32(std::move(decoded), out);
     return true;
 }
 
@@ -47,6 +48,8 @@ ElementResource::~ElementResource() {
 
 bool ElementResource::Load(bool load) {
     if (!load) {
+        // An unload lets the pixels go: the next use reads the files again.
+        m_bitmap.Free();
         m_loaded = false;
         m_failed = false;
         return true;
@@ -56,7 +59,7 @@ bool ElementResource::Load(bool load) {
     Bitmap image;
     Bitmap::ReportMissing = 0;
     if (LoadImage(&image, PathWith(".tga"))) {
-        CopyTo32(image, &m_bitmap);
+        TakeAs32(std::move(image), &m_bitmap);
         m_loaded = true;
         return true;
     }
@@ -74,11 +77,11 @@ bool ElementResource::Load(bool load) {
             m_failed = true;
             return false;
         }
-        CopyTo32(image, &m_bitmap);
+        TakeAs32(std::move(image), &m_bitmap);
         m_bitmap.AlphaFromMask(mask);
     } else {
         Log::Printf("Image has no alpha channel '%s'\n", jpeg.c_str());
-        CopyTo32(image, &m_bitmap);
+        TakeAs32(std::move(image), &m_bitmap);
     }
     m_loaded = true;
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The data of an Element library entry: an image with alpha, from "<name>.tga" when that exists
 // (its alpha as the TGA holds it), else from "<name>.jpg" with the grey levels of "<name>a.jpg"
-// as its alpha. The pixels stay in memory after an unload; the next load replaces them.
+// as its alpha. An unload frees the pixels; the next use reads the files again.
 //
 // Import (of a resource whose extension is "tga") turns a picture with alpha into that JPEG pair:
 // the source is copied into the folder, then saved as "<base>.jpg" (black where the alpha is 0,

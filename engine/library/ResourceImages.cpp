@@ -1,5 +1,7 @@
 #include "engine/library/ResourceImages.h"
 
+#include <utility>
+
 #include "platform/Log.h"
 
 bool LoadImage(Bitmap* image, const std::string& path) {
@@ -13,7 +15,11 @@ bool LoadImageOrReport(Bitmap* image, const std::string& path) {
     return false;
 }
 
-void CopyTo32(const Bitmap& source, Bitmap* target) {
-    target->Create(source.width, source.height, 32);
-    target->ResampleFrom(source);
+void TakeAs32(Bitmap&& image, Bitmap* target) {
+    if (image.bpp == 32) {
+        *target = std::move(image);
+        return;
+    }
+    target->Create(image.width, image.height, 32);
+    target->ResampleFrom(image);
 }

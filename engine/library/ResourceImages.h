@@ -10,5 +10,6 @@
 bool LoadImage(Bitmap* image, const std::string& path);
 // LoadImage, and the log line "Image '<path>' failed to load" when it returns false.
 bool LoadImageOrReport(Bitmap* image, const std::string& path);
-// `target` becomes a 32-bit copy of `source` of the same size.
-void CopyTo32(const Bitmap& source, Bitmap* target);
+// `target` becomes `image` at 32 bits of the same size: a 32-bit image is taken over as it is,
+// so that a large picture is never held twice; any other is converted into a new 32-bit copy.
+void TakeAs32(Bitmap&& image, Bitmap* target);

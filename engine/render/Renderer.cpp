@@ -8,9 +8,17 @@
 #include "engine/scene/Episode.h"
 #include "engine/scene/Level.h"
 #include "host/Clock.h"
+#include "host/imaging/CxImage.h"
+#include "platform/Bitmap.h"
 #include "platform/Log.h"
 
 Renderer TheRenderer;
+
+// The picture decoders below the renderer cap their sides at the largest scene, which they
+// cannot see from where they stand.
+static_assert(Bitmap::kMaxDecodedSide == Renderer::kMaxSceneSide &&
+                  host::CxImage::kMaxJpegSide == Renderer::kMaxSceneSide,
+              "the decoders' side cap is the renderer's scene cap");
 
 namespace {
 

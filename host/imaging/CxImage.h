@@ -146,13 +146,16 @@ class CxImageGIF : public CxImage {
     // null, the signature is not "GIF8", the file holds no image or decoding fails part-way;
     // frames appended before a failure stay in the vector.
     bool DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames);
-    // The number of frames DecodeAllFrames gives for the file, read from its records alone: the
-    // image data is passed over, not decoded, so an image whose data turns out damaged when it is
-    // decoded is counted here although decoding stops there.
+    // The number of frames DecodeAllFrames gives for the file, without keeping them: the count of
+    // CountFramesFromRecords where it tells one, else the file is decoded frame by frame, holding
+    // no more than the frame before. The read position stays.
     static int CountFrames(CxMemFile* file);
-    // The same count, always through giflib's record reader; CountFrames reads the records itself
-    // when they are all whole and plain, and comes here for any other file.
-    static int CountFramesWalking(CxMemFile* file);
+    // The number of frames read from the records alone, each image's LZW codes walked without
+    // writing a pixel, for a file that decodes whole: every record whole and plain, every image
+    // inside the logical screen and within the sizes decoding takes, and codes that give all of
+    // its pixels (by rules at least as strict as giflib's). Decoding such a file gives one frame
+    // per image. -1 for any other file. The read position stays.
+    static int CountFramesFromRecords(CxMemFile* file);
 
     // Writes the pixels of image whose index differs from transparentIndex (-1: none) into this
     // palette image at (left + x, top + y), counting rows from the top as GIF does; pixels that
@@ -160,8 +163,9 @@ class CxImageGIF : public CxImage {
     void GifMix(const CxImage& image, int left, int top, int transparentIndex);
 
   private:
-    // Walks the records as DecodeAllFrames describes; *count is raised per frame, which is also
-    // appended to frames unless that is null (then the image data is only passed over).
+    // Decodes the frames as DecodeAllFrames describes; *count is raised per frame, which is also
+    // appended to frames unless that is null (then only the frame before is kept, to compose the
+    // next one over it).
     bool WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int* count);
 };
 

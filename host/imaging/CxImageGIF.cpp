@@ -1,5 +1,6 @@
-// The frames of an animated GIF. giflib reads the records, the colour tables and the LZW data;
-// this file walks the records and composes the frames.
+// The frames of an animated GIF. For decoding, giflib reads the records, the colour tables and the
+// LZW data and this file composes the frames; to count the frames quickly, this file reads the
+// records and walks the LZW codes itself.
 
 #include <gif_lib.h>
 
@@ -28,30 +29,147 @@ bool SkipSubBlocks(CxMemFile* file) {
     }
 }
 
-// Counts the image descriptors of the file from its start, leaving the read position where it was.
-int CountImages(CxMemFile* file) {
+// Passes over the data sub-blocks of one image, from the first length byte on, and walks the LZW
+// codes in them without writing a pixel when `pixels` is above 0 and the code size 2 to 8:
+// *whole then tells whether they give that many pixels as giflib decodes them, by rules at least
+// as strict as its own, so that the image decodes whenever *whole is true. Codes are read least
+// significant bit first, from codeSize + 1 bits up to 12, one bit more each time the next code to
+// define reaches the next power of two; a clear code starts the table again; each code after the
+// first one since a clear defines the next code as the string of the code before with one pixel
+// more. The stream is broken by an end code or the end of the data before all pixels, a first
+// code after a clear that is not a pixel, or a code above the next one to define. False when the
+// data ends inside the sub-blocks.
+bool PassImageData(CxMemFile* file, int codeSize, int64_t pixels, bool* whole) {
+    constexpr int kMaxCodes = 4096;
+    *whole = false;
+    if (pixels <= 0 || codeSize < 2 || codeSize > 8) return SkipSubBlocks(file);
+    const int clear = 1 << codeSize;
+    const int end = clear + 1;
+    // The length in pixels of each code's string: 1 for a pixel, 0 for the clear and end codes,
+    // which give none, and for the codes above them as they are defined.
+    uint16_t length[kMaxCodes];
+    for (int code = 0; code < clear; ++code) length[code] = 1;
+    length[clear] = length[end] = 0;
+    int bits = codeSize + 1;
+    uint32_t mask = (1u << bits) - 1;
+    int next = end + 1;
+    int previousLength = 0;  // of the code before; 0 for none since a clear code
+    uint64_t buffer = 0;
+    int buffered = 0;
+    int64_t made = 0;
+    bool broken = false;
+
+    uint8_t block[255];
+    for (;;) {
+        uint8_t size = 0;
+        if (file->Read(&size, 1, 1) != 1) return false;
+        if (size == 0) break;
+        if (file->Read(block, size, 1) != 1) return false;
+        const uint8_t* in = block;
+        const uint8_t* const stop = block + size;
+        while (!broken && made < pixels) {
+            while (buffered <= 56 && in < stop) {
+                buffer |= uint64_t{*in++} << buffered;
+                buffered += 8;
+            }
+            // The rest of the code is in the next sub-block.
+            if (buffered < bits) break;
+            do {
+                const int code = static_cast<int>(buffer & mask);
+                buffer >>= bits;
+                buffered -= bits;
+                int codeLength = 0;
+                if (code < next && length[code] != 0) {
+                    codeLength = length[code];
+                } else if (code == next && previousLength != 0) {
+                    // The code being defined: the code before with its own first pixel again.
+                    codeLength = previousLength + 1;
+                } else if (code == clear) {
+                    bits = codeSize + 1;
+                    mask = (1u << bits) - 1;
+                    next = end + 1;
+                    previousLength = 0;
+                    continue;
+                } else {
+                    broken = true;
+                    break;
+                }
+                if (previousLength != 0 && next < kMaxCodes) {
+                    length[next++] = static_cast<uint16_t>(previousLength + 1);
+                    if (next == 1 << bits && bits < 12) mask = (1u << ++bits) - 1;
+                }
+                previousLength = codeLength;
+                made += codeLength;
+            } while (buffered >= bits && made < pixels);
+        }
+    }
+    *whole = !broken && made >= pixels;
+    return true;
+}
+
+// What the records of a GIF file say, read by hand from its start.
+struct GifRecords {
+    // The image descriptors whose data ends within the file: every image decoding can reach.
+    int images = 0;
+    // The records are all whole and plain: a GIF header, the colour tables, extensions and
+    // images whose sub-blocks all end within the file, every image inside the logical screen and
+    // within the sizes decoding takes, with an LZW code size of 2 to 8 and codes that give all of
+    // its pixels, no unknown record, the trailer, and frames that together stay within the total
+    // decoding allows. Decoding such a file gives one frame per image.
+    bool plain = false;
+};
+
+// The records of the file; the read position is left where it was. With `judge` false only the
+// images are counted, no code is walked and plain stays false.
+GifRecords ReadRecords(CxMemFile* file, bool judge) {
     const int64_t start = file->Tell();
-    int count = 0;
+    GifRecords records;
     uint8_t header[13];
     if (file->Read(header, sizeof(header), 1) == 1) {
-        bool ok = true;
-        if (header[10] & 0x80) ok = file->Seek(3ll << ((header[10] & 7) + 1), 1);
+        bool plain = judge && std::memcmp(header, "GIF8", 4) == 0;
+        const int screenWidth = header[6] | header[7] << 8;
+        const int screenHeight = header[8] | header[9] << 8;
+        bool ok = !(header[10] & 0x80) || file->Seek(3ll << ((header[10] & 7) + 1), 1);
+        bool trailer = false;
         while (ok) {
             uint8_t introducer = 0;
-            if (file->Read(&introducer, 1, 1) != 1 || introducer == 0x3B) break;
+            if (file->Read(&introducer, 1, 1) != 1) break;
+            if (introducer == 0x3B) {
+                trailer = true;
+                break;
+            }
             if (introducer == 0x21) {
                 ok = file->Seek(1, 1) && SkipSubBlocks(file);
             } else if (introducer == 0x2C) {
-                uint8_t descriptor[9];
-                ok = file->Read(descriptor, sizeof(descriptor), 1) == 1;
-                if (ok && (descriptor[8] & 0x80)) ok = file->Seek(3ll << ((descriptor[8] & 7) + 1), 1);
-                ok = ok && file->Seek(1, 1) && SkipSubBlocks(file);
-                if (ok) ++count;
+                uint8_t d[9] = {};
+                uint8_t codeSize = 0;
+                ok = file->Read(d, sizeof(d), 1) == 1 &&
+                     (!(d[8] & 0x80) || file->Seek(3ll << ((d[8] & 7) + 1), 1)) &&
+                     file->Read(&codeSize, 1, 1) == 1;
+                if (!ok) break;
+                const int left = d[0] | d[1] << 8, top = d[2] | d[3] << 8;
+                const int width = d[4] | d[5] << 8, height = d[6] | d[7] << 8;
+                plain = plain && width > 0 && height > 0 && left + width <= screenWidth &&
+                        top + height <= screenHeight && width <= CxImage::kMaxSide &&
+                        height <= CxImage::kMaxSide &&
+                        static_cast<int64_t>(width) * height <= CxImage::kMaxPixels && codeSize >= 2 &&
+                        codeSize <= 8;
+                bool whole = false;
+                ok = PassImageData(file, codeSize, plain ? static_cast<int64_t>(width) * height : 0, &whole);
+                plain = plain && whole;
+                if (ok) ++records.images;
+            } else {
+                // Decoding passes over an unknown byte; it is no plain record.
+                plain = false;
             }
         }
+        // Every frame is at most the screen's size: the total decoding allows is kept.
+        records.plain =
+            plain && ok && trailer &&
+            static_cast<int64_t>(records.images) * screenWidth * screenHeight <= CxImageGIF::kMaxTotalPixels;
     }
     file->Seek(start, 0);
-    return count;
+    return records;
 }
 
 struct GifCloser {
@@ -132,70 +250,21 @@ bool CxImageGIF::DecodeAllFrames(CxMemFile* file, std::vector<CxImage*>* frames)
     return WalkFrames(file, frames, &count);
 }
 
-namespace {
-
-// The frame count of a file whose records are all whole and plain, read off the records alone:
-// a GIF header, the colour tables, extensions and images whose sub-blocks all end within the
-// file, LZW code sizes of 2 to 8, every image inside the logical screen and within the sizes
-// decoding takes, and the trailer. For such a file the walk below counts every image, which
-// giflib reads without an error. -1 for any other file, which the walk then counts.
-int PlainFrameCount(CxMemFile* file) {
-    const int64_t start = file->Tell();
-    int count = -1;
-    uint8_t header[13];
-    if (file->Read(header, sizeof(header), 1) == 1 && std::memcmp(header, "GIF8", 4) == 0) {
-        const int screenWidth = header[6] | header[7] << 8;
-        const int screenHeight = header[8] | header[9] << 8;
-        bool ok = !(header[10] & 0x80) || file->Seek(3ll << ((header[10] & 7) + 1), 1);
-        int images = 0;
-        while (ok) {
-            uint8_t introducer = 0;
-            if (file->Read(&introducer, 1, 1) != 1) break;
-            if (introducer == 0x3B) {
-                count = images;
-                break;
-            }
-            if (introducer == 0x21) {
-                ok = file->Seek(1, 1) && SkipSubBlocks(file);
-            } else if (introducer == 0x2C) {
-                uint8_t d[9] = {};
-                uint8_t codeSize = 0;
-                ok = file->Read(d, sizeof(d), 1) == 1;
-                const int left = d[0] | d[1] << 8, top = d[2] | d[3] << 8;
-                const int width = d[4] | d[5] << 8, height = d[6] | d[7] << 8;
-                ok = ok && width > 0 && height > 0 && left + width <= screenWidth &&
-                     top + height <= screenHeight && width <= CxImage::kMaxSide &&
-                     height <= CxImage::kMaxSide &&
-                     static_cast<int64_t>(width) * height <= CxImage::kMaxPixels;
-                if (ok && (d[8] & 0x80)) ok = file->Seek(3ll << ((d[8] & 7) + 1), 1);
-                ok = ok && file->Read(&codeSize, 1, 1) == 1 && codeSize >= 2 && codeSize <= 8 &&
-                     SkipSubBlocks(file);
-                ++images;
-            } else {
-                ok = false;
-            }
-        }
-        // Every counted frame is at most the screen's size: the total the walk allows is kept.
-        if (count > 0 &&
-            static_cast<int64_t>(count) * screenWidth * screenHeight > CxImageGIF::kMaxTotalPixels)
-            count = -1;
-    }
-    file->Seek(start, 0);
-    return count;
+int CxImageGIF::CountFramesFromRecords(CxMemFile* file) {
+    if (!file) return -1;
+    const GifRecords records = ReadRecords(file, true);
+    return records.plain ? records.images : -1;
 }
-
-}  // namespace
 
 int CxImageGIF::CountFrames(CxMemFile* file) {
     if (!file) return 0;
-    if (const int plain = PlainFrameCount(file); plain >= 0) return plain;
-    return CountFramesWalking(file);
-}
-
-int CxImageGIF::CountFramesWalking(CxMemFile* file) {
+    if (const int fromRecords = CountFramesFromRecords(file); fromRecords >= 0) return fromRecords;
+    // Any other file has as many frames as decode before decoding stops.
+    const int64_t start = file->Tell();
     int count = 0;
     CxImageGIF walker;
     walker.WalkFrames(file, nullptr, &count);
+    file->Seek(start, 0);
     return count;
 }
 
@@ -205,7 +274,7 @@ bool CxImageGIF::WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int*
     uint8_t header[13];
     if (file->Read(header, sizeof(header), 1) != 1 || std::memcmp(header, "GIF8", 4) != 0) return false;
     file->Seek(start, 0);
-    const int imageCount = CountImages(file);
+    const int imageCount = ReadRecords(file, false).images;
     if (imageCount == 0) return false;
     const int lastFrame = imageCount - 1;
 
@@ -227,11 +296,10 @@ bool CxImageGIF::WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int*
     int disposal = 0;
     int frameNumber = 0;
     int64_t totalPixels = 0;
-    // The frame of the step before (decoding only); the frames list owns it.
+    // The frame of the step before: owned by the frames list, or, when there is none, kept here
+    // until the next frame has been composed over it.
     const CxImage* previous = nullptr;
-    std::unique_ptr<CxImage> frame;
-    int previousWidth = 0, previousHeight = 0;
-    bool havePrevious = false;
+    std::unique_ptr<CxImage> kept;
 
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -261,50 +329,40 @@ bool CxImageGIF::WalkFrames(CxMemFile* file, std::vector<CxImage*>* frames, int*
         }
         const bool hasLocalTable = desc.ColorMap != nullptr;
         const bool compose = frameNumber > 0 && (disposal == 1 || disposal == 2) && trueColorMark < 2 &&
-                             !hasLocalTable && havePrevious;
+                             !hasLocalTable && previous;
 
-        if (frames) {
-            std::vector<CxColor> palette;
-            if (hasLocalTable) {
-                for (int i = 0; i < desc.ColorMap->ColorCount && i < 256; ++i) {
-                    const GifColorType& c = desc.ColorMap->Colors[i];
-                    palette.push_back(CxColor{c.Blue, c.Green, c.Red, 0});
-                }
-            } else {
-                palette = globalPalette;
-            }
-            if (transparentIndex >= 0 && palette.size() < 256) palette.resize(256, CxColor{255, 255, 255, 0});
-
-            auto image = std::make_unique<CxImageGIF>();
-            if (!DecodeImageBlock(gif.get(), image.get())) return false;
-            image->SetPalette(palette.data(), static_cast<int>(palette.size()));
-            if (compose) {
-                auto composed = std::make_unique<CxImageGIF>();
-                composed->Copy(*previous);
-                composed->GifMix(*image, desc.Left, desc.Top, transparentIndex);
-                frame = std::move(composed);
-            } else {
-                frame = std::move(image);
+        std::vector<CxColor> palette;
+        if (hasLocalTable) {
+            for (int i = 0; i < desc.ColorMap->ColorCount && i < 256; ++i) {
+                const GifColorType& c = desc.ColorMap->Colors[i];
+                palette.push_back(CxColor{c.Blue, c.Green, c.Red, 0});
             }
         } else {
-            // Counting: the image's data is passed over; what decoding would refuse is refused
-            // by size, as the kit image's creation refuses it.
-            if (desc.Width > kMaxSide || desc.Height > kMaxSide ||
-                static_cast<int64_t>(desc.Width) * desc.Height > kMaxPixels)
-                return false;
-            if (!SkipImageData(gif.get())) return false;
-            if (!compose) previousWidth = desc.Width, previousHeight = desc.Height;
+            palette = globalPalette;
         }
-        if (compose) transparentIndex = firstTransparentIndex;
-        if (frames) previousWidth = frame->GetWidth(), previousHeight = frame->GetHeight();
-        havePrevious = true;
+        if (transparentIndex >= 0 && palette.size() < 256) palette.resize(256, CxColor{255, 255, 255, 0});
 
-        totalPixels += static_cast<int64_t>(previousWidth) * previousHeight;
-        if (totalPixels > kMaxTotalPixels) return false;
-        if (frames) {
-            previous = frame.get();
-            frames->push_back(frame.release());
+        auto image = std::make_unique<CxImageGIF>();
+        if (!DecodeImageBlock(gif.get(), image.get())) return false;
+        image->SetPalette(palette.data(), static_cast<int>(palette.size()));
+        std::unique_ptr<CxImage> frame;
+        if (compose) {
+            auto composed = std::make_unique<CxImageGIF>();
+            composed->Copy(*previous);
+            composed->GifMix(*image, desc.Left, desc.Top, transparentIndex);
+            frame = std::move(composed);
+            transparentIndex = firstTransparentIndex;
+        } else {
+            frame = std::move(image);
         }
+
+        totalPixels += static_cast<int64_t>(frame->GetWidth()) * frame->GetHeight();
+        if (totalPixels > kMaxTotalPixels) return false;
+        previous = frame.get();
+        if (frames)
+            frames->push_back(frame.release());
+        else
+            kept = std::move(frame);
         ++*count;
 
         if (frameNumber == lastFrame) return true;

@@ -272,6 +272,19 @@ TEST_F(AniGifTest, TheFrameCountNeedsNoDecodedFrame) {
     gif->Load(false);
     EXPECT_EQ(0, gif->CountFrames()) << "a missing file has no frames";
     EXPECT_EQ(LogCount(), 0u);
+
+    // Records that promise five frames over codes that end at once in the third image: the count
+    // is that of the frames that decode, and still none is kept for it.
+    const std::vector<uint8_t> cracked = testing_support::EndCodeFirst(ImageGen::WriteGif(file), 2);
+    ASSERT_FALSE(cracked.empty());
+    Install(cracked);
+    gif = dynamic_cast<AniGifResource*>(AniGifLibrary.FindData("anim")->resource.get());
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(2, gif->CountFrames());
+    EXPECT_FALSE(gif->IsLoaded());
+    ASSERT_NE(Frame(0, &count), nullptr);
+    EXPECT_EQ(2, count);
+    EXPECT_EQ(Frame(2, nullptr), nullptr);
 }
 
 TEST_F(AniGifTest, AMissingFileIsQuiet) {

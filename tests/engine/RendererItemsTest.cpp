@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GifEdits.h"
 #include "RendererFixture.h"
 #include "engine/scene/Engine.h"
 #include "tools/imagegen/GifWriter.h"
@@ -46,13 +47,20 @@ class RendererItemsTest : public RendererTest {
         Put("AniGifs", "kursor.gif", Sprite(3, 3, 1));
         Put("AniGifs", "strip.gif", Sprite(100, 50, 10));
         Put("AniGifs", "huge.gif", Sprite(801, 1, 1));
+        // Three frames whose records are whole, the second image's codes ending at once.
+        const std::string three = Sprite(4, 4, 3);
+        const std::vector<uint8_t> cracked =
+            testing_support::EndCodeFirst(std::vector<uint8_t>(three.begin(), three.end()), 1);
+        ASSERT_FALSE(cracked.empty());
+        Put("AniGifs", "cracked.gif", std::string(cracked.begin(), cracked.end()));
         Put("Background", "grey.tga", Tga24(8, 8, 0x808080));
         Put("Item", "ball.item", "[item]\nsAnimation = ball\nsActionOnIdle = Stay\n");
         Put("Item", "wide.item", "[item]\nsAnimation = wide\nsActionOnIdle = Stay\n");
+        Put("Item", "cracked.item", "[item]\nsAnimation = cracked\nsActionOnIdle = Stay\n");
         std::string gifs = "[data]\n";
         std::string objects = "[groups]\nname1 = g\n[objects]\n";
-        const char* names[] = {"ball", "wide", "kursor", "strip", "huge"};
-        for (int i = 0; i < 5; ++i) {
+        const char* names[] = {"ball", "wide", "kursor", "strip", "huge", "cracked"};
+        for (int i = 0; i < 6; ++i) {
             const std::string n = std::to_string(i + 1);
             gifs += "data" + n + " = " + names[i] + ".gif,4,4\n";
             objects +=
@@ -63,8 +71,9 @@ class RendererItemsTest : public RendererTest {
             "[data]\ndata1 = grey.tga,8,8\n[groups]\nname1 = g\n[objects]\nname1 = grey\ngroup1 = g\n"
             "data1 = grey\n",
             gifs + objects,
-            "[data]\ndata1 = ball.item\ndata2 = wide.item\n[groups]\nname1 = g\n[objects]\nname1 = ball\n"
-            "group1 = g\ndata1 = ball\nname2 = wide\ngroup2 = g\ndata2 = wide\n");
+            "[data]\ndata1 = ball.item\ndata2 = wide.item\ndata3 = cracked.item\n[groups]\nname1 = g\n"
+            "[objects]\nname1 = ball\ngroup1 = g\ndata1 = ball\nname2 = wide\ngroup2 = g\ndata2 = wide\n"
+            "name3 = cracked\ngroup3 = g\ndata3 = cracked\n");
         MakeAnimation("ball");
         MakeAnimation("wide");
 
@@ -168,6 +177,25 @@ TEST_F(RendererItemsTest, ItemsShowTheirAnimationFramesOverTheLayers) {
     m_clock->Advance(1500);
     Frame();
     EXPECT_EQ(Screen(11, 11), 0x00FF00u);  // frame 1
+}
+
+TEST_F(RendererItemsTest, AGifDamagedAfterItsFirstFrameStaysOnItsFirstFrame) {
+    // The action's script is made from the GIF's frame count, which is what decodes: one frame.
+    Animation* animation = Animations::GetOrCreate("cracked");
+    animation->AddAction("Stay");
+    Animation::Action* action = animation->FindAction("Stay");
+    action->dwPlayingDelay = 50;
+    action->AddGif("cracked");
+    EXPECT_EQ(action->script, "frame(0);\r\n");
+    EXPECT_EQ(action->gifReferences.front()->GetFrameCount(), 1u);
+
+    AddItem("Item.cracked", 10, 10);
+    for (int frame = 0; frame <= 50; ++frame) {
+        Frame();
+        ASSERT_EQ(Screen(11, 11), 0xFF0000u) << "at " << frame * 20 << " ms";
+        m_clock->Advance(20);
+    }
+    EXPECT_EQ(Logged("No frame"), 0);
 }
 
 TEST_F(RendererItemsTest, DrawOrderDecidesWhichItemIsOnTop) {

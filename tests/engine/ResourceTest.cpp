@@ -112,19 +112,83 @@ TEST_F(ResourceTest, DataIsLoadedOnFirstUseAndAgainAfterARelease) {
     EXPECT_FALSE(resource->IsLoaded());
     EXPECT_EQ(PixelAt(*library.GetObjectBitmap("thing"), 0, 0), 0xFF00FF00u);
 
-    // A failure is remembered until a release lets the next use try again; the pixels of the
-    // last load stay meanwhile.
+    // A failure is remembered until a release lets the next use try again; the released pixels
+    // are gone meanwhile, so there is no picture.
     Remove("Element", "rock.tga");
     Libraries::ReleaseObjectData("Element", "thing");
-    EXPECT_EQ(PixelAt(*library.GetObjectBitmap("thing"), 0, 0), 0xFF00FF00u);
+    EXPECT_EQ(library.GetObjectBitmap("thing"), nullptr);
     EXPECT_FALSE(resource->IsLoaded());
     Put("Element", "rock.tga", Tga32(4, 2, std::vector<uint32_t>(8, 0xFFFFFFFF)));
-    EXPECT_EQ(PixelAt(*library.GetObjectBitmap("thing"), 0, 0), 0xFF00FF00u);
+    EXPECT_EQ(library.GetObjectBitmap("thing"), nullptr);
     EXPECT_FALSE(resource->IsLoaded());
     EXPECT_EQ(Logged("Image 'Data\\Library\\Element\\rock.jpg' failed to load\n"), 1);
     Libraries::ReleaseObjectData("Element", "thing");
     EXPECT_EQ(PixelAt(*library.GetObjectBitmap("thing"), 3, 1), 0xFFFFFFFFu);
     EXPECT_TRUE(resource->IsLoaded());
+}
+
+TEST_F(ResourceTest, AReleaseFreesThePixelsAndTheNextUseReadsThemAgain) {
+    const struct {
+        const char* library;
+        const char* file;
+        std::string bytes;
+        bool (Library::*load)();
+        Library* into;
+        uint32_t pixel;  // every pixel as the resource gives it
+    } cases[] = {
+        {"Element", "rock.tga", Tga32(4, 2, std::vector<uint32_t>(8, 0x40112233)), &Library::LoadElement,
+         &ElementLibrary, 0x40112233},
+        {"Background", "sky.tga", Tga24(4, 2, 0x102030), &Library::LoadBackground, &BackgroundLibrary,
+         0xFF102030},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        Put(c.library, c.file, c.bytes);
+        Library& library = Make(*c.into, c.library, c.file);
+        ASSERT_TRUE((library.*c.load)());
+        const std::string file = c.file;
+        Resource* resource = library.FindData(file.substr(0, file.rfind('.')))->resource.get();
+        // The data pointer shows the resource's bitmap as it stands, without loading it.
+        const auto* held = static_cast<const Bitmap*>(resource->GetData(nullptr, nullptr));
+        ASSERT_NE(held, nullptr);
+        for (int round = 0; round < 2; ++round) {
+            const Bitmap* bitmap = library.GetObjectBitmap("thing");
+            ASSERT_NE(bitmap, nullptr);
+            EXPECT_EQ(bitmap, held);
+            ASSERT_EQ(bitmap->width, 4);
+            ASSERT_EQ(bitmap->height, 2);
+            for (int i = 0; i < 8; ++i) EXPECT_EQ(bitmap->Pixels32()[i], c.pixel) << i;
+
+            EXPECT_TRUE(Libraries::ReleaseObjectData(c.library, "thing"));
+            EXPECT_FALSE(resource->IsLoaded());
+            EXPECT_TRUE(held->IsEmpty());
+            EXPECT_EQ(held->width, 0);
+            EXPECT_EQ(held->size, 0);
+        }
+        EXPECT_EQ(LogCount(), 0u);
+        library.Clear();
+    }
+}
+
+TEST_F(ResourceTest, AnElementTgaClaimingMoreThanItHoldsIsNoPicture) {
+    // A TGA header alone that claims 16384 x 4096 pixels of 32 bits: no file as small can hold
+    // them, so no picture is made of it and nothing of that size is allocated.
+    Put("Element", "rock.tga", library_fixture::TgaHeader(16384, 4096, 32, 8));
+    Library& library = Make(ElementLibrary, "Element", "rock.tga");
+    ASSERT_TRUE(library.LoadElement());
+    EXPECT_EQ(library.GetObjectBitmap("thing"), nullptr);
+    EXPECT_EQ(Logged("Image 'Data\\Library\\Element\\rock.jpg' failed to load\n"), 1);
+    const auto* held =
+        static_cast<const Bitmap*>(library.FindData("rock")->resource->GetData(nullptr, nullptr));
+    EXPECT_TRUE(held->IsEmpty());
+
+    // A whole one of a size a file can hold loads as before, its alpha kept.
+    Put("Element", "rock.tga", Tga32(64, 2, std::vector<uint32_t>(128, 0x80445566)));
+    Libraries::ReleaseObjectData("Element", "thing");
+    const Bitmap* bitmap = library.GetObjectBitmap("thing");
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->width, 64);
+    EXPECT_EQ(PixelAt(*bitmap, 63, 1), 0x80445566u);
 }
 
 TEST_F(ResourceTest, UnknownSizesAreLearnedOnceAndTheDataLetGo) {

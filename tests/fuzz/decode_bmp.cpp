@@ -7,5 +7,6 @@
 #include "platform/Bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return CheckDecoder(DecodeBmp, data, size);
+    // Densest BMP coding: 8-bit run-length, 2 bytes for 255 pixels.
+    return CheckDecoder(DecodeBmp, data, size, 127.5);
 }

@@ -7,5 +7,6 @@
 #include "platform/Bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return CheckDecoder(DecodePcx, data, size);
+    // Densest PCX coding: one plane, a run of 2 bytes for 63 pixels.
+    return CheckDecoder(DecodePcx, data, size, 31.5);
 }

@@ -7,5 +7,6 @@
 #include "platform/Bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return CheckDecoder(DecodeTga, data, size);
+    // Densest TGA coding: colour-mapped run packets, 2 bytes for 128 pixels.
+    return CheckDecoder(DecodeTga, data, size, 64);
 }

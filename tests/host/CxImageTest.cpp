@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "GifEdits.h"
 #include "TestSupport.h"
@@ -382,7 +386,107 @@ TEST(CxImageGifTest, RefusedAndDamagedFiles) {
     }
 }
 
-TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
+// Codes of `bits` bits packed least significant bit first, as GIF stores them.
+class CodePacker {
+  public:
+    void Put(int code, int bits) {
+        m_buffer |= static_cast<uint32_t>(code) << m_count;
+        for (m_count += bits; m_count >= 8; m_count -= 8, m_buffer >>= 8)
+            m_bytes.push_back(static_cast<uint8_t>(m_buffer));
+    }
+    std::vector<uint8_t> Bytes() {
+        if (m_count > 0) m_bytes.push_back(static_cast<uint8_t>(m_buffer));
+        m_count = 0;
+        m_buffer = 0;
+        return m_bytes;
+    }
+
+  private:
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_buffer = 0;
+    int m_count = 0;
+};
+
+// The LZW codes of `indexes` at code size `codeSize`: a clear code, then the longest strings the
+// table holds. The table grows until it is full and is then used as it stands, with no clear
+// code (giflib's encoder clears it instead, so the files it writes never hold this). Codes are as
+// wide as a decoder reads them; `trailing` codes of 0 follow the last string in place of the end
+// code when it is not -1.
+std::vector<uint8_t> LzwCodes(const std::vector<uint8_t>& indexes, int codeSize, int trailing = -1) {
+    const int clear = 1 << codeSize, end = clear + 1;
+    CodePacker packer;
+    // The decoder's side: the width of the next code and the next code it defines.
+    int bits = codeSize + 1, next = end + 1, received = 0;
+    const auto emit = [&](int code) {
+        packer.Put(code, bits);
+        if (++received >= 2 && next < 4096 && ++next == 1 << bits && bits < 12) ++bits;
+    };
+    packer.Put(clear, bits);
+    std::map<std::pair<int, uint8_t>, int> table;
+    int defined = end + 1;
+    int prefix = indexes.front();
+    for (size_t i = 1; i < indexes.size(); ++i) {
+        const auto found = table.find({prefix, indexes[i]});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        emit(prefix);
+        if (defined < 4096) table[{prefix, indexes[i]}] = defined++;
+        prefix = indexes[i];
+    }
+    emit(prefix);
+    if (trailing < 0)
+        packer.Put(end, bits);
+    else
+        for (int i = 0; i < trailing; ++i) packer.Put(0, bits);
+    return packer.Bytes();
+}
+
+// A GIF of one width x height image over a global table of 2 to the code size colours, its
+// image data the given bytes in sub-blocks of up to 255.
+std::vector<uint8_t> GifOfCodes(int width, int height, int codeSize, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
+    const auto size = [&gif, width, height] {
+        for (const int side : {width, height})
+            gif.insert(gif.end(), {static_cast<uint8_t>(side), static_cast<uint8_t>(side >> 8)});
+    };
+    size();
+    gif.insert(gif.end(), {static_cast<uint8_t>(0x80 | (codeSize - 1)), 0, 0});
+    for (int i = 0; i < 1 << codeSize; ++i)
+        gif.insert(gif.end(),
+                   {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i * 7)});
+    gif.insert(gif.end(), {0x2C, 0, 0, 0, 0});
+    size();
+    gif.insert(gif.end(), {0, static_cast<uint8_t>(codeSize)});
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, data.size() - at);
+        gif.push_back(static_cast<uint8_t>(n));
+        gif.insert(gif.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    gif.insert(gif.end(), {0, 0x3B});
+    return gif;
+}
+
+// Indexes below `colours` that vary from pixel to pixel, the same on every run.
+std::vector<uint8_t> Noise(size_t count, int colours) {
+    std::vector<uint8_t> out(count);
+    uint32_t state = 12345;
+    for (uint8_t& index : out) {
+        state = state * 1103515245u + 12345u;
+        index = static_cast<uint8_t>((state >> 16) % static_cast<uint32_t>(colours));
+    }
+    return out;
+}
+
+int DecodedFrames(const std::vector<uint8_t>& bytes) {
+    Frames frames;
+    DecodeGif(bytes, &frames);
+    return static_cast<int>(frames.list.size());
+}
+
+TEST(CxImageGifTest, CountingFramesGivesWhatDecodingGives) {
     ImageGen::GifImage outside = Patch(0, -1);
     outside.left = 3;
     ImageGen::GifImage interlaced = Full(0, -1);
@@ -391,6 +495,7 @@ TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
     wide.width = 5;  // wider than the screen
     wide.indexes.assign(10, 1);
     const auto two = Gif(4, 2, kGlobal, {Full(0, -1), Full(0, -1)});
+    const auto three = Gif(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)});
     auto badSignature = two;
     badSignature[3] = '7';
     // The second image's LZW code size is impossible.
@@ -400,49 +505,67 @@ TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
         if (badCode[i] == 0x21 && badCode[i + 1] == 0xF9 && badCode[i + 2] == 4 && ++seen == 2) second = i;
     ASSERT_NE(0u, second);
     badCode[second + 8 + 10] = 12;
+    // 3 x 1 at code size 2: a clear code, pixel 1, then code 7 where the next code to define is 6;
+    // giflib makes pixels of it, and the records alone no longer tell the count.
+    CodePacker beyond;
+    for (const int code : {4, 1, 7, 5}) beyond.Put(code, 3);
+    // Codes that grow from 5 to 8 bits wide.
+    std::vector<uint32_t> sixteen(16);
+    for (uint32_t i = 0; i < 16; ++i) sixteen[i] = i * 0x0F0F0F;
+    ImageGen::GifImage noise;
+    noise.width = 24;
+    noise.height = 16;
+    noise.indexes = Noise(24 * 16, 16);
 
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
         int counted;
-        int decoded;
     } cases[] = {
-        {"composed frames", Gif(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)}), 3, 3},
-        {"frames of their own size", Gif(4, 2, kGlobal, {Full(0, -1), Patch(0, -1), Patch(3, -1)}), 3, 3},
-        {"an image outside the screen", Gif(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)}), 2, 2},
-        {"an image wider than the screen", Gif(4, 2, kGlobal, {wide, Full(0, -1)}), 1, 1},
-        {"interlaced", Gif(4, 2, kGlobal, {interlaced, Full(0, -1)}), 2, 2},
-        {"cut inside the second image", {two.begin(), two.end() - 8}, 1, 1},
-        {"no trailer", {two.begin(), two.end() - 1}, 2, 2},
-        {"no image", Gif(4, 2, kGlobal, {}), 0, 0},
-        {"not GIF8", badSignature, 0, 0},
-        {"an impossible code size", badCode, 1, 1},
+        {"composed frames", three, 3},
+        {"frames of their own size", Gif(4, 2, kGlobal, {Full(0, -1), Patch(0, -1), Patch(3, -1)}), 3},
+        {"an image outside the screen", Gif(4, 2, kGlobal, {Full(0, -1), outside, Patch(0, -1)}), 2},
+        {"an image wider than the screen", Gif(4, 2, kGlobal, {wide, Full(0, -1)}), 1},
+        {"interlaced", Gif(4, 2, kGlobal, {interlaced, Full(0, -1)}), 2},
+        {"cut inside the second image", {two.begin(), two.end() - 8}, 1},
+        {"no trailer", {two.begin(), two.end() - 1}, 2},
+        {"no image", Gif(4, 2, kGlobal, {}), 0},
+        {"not GIF8", badSignature, 0},
+        {"an impossible code size", badCode, 1},
+        {"the second image's codes end at once, its records whole", testing_support::EndCodeFirst(three, 1),
+         1},
+        {"the first image's codes end at once", testing_support::EndCodeFirst(three, 0), 0},
+        {"a code above the next one to define", GifOfCodes(3, 1, 2, beyond.Bytes()), 1},
+        {"codes of many widths", Gif(24, 16, sixteen, {noise}), 1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
         CxMemFile file(c.bytes.data(), c.bytes.size());
-        EXPECT_EQ(c.counted, CxImageGIF::CountFrames(&file)) << c.name;
-        Frames frames;
-        DecodeGif(c.bytes, &frames);
-        EXPECT_EQ(static_cast<size_t>(c.decoded), frames.list.size()) << c.name;
+        EXPECT_EQ(c.counted, CxImageGIF::CountFrames(&file));
+        EXPECT_EQ(0, file.Tell());
+        EXPECT_EQ(c.counted, DecodedFrames(c.bytes));
     }
     EXPECT_EQ(0, CxImageGIF::CountFrames(nullptr));
 
-    // Three whole-screen frames of 8192 x 8192: the third passes the total the walk allows.
-    // Counting reads no image data, so a byte of it stands for each.
+    // Three whole-screen frames of 8192 x 8192, each with a single byte of image data: no frame
+    // decodes from it, so none is counted.
     std::vector<uint8_t> huge = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x20, 0x00, 0x20, 0x00, 0x00, 0x00};
     for (int i = 0; i < 3; ++i)
         huge.insert(huge.end(), {0x2C, 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x20, 0x00, 8, 1, 0, 0});
     huge.push_back(0x3B);
     CxMemFile hugeFile(huge.data(), huge.size());
-    EXPECT_EQ(2, CxImageGIF::CountFrames(&hugeFile));
+    EXPECT_EQ(0, CxImageGIF::CountFrames(&hugeFile));
 
-    // Reading a plain file's records directly counts what the walk through giflib counts, for
-    // each file above cut at every length and with every byte changed in turn.
+    // Each file above cut at every length and with every byte changed in turn: the count is what
+    // decoding gives, and where the records tell it, they tell the same.
     for (const auto& c : cases) {
         const auto same = [&](const std::vector<uint8_t>& bytes, const std::string& how) {
-            CxMemFile direct(bytes.data(), bytes.size()), walked(bytes.data(), bytes.size());
-            ASSERT_EQ(CxImageGIF::CountFramesWalking(&walked), CxImageGIF::CountFrames(&direct))
-                << c.name << how;
+            CxMemFile counted(bytes.data(), bytes.size()), fast(bytes.data(), bytes.size());
+            const int decoded = DecodedFrames(bytes);
+            ASSERT_EQ(decoded, CxImageGIF::CountFrames(&counted)) << c.name << how;
+            const int records = CxImageGIF::CountFramesFromRecords(&fast);
+            ASSERT_TRUE(records == -1 || records == decoded) << c.name << how << ": " << records;
         };
         for (size_t length = 0; length <= c.bytes.size(); ++length)
             same({c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(length)},
@@ -454,6 +577,58 @@ TEST(CxImageGifTest, CountingFramesReadsTheRecordsAsDecodingDoes) {
                 changed[at] = value;
                 same(changed, " with byte " + std::to_string(at) + " := " + std::to_string(value));
             }
+    }
+}
+
+TEST(CxImageGifTest, TheRecordsTellTheCountOfEveryWholeFile) {
+    // Files whose images all decode whole are counted from their records: giflib's own files of
+    // every code size, with and without interlacing and local tables, with a table that fills
+    // up, and streams giflib does not write but decodes.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> whole;
+    for (int bits = 1; bits <= 8; ++bits) {
+        std::vector<uint32_t> palette(size_t{1} << bits);
+        for (size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<uint32_t>(i * 0x010203);
+        ImageGen::GifImage image;
+        image.width = 96;
+        image.height = 64;
+        image.indexes = Noise(96 * 64, 1 << bits);
+        ImageGen::GifImage local = image;
+        local.interlaced = true;
+        local.palette = palette;
+        local.indexes = Noise(96 * 64, 2);
+        // A patch composed over the frame before it.
+        ImageGen::GifImage patch = Patch(1, 0);
+        patch.left = 8;
+        patch.top = 4;
+        patch.width = 16;
+        patch.height = 8;
+        patch.indexes = Noise(16 * 8, 1 << bits);
+        // The image with a local table comes last: giflib's encoder does not free a local table
+        // that an image without one follows.
+        whole.emplace_back("code size of " + std::to_string(bits) + " bits",
+                           Gif(96, 64, palette, {image, patch, local}));
+    }
+    const std::vector<uint8_t> noise = Noise(128 * 128, 16);
+    whole.emplace_back("a full table that is never cleared", GifOfCodes(128, 128, 4, LzwCodes(noise, 4)));
+    whole.emplace_back("codes after the last pixel instead of the end code",
+                       GifOfCodes(128, 128, 4, LzwCodes(noise, 4, 40)));
+    whole.emplace_back("a single pixel", GifOfCodes(1, 1, 2, LzwCodes({3}, 2)));
+    for (const auto& [name, bytes] : whole) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(bytes.empty());
+        CxMemFile file(bytes.data(), bytes.size());
+        const int decoded = DecodedFrames(bytes);
+        EXPECT_GT(decoded, 0);
+        EXPECT_EQ(decoded, CxImageGIF::CountFramesFromRecords(&file));
+    }
+
+    // Where the records say nothing is wrong and the codes break off, they do not tell the count.
+    const std::vector<uint8_t> codes = LzwCodes(noise, 4);
+    const std::vector<uint8_t> shortOfPixels = GifOfCodes(128, 128, 4, {codes.begin(), codes.end() - 200});
+    const auto three = Gif(4, 2, kGlobal, {Full(0, 0), Patch(1, 0), Patch(2, 0)});
+    for (const auto& bytes : {testing_support::EndCodeFirst(three, 2), shortOfPixels}) {
+        CxMemFile file(bytes.data(), bytes.size());
+        EXPECT_EQ(-1, CxImageGIF::CountFramesFromRecords(&file));
     }
 }
 

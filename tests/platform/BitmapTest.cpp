@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "LogCapture.h"
@@ -412,6 +414,94 @@ TEST_F(BitmapTest, FilesCutShortDecodeWhatTheyHold) {
         for (int i = 0; i < c.width * c.height; ++i) EXPECT_EQ(c.pixels[i], PixelValue(bitmap, i)) << i;
         for (int i = 0; bitmap.palette && i < 256; ++i)
             EXPECT_EQ(i < static_cast<int>(c.palette.size()) ? c.palette[i] : 0u, bitmap.palette[i]) << i;
+    }
+}
+
+// TGA rows of full run packets, 128 pixels each: the densest a TGA can code (32-bit or colour-mapped).
+Bytes DensestTga(int type, int width, int height) {
+    const bool mapped = type == 9;
+    Bytes b = mapped ? TgaHeader(9, width, height, 8, 0, 2, 24) : TgaHeader(10, width, height, 32);
+    if (mapped) b.insert(b.end(), {1, 2, 3, 4, 5, 6});
+    for (int packet = 0; packet < width * height / 128; ++packet) {
+        b.push_back(0xFF);
+        if (mapped)
+            b.push_back(1);
+        else
+            b.insert(b.end(), {1, 2, 3, 0xFF});
+    }
+    return b;
+}
+
+// PCX scanlines of full 63-byte runs, the densest a PCX can code.
+Bytes DensestPcx(int width, int height, int planes) {
+    Bytes b = PcxHeader(width, height, planes);
+    for (int run = 0; run < ((width + 1) & ~1) / 63 * height * planes; ++run) b.insert(b.end(), {0xFF, 7});
+    return b;
+}
+
+// A 24-bit TGA, BMP or 3-plane PCX of width x height whose pixel data is all there.
+Bytes WholeTga(int width, int height) {
+    Bytes b = TgaHeader(2, width, height, 24);
+    b.resize(b.size() + static_cast<size_t>(width) * height * 3, 9);
+    return b;
+}
+Bytes WholeBmp(int width, int height) {
+    return BuildBmp(width, height, 24, Bytes(static_cast<size_t>(width) * height * 3, 9));
+}
+Bytes WholePcx(int width, int height) {
+    Bytes b = PcxHeader(width, height, 3);
+    b.resize(b.size() + static_cast<size_t>((width + 1) & ~1) * height * 3, 9);
+    return b;
+}
+
+TEST_F(BitmapTest, PictureSizesAreBoundedByTheSceneAndByWhatTheFileCanHold) {
+    // A header alone could code a few thousand pixels at most: what it claims beyond is refused
+    // before anything is allocated.
+    const auto headerOnly = [](int width, int height) {
+        Bytes bmp = BuildBmp(1, 1, 24, {0, 0, 0});
+        bmp.resize(54);
+        Put32(bmp, 18, static_cast<uint32_t>(width));
+        Put32(bmp, 22, static_cast<uint32_t>(height));
+        return std::vector<std::pair<const char*, Bytes>>{
+            {"TGA", TgaHeader(2, width, height, 32)},
+            {"run-length TGA", TgaHeader(10, width, height, 32)},
+            {"BMP", bmp},
+            {"PCX", PcxHeader(width, height, 3)},
+            {"one-plane PCX", PcxHeader(width, height, 1)}};
+    };
+    struct Case {
+        std::string what;
+        Bytes bytes;
+        int width, height;  // 0: refused
+    };
+    std::vector<Case> cases;
+    for (auto& [format, bytes] : headerOnly(16384, 4096))
+        cases.push_back({std::string(format) + ": a header alone claiming 16384 x 4096", bytes, 0, 0});
+    for (auto& [format, bytes] : headerOnly(4096, 4096))
+        cases.push_back({std::string(format) + ": a header alone claiming 4096 x 4096", bytes, 0, 0});
+    // The densest files still decode, so the bound follows the format's coding.
+    cases.push_back({"TGA: 4096 x 4 of full 32-bit run packets", DensestTga(10, 4096, 4), 4096, 4});
+    cases.push_back({"TGA: 4096 x 4 of full colour-mapped run packets", DensestTga(9, 4096, 4), 4096, 4});
+    cases.push_back({"PCX: 4032 x 64 of full runs", DensestPcx(4032, 64, 3), 4032, 64});
+    cases.push_back({"one-plane PCX: 4032 x 64 of full runs", DensestPcx(4032, 64, 1), 4032, 64});
+    // Sides: no picture is larger than a scene, whatever data it holds.
+    cases.push_back({"TGA: 4096 x 1", WholeTga(4096, 1), 4096, 1});
+    cases.push_back({"TGA: 4097 x 1", WholeTga(4097, 1), 0, 0});
+    cases.push_back({"TGA: 1 x 4097", WholeTga(1, 4097), 0, 0});
+    cases.push_back({"BMP: 4096 x 1", WholeBmp(4096, 1), 4096, 1});
+    cases.push_back({"BMP: 4097 x 1", WholeBmp(4097, 1), 0, 0});
+    cases.push_back({"BMP: 1 x 4097", WholeBmp(1, 4097), 0, 0});
+    cases.push_back({"PCX: 4096 x 1", WholePcx(4096, 1), 4096, 1});
+    cases.push_back({"PCX: 4097 x 1", WholePcx(4097, 1), 0, 0});
+    cases.push_back({"PCX: 1 x 4097", WholePcx(1, 4097), 0, 0});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bitmap bitmap;
+        EXPECT_EQ(c.width ? 1 : 0, Decode(c.bytes, &bitmap));
+        EXPECT_EQ(c.width, bitmap.width);
+        EXPECT_EQ(c.height, bitmap.height);
+        EXPECT_EQ(c.width == 0, bitmap.IsEmpty());
     }
 }
 
