@@ -151,7 +151,7 @@ void Flip(bool /*vsync*/) {
     // The window presents at the display's retrace where the display offers that, else at once,
     // whatever the caller asks.
     if (!Device || !BackBuffer) return;
-    if (!Device->Present(*BackBuffer)) {
+    if (!Device->Present(*BackBuffer, nullptr)) {
         Log::Printf(Fullscreen ? "Error: DXFlip (fullscreen) %s\n" : "Error: DXFlip (window blitting) %s\n",
                     DXErrorName(host::kDDErrGeneric));
     }

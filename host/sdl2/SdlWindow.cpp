@@ -15,7 +15,11 @@ namespace {
 // The window most recently created and still alive; the message box shows over it.
 SdlWindow* s_current = nullptr;
 
+// Only where a desktop can show it: with any other driver SDL would open an X display of its own,
+// and a box on a desktop nobody looks at (a test run's) would wait for a click for ever.
 void ShowSdlMessageBox(const std::string& title, const std::string& text) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
                              s_current ? s_current->Handle() : nullptr);
 }
@@ -205,6 +209,7 @@ void SdlWindow::EndPresentation() {
     m_texture = nullptr;
     m_renderer = nullptr;
     m_textureWidth = m_textureHeight = 0;
+    m_presented = false;
 }
 
 const char* SdlWindow::RendererName() const {
@@ -237,10 +242,23 @@ bool SdlWindow::SetFullscreen(bool fullscreen) {
     return true;
 }
 
-bool SdlWindow::Present(const Surface& picture) {
+bool SdlWindow::Present(const Surface& picture, const ChangeList* /*changed*/) {
     if (!m_renderer || !m_texture) return false;
     if (picture.Width() != m_textureWidth || picture.Height() != m_textureHeight) return false;
     if (SDL_UpdateTexture(m_texture, nullptr, picture.Pixels(), picture.PitchBytes()) != 0) return false;
+    m_presented = true;
+    return ShowTexture();
+}
+
+bool SdlWindow::Repaint() {
+    return m_renderer && m_texture && m_presented && ShowTexture();
+}
+
+std::string SdlWindow::PresentationName() const {
+    return RendererName();
+}
+
+bool SdlWindow::ShowTexture() {
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight) != 0) return false;
     const SDL_Rect area = LetterboxRect(outputWidth, outputHeight, m_textureWidth, m_textureHeight);

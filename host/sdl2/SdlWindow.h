@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "host/DisplayWindow.h"
 
@@ -52,12 +53,16 @@ class SdlWindow final : public DisplayWindow {
     void EndPresentation() override;
     bool SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return m_fullscreen; }
-    bool Present(const Surface& picture) override;
+    bool Present(const Surface& picture, const ChangeList* changed) override;
+    bool Repaint() override;
+    std::string PresentationName() const override;
     void ShowSystemCursor(bool show) override;
     void SetIcon(const uint32_t* pixels, int width, int height) override;
 
   private:
     SdlWindow() = default;
+    // The texture's picture over the whole window, letterboxed.
+    bool ShowTexture();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -67,6 +72,7 @@ class SdlWindow final : public DisplayWindow {
     int m_textureWidth = 0;
     int m_textureHeight = 0;
     bool m_fullscreen = false;
+    bool m_presented = false;  // the texture holds a picture
 };
 
 }  // namespace host::sdl2

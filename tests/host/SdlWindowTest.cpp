@@ -25,11 +25,11 @@ TEST(SdlWindowTest, OpensAn800By600WindowAndPresentsUnderTheDummyDriver) {
     ASSERT_TRUE(window->BeginPresentation(800, 600));
     auto picture = host::Surface::Create(800, 600);
     picture->Fill(0x00336699);
-    EXPECT_TRUE(window->Present(*picture));
-    EXPECT_TRUE(window->Present(*picture));
+    EXPECT_TRUE(window->Present(*picture, nullptr));
+    EXPECT_TRUE(window->Present(*picture, nullptr));
     // A picture of another size than the presentation's is not shown.
     auto small = host::Surface::Create(10, 10);
-    EXPECT_FALSE(window->Present(*small));
+    EXPECT_FALSE(window->Present(*small, nullptr));
 
     // In a window of the picture's size, window pixels are picture pixels, also beyond its edges.
     int px = -1, py = -1;
@@ -40,7 +40,7 @@ TEST(SdlWindowTest, OpensAn800By600WindowAndPresentsUnderTheDummyDriver) {
     EXPECT_EQ(-50, px);
     EXPECT_EQ(5000, py);
     window->EndPresentation();
-    EXPECT_FALSE(window->Present(*picture));
+    EXPECT_FALSE(window->Present(*picture, nullptr));
 }
 
 // The window that the backends follow: the newest one while it lives, and none once it is gone,
@@ -155,7 +155,7 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
         return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0x00FFFFFF;
     };
 
-    ASSERT_TRUE(window->Present(*picture));
+    ASSERT_TRUE(window->Present(*picture, nullptr));
     SDL_Surface* same = frame(1);
     ASSERT_NE(same, nullptr);
     ASSERT_EQ(same->w, 800);
@@ -166,8 +166,8 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
 
     // A window 1000 x 600: the picture at 100 to 899, black on both sides.
     SDL_SetWindowSize(window->Handle(), 1000, 600);
-    ASSERT_TRUE(window->Present(*picture));
-    ASSERT_TRUE(window->Present(*picture));
+    ASSERT_TRUE(window->Present(*picture, nullptr));
+    ASSERT_TRUE(window->Present(*picture, nullptr));
     SDL_Surface* wide = frame(3);
     ASSERT_NE(wide, nullptr);
     ASSERT_EQ(wide->w, 1000);
