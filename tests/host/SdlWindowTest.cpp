@@ -134,7 +134,7 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
     auto window = host::sdl2::SdlWindow::Create("Morvessa", 800, 600, false);
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(window->BeginPresentation(800, 600));
-    EXPECT_STREQ(window->RendererName(), "software");
+    EXPECT_EQ(window->PresentationName(), "window surface");
     // Four quarters of their own colours, so that a shift, a flip or swapped channels shows.
     auto picture = host::Surface::Create(800, 600);
     const uint32_t kQuarters[2][2] = {{0x00FF0000, 0x0000FF00}, {0x000000FF, 0x00FFFF80}};
