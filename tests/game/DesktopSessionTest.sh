@@ -15,7 +15,7 @@ if ! command -v Xvfb >/dev/null; then
     echo "SKIPPED: Xvfb is not installed (bash scripts/setup installs it)"
     exit 77
 fi
-for tool in xdotool xwininfo xprop openbox import; do
+for tool in xdotool xwininfo xprop openbox import compare; do
     command -v "$tool" >/dev/null || { echo "FAILED: $tool is not installed"; exit 1; }
 done
 
@@ -262,5 +262,13 @@ expect_option fullscreen 0
 expect_option SoundVolume 100
 expect_option MusicVolume 100
 cleanup
+
+# Further scenarios, each in a file of its own: sourced in name order, with the helpers above; each
+# starts its own desktop and cleans it up.
+for scenario in "$(dirname "$0")"/desktop-session.d/*.sh; do
+    [ -e "$scenario" ] || continue
+    # shellcheck source=/dev/null
+    source "$scenario"
+done
 
 echo "PASSED"
