@@ -15,7 +15,7 @@ if ! command -v Xvfb >/dev/null; then
     echo "SKIPPED: Xvfb is not installed (bash scripts/setup installs it)"
     exit 77
 fi
-for tool in xdotool xwininfo xprop openbox import compare; do
+for tool in xdotool xwininfo xprop openbox import; do
     command -v "$tool" >/dev/null || { echo "FAILED: $tool is not installed"; exit 1; }
 done
 

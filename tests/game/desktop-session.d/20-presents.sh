@@ -66,5 +66,6 @@ presents_without_opengl() {
     cleanup
 }
 
+command -v compare >/dev/null || fail "compare (imagemagick) is not installed"
 presents_accelerated_without_vsync
 presents_without_opengl
