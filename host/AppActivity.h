@@ -12,6 +12,7 @@ class AppActivity {
     // Posts ActivateApp (wParam 1 when active, 0 when not) when `active` differs from the last
     // report.
     void SetActive(bool active, MessageSink& sink);
+    bool Active() const { return m_active; }
     // Active again, as a new window is, without a message.
     void Reset() { m_active = true; }
 

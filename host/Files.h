@@ -39,19 +39,30 @@ std::optional<std::string> ResolvePath(std::string_view path);
 // above, its last component kept as written. Nothing when the folder does not exist.
 std::optional<std::string> ResolvePathForCreate(std::string_view path);
 
-// Reads a whole regular file. False when it is missing, not a regular file, too large, or shorter
-// than its size when read.
-bool ReadWholeFile(std::string_view path, FileBytes* out);
+// Reads a whole regular file. False when it is missing, not a regular file, larger than `maxSize`
+// (or kMaxFileSize), or shorter than its size when read. A file too large is refused before any of
+// it is read; `refusedSize`, when given, then takes its size, and is left alone otherwise.
+bool ReadWholeFile(std::string_view path, FileBytes* out, uint64_t maxSize = kMaxFileSize,
+                   uint64_t* refusedSize = nullptr);
 
 // Writing. Each of these takes a name in the program's form; an existing file is found as
 // ResolvePath finds it (letters in any case), a new one is named as ResolvePathForCreate names it.
 // On failure they give false and, when `error` is given, the system's error number of the step
 // that failed.
 //
-// ReplaceFile writes `size` bytes as the whole file: into a new temporary file in the same
-// folder, flushed to disk, then renamed over the old one, so that a write that fails or is cut
-// short leaves the old file whole (the temporary file is removed on failure). A replaced file
-// keeps its permissions. Only a regular file is ever replaced, never a link or a folder.
+// ReplaceFile writes `size` bytes as the whole file: into a new temporary file
+// "<file>.tmp<pid>-<n>" in the same folder, flushed to disk, then renamed over the old one, so
+// that a write that fails or is cut short leaves the old file whole (the temporary file is
+// removed on failure). It respects the file it replaces, as an editor's save does:
+// - a file reached through links is written where they lead, and every link stays; a link that
+//   leads nowhere is refused (ENOENT);
+// - a file this process may not write is refused (EACCES), and so is one without any write
+//   permission, which was made read-only on purpose, even for the superuser;
+// - the new file keeps the old one's permissions, owner and group; a write that could not keep
+//   the owner or group is refused (EPERM);
+// - only a regular file is replaced, never a folder (EISDIR) or anything else (EINVAL).
+// The first write into a folder in a process removes the leftovers there of writes that were
+// killed (RemoveLeftoverTemporaryFiles).
 bool ReplaceFile(std::string_view path, const void* data, size_t size, int* error = nullptr);
 // Copies the regular file `from` over `to`, written as ReplaceFile writes.
 bool CopyFile(std::string_view from, std::string_view to, int* error = nullptr);
@@ -106,6 +117,16 @@ class ReadOnlyFile {
     uint64_t m_size = 0;
 };
 
+// ReplaceFile for a path on disk, taken as it is. A file made new gets `newMode` (before the umask).
+bool ReplaceFileOnDisk(const std::string& diskPath, const void* data, size_t size, int* error = nullptr,
+                       unsigned newMode = 0666);
+// Removes the temporary files that writers killed before their rename left in a folder on disk:
+// regular files (links are never followed or removed) named as ReplaceFile names them, of a
+// process that no longer runs or of this one (which writes none while it calls this). With `file`
+// given, only those of that file, in either form: "<file>.tmp<pid>-<n>" or the settings store's
+// "<file>.tmp<pid>".
+void RemoveLeftoverTemporaryFiles(const std::string& folderOnDisk, std::string_view file = {});
+
 // Reads a whole regular file as ReadWholeFile does; files larger than `maxSize` are refused before
 // they are read.
 bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize = kMaxFileSize);
@@ -121,5 +142,9 @@ bool MakeFoldersOnDisk(std::string_view diskPath);
 // them at its end, making it when it is gone.
 bool CreateFileOnDisk(std::string_view diskPath, std::string_view bytes);
 bool AppendToFileOnDisk(std::string_view diskPath, std::string_view bytes);
+// Makes a new file (mode 0644 before the umask) and writes the bytes; it never touches anything
+// that already has the name, a link included: that fails with EEXIST in `error`. A file whose
+// bytes could not all be written is removed again.
+bool CreateNewFileOnDisk(std::string_view diskPath, const void* data, size_t size, int* error = nullptr);
 
 }  // namespace host

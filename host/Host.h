@@ -33,6 +33,7 @@
 //   Memory               host/Memory.h         host/posix: large blocks kept for reuse
 //   Web opener           host/WebOpener.h      host/posix
 //   Debug output         host/Debug.h          standard error; the SDL window adds a message box
+//   Command line         host/CommandLine.h    host/posix: getopt_long, the standard streams
 //
 // Beside the services stand two libraries written over them: the audio library (mixer, samples,
 // modules) in host/audio and the imaging kit in host/imaging.

@@ -3,7 +3,10 @@
 //
 // The keyboard is 256 bytes indexed by the scan codes the game's key tables use (0x01 Escape,
 // 0x1C Return, 0xB7 Print Screen...); a key reads 0x80 while held and also in the first read after
-// it went down, so a key tapped between two reads is seen once. Code 0 is never set. The mouse
+// it went down, so a key tapped between two reads is seen once. Code 0 is never set. With the
+// bytes come the keys that went down since the previous read, in the order they went down, each
+// with whether Shift was held at that moment: typing is read from these, so no letter typed
+// between two reads is lost or takes the Shift of another. The mouse
 // gives its relative motion since the previous read, four button bytes (0 left, 1 right, 2 middle),
 // 0x80 while held, and the presses and releases since the previous read in the order they came,
 // so a click shorter than a frame is still a press and a release. A backend reads state and
@@ -42,6 +45,20 @@ struct MouseState {
 
 enum class MouseRead { Ok, Lost, Failed };
 
+// One key going down: its scan code (never 0), and whether a Shift key was held as it went down.
+struct KeyPress {
+    uint8_t code = 0;
+    bool shift = false;
+};
+// Presses beyond these between two reads are dropped: more than a typist makes in a second.
+inline constexpr int kMaxKeyPresses = 64;
+
+// The key presses since the previous read, oldest first.
+struct KeyPresses {
+    int count = 0;
+    KeyPress presses[kMaxKeyPresses] = {};
+};
+
 struct JoystickState {
     int32_t x = 0;  // -10 to 10, with a dead zone of 10 % around the centre
     int32_t y = 0;
@@ -63,7 +80,9 @@ class InputDevice {
     virtual void Close() = 0;
     virtual void SetMouseAcquired(bool on) = 0;
     virtual bool AcquireMouse() = 0;
-    virtual bool ReadKeyboard(uint8_t keys[kKeyCount]) = 0;
+    // Fills the key bytes and the presses since the previous read; false when there is no
+    // keyboard, which leaves both as they were.
+    virtual bool ReadKeyboard(uint8_t keys[kKeyCount], KeyPresses* presses) = 0;
     virtual MouseRead ReadMouse(MouseState* out) = 0;
     // The system cursor in window coordinates; false when it cannot be had.
     virtual bool CursorInWindow(int* x, int* y) = 0;

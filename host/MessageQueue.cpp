@@ -36,6 +36,8 @@ class Queue final : public MessageSink {
     WindowHandle window = 0;
     WindowHandle lastHandle = 0;
     WindowProcedure procedure = nullptr;
+    FrontRequestSource frontRequests = nullptr;
+    uint32_t frontAsked = 0;  // when the source was last asked
     std::sig_atomic_t signalsSeen = 0;
 };
 
@@ -62,6 +64,12 @@ void MakeTimerMessages(Queue& q, uint32_t now) {
 void Pump(Queue& q) {
     const uint32_t now = Milliseconds();
     if (q.backend) q.backend->Pump(now, q);
+    // The source is asked at most every 50 ms, which a player does not notice. A request is taken
+    // whether or not there is a window to show: one made later comes up in front anyway.
+    if (q.frontRequests && now - q.frontAsked >= 50) {
+        q.frontAsked = now;
+        if (q.frontRequests() && q.window && q.backend) q.backend->BringToFront();
+    }
     if (q.window && q.signalsSeen != s_terminationSignals) {
         q.signalsSeen = s_terminationSignals;
         Message close;
@@ -90,6 +98,19 @@ void SetWindowBackend(WindowBackend* backend) {
 }
 WindowBackend* GetWindowBackend() {
     return TheQueue().backend;
+}
+
+bool OpenWindowSystem(std::string* problem) {
+    WindowBackend* backend = TheQueue().backend;
+    if (backend) return backend->Open(problem);
+    if (problem) *problem = "no window system";
+    return false;
+}
+
+void SetFrontRequestSource(FrontRequestSource source) {
+    Queue& q = TheQueue();
+    q.frontRequests = source;
+    q.frontAsked = Milliseconds() - 50;  // asked at the next pump
 }
 
 WindowHandle CreateMainWindow(const std::string& title, bool fullscreen, WindowProcedure procedure) {
@@ -236,6 +257,7 @@ void ResetWindowSystemForTest() {
     q.timers.clear();
     q.window = 0;
     q.procedure = nullptr;
+    q.frontRequests = nullptr;
     q.signalsSeen = s_terminationSignals;
 }
 

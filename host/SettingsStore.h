@@ -2,16 +2,17 @@
 // The settings store: the registry of the game's original platform, kept in files.
 //
 // A key such as "Software\Talvorin\Morvessa\Options" is one file under the user's configuration
-// folder ($XDG_CONFIG_HOME, else ~/.config), its path made from the key's components after
-// "Software": ~/.config/Talvorin/Morvessa/Options. Values keep their type and their exact bytes; an
-// absent value is distinct from any stored one. The folder comes from the environment and is used
-// exactly as it is written (a backslash in it is part of a name). The file is read once when the
-// key is opened and every read comes from memory; every write rewrites the file at once and
-// atomically (a temporary file "<file>.tmp<pid>" in the same folder, flushed, then renamed over the
-// old one), so an interrupted write leaves the old file whole, and opening the key removes the
-// temporary files of writers that no longer run. Writes can be held and then written as one. A
-// file that cannot be parsed, or that passes the bounds below, is moved aside, never overwritten
-// unseen.
+// folder ($XDG_CONFIG_HOME, else ~/.config, the home being $HOME or the password database's), its
+// path made from the key's components after "Software": ~/.config/Talvorin/Morvessa/Options.
+// Values keep their type and their exact bytes; an absent value is distinct from any stored one.
+// The folder is used exactly as it is written (a backslash in it is part of a name). The file is
+// read once when the key is opened and every read comes from memory; every write rewrites the file
+// at once and atomically, as host::ReplaceFileOnDisk writes (a temporary file in the same folder,
+// flushed, then renamed over the old one; a file made read-only is refused, and one reached
+// through a link is written where the link leads), so an interrupted write leaves the old file
+// whole, and opening the key removes the temporary files of writers that no longer run. Writes
+// can be held and then written as one. A file that cannot be parsed, or that passes the bounds
+// below, is moved aside, never overwritten unseen.
 //
 // The file is text: a header line, then one line per value, "type<TAB>name<TAB>data", where a
 // dword's data is its decimal number and the data of a string or binary value is the hexadecimal
@@ -59,9 +60,10 @@ class SettingsKey {
 
     const std::string& FilePath() const { return m_path; }
 
-    // The file of a key, or empty when the key path has an empty, "." or ".." component.
+    // The file of a key, or empty when the key path has an empty, "." or ".." component or there
+    // is no configuration folder.
     static std::string PathForKey(std::string_view keyPath);
-    // The configuration folder.
+    // The configuration folder: the user's (host/UserFolders.h), empty without one.
     static std::string ConfigRoot();
 
     static bool Parse(std::string_view text, Values* out);

@@ -14,6 +14,10 @@ std::string ProgramPath();
 // empty when neither names an absolute path.
 std::string HomeFolder();
 
+// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config. Empty when neither names an
+// absolute path.
+std::string UserConfigFolder();
+
 // The folder for state that a program keeps between runs, such as logs: $XDG_STATE_HOME, else
 // ~/.local/state. Empty when neither names an absolute path.
 std::string UserStateFolder();

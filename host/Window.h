@@ -63,6 +63,12 @@ class MessageSink {
 class WindowBackend {
   public:
     virtual ~WindowBackend() = default;
+    // Opens the window system, before the first window. False, with the reason for the user, when
+    // there is nothing to show a window on (no display). The default has nothing to open.
+    virtual bool Open(std::string* problem) {
+        (void)problem;
+        return true;
+    }
     // Creates the window with an 800 x 600 client area, or the desktop's full screen.
     virtual bool Create(const std::string& title, bool fullscreen) = 0;
     virtual void Destroy() = 0;
@@ -77,6 +83,9 @@ class WindowBackend {
     virtual void ShowCursor(bool visible) = 0;
     virtual void Minimise() = 0;
     virtual void Focus() = 0;
+    // Shows the window in front of the others, restored when it is minimised, with the focus: what
+    // a later start of the program asks of the running one. The default only focuses it.
+    virtual void BringToFront() { Focus(); }
     // The client area in screen coordinates; empty while the window is minimised or absent.
     virtual WindowRect ClientRectOnScreen() const = 0;
 };
@@ -85,6 +94,16 @@ class WindowBackend {
 // The backend must outlive its use.
 void SetWindowBackend(WindowBackend* backend);
 WindowBackend* GetWindowBackend();
+
+// Opens the backend's window system (WindowBackend::Open) before the main window is made. False,
+// with the reason, when no backend is set or it has nothing to show a window on.
+bool OpenWindowSystem(std::string* problem);
+
+// Where the queue hears that another start of the program asked for the window to come to the
+// front: asked as the queue is pumped, at most every 50 ms; true once per request. While a window
+// exists, a request brings it to the front (WindowBackend::BringToFront). Null: no such requests.
+using FrontRequestSource = bool (*)();
+void SetFrontRequestSource(FrontRequestSource source);
 
 // Creates the window and remembers its procedure. 0 when the backend refuses or none is set.
 WindowHandle CreateMainWindow(const std::string& title, bool fullscreen, WindowProcedure procedure);
@@ -124,7 +143,7 @@ bool TerminationRequested();
 // Counts one termination request; safe to call from a signal handler.
 void RequestTermination();
 
-// Empties the queue, the timers and the window state (tests only).
+// Empties the queue, the timers, the window state and the front requests' source (tests only).
 void ResetWindowSystemForTest();
 
 }  // namespace host

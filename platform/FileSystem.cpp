@@ -37,27 +37,38 @@ void FileSystem::UnmountAll() {
     m_mounts.clear();
 }
 
-uint8_t* FileSystem::ReadDiskFile(std::string_view path) {
+uint8_t* FileSystem::ReadDiskFile(std::string_view path, uint64_t maxSize, uint64_t* refusedSize) {
     if (path.empty()) return nullptr;
     host::FileBytes bytes;
-    if (!host::ReadWholeFile(path, &bytes)) return nullptr;
+    uint64_t tooLarge = 0;
+    if (!host::ReadWholeFile(path, &bytes, maxSize, &tooLarge)) {
+        if (refusedSize && *refusedSize == 0) *refusedSize = tooLarge;
+        return nullptr;
+    }
     m_lastSize = static_cast<int32_t>(bytes.size);
     return bytes.data.release();
 }
 
-uint8_t* FileSystem::Find(std::string_view name) {
-    if (uint8_t* loose = ReadDiskFile(name)) return loose;
+uint8_t* FileSystem::Find(std::string_view name, uint64_t maxSize, uint64_t* refusedSize) {
+    if (refusedSize) *refusedSize = 0;
+    if (uint8_t* loose = ReadDiskFile(name, maxSize, refusedSize)) return loose;
     for (const auto& mount : m_mounts) {
         const std::string prefixed = mount->prefix + std::string(name);
         if (mount->pack) {
-            int32_t size = 0;
-            if (uint8_t* found = mount->pack->Find(prefixed, &size)) {
-                m_lastSize = size;
+            const PackEntry* entry = mount->pack->FindEntry(prefixed);
+            if (!entry) continue;
+            if (entry->unpackedSize > 0 && static_cast<uint64_t>(entry->unpackedSize) > maxSize) {
+                if (refusedSize && *refusedSize == 0)
+                    *refusedSize = static_cast<uint64_t>(entry->unpackedSize);
+                continue;
+            }
+            if (uint8_t* found = mount->pack->ReadEntry(*entry)) {
+                m_lastSize = entry->unpackedSize;
                 return found;
             }
         } else {
-            if (uint8_t* found = ReadDiskFile(prefixed)) return found;
-            if (uint8_t* found = ReadDiskFile(name)) return found;
+            if (uint8_t* found = ReadDiskFile(prefixed, maxSize, refusedSize)) return found;
+            if (uint8_t* found = ReadDiskFile(name, maxSize, refusedSize)) return found;
         }
     }
     return nullptr;

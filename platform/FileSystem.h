@@ -2,7 +2,8 @@
 // The mount list of the file layer. A lookup tries the loose file first (relative to the working
 // directory), then each mount point in mount order: a pack mount looks the prefixed name up in
 // its pack, a directory mount reads the prefixed name, then the name alone, from disk. The first
-// place that has the file gives it.
+// place that has the file gives it. A lookup may be given a largest size: a file larger than that
+// is not read, and counts as one that cannot be read (a pack entry's size is its directory's).
 
 #include <cstdint>
 #include <memory>
@@ -36,8 +37,13 @@ class FileSystem {
     // Appends a mount point; its id, or 0 when nothing was mounted. A damaged pack, and one that
     // holds no entries, is logged.
     int32_t Mount(std::string_view packPath, std::string_view prefix, int32_t flags);
-    uint8_t* Find(std::string_view name);
-    uint8_t* ReadDiskFile(std::string_view path);
+    // The file from the first place that has it and can give it, or null. Files larger than
+    // `maxSize` are passed over without being read; `refusedSize`, when given, takes the size of
+    // the first one, or 0 when there was none.
+    uint8_t* Find(std::string_view name, uint64_t maxSize = host::kMaxFileSize,
+                  uint64_t* refusedSize = nullptr);
+    uint8_t* ReadDiskFile(std::string_view path, uint64_t maxSize = host::kMaxFileSize,
+                          uint64_t* refusedSize = nullptr);
     bool Enumerate(std::string_view folder, std::string_view extensions, Files::EnumerateCallback callback,
                    int32_t user);
 

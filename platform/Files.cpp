@@ -13,9 +13,9 @@ intptr_t MountPack(const std::string& packPath, const std::string& prefix, int32
     return TheFileSystem.Mount(packPath, prefix, flags);
 }
 
-uint8_t* Load(std::string_view name) {
+uint8_t* Load(std::string_view name, uint64_t maxSize, uint64_t* refusedSize) {
     if (!s_savedDirectory.empty()) host::SetWorkingDirectory(s_savedDirectory);
-    return TheFileSystem.Find(name);
+    return TheFileSystem.Find(name, maxSize, refusedSize);
 }
 
 int32_t GetLastSize() {
@@ -67,8 +67,8 @@ FileData& FileData::operator=(FileData&& other) noexcept {
     return *this;
 }
 
-bool FileData::Load(std::string_view name) {
-    uint8_t* loaded = Files::Load(name);
+bool FileData::Load(std::string_view name, uint64_t maxSize, uint64_t* refusedSize) {
+    uint8_t* loaded = Files::Load(name, maxSize, refusedSize);
     Free();
     if (!loaded) return false;
     data = loaded;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/Files.h"
+
 namespace Files {
 
 using EnumerateCallback = void (*)(const char* name, int32_t user);
@@ -18,7 +20,9 @@ using EnumerateCallback = void (*)(const char* name, int32_t user);
 // nothing was mounted.
 intptr_t MountPack(const std::string& packPath, const std::string& prefix, int32_t flags);
 
-uint8_t* Load(std::string_view name);
+// Files larger than `maxSize` are passed over without being read, as files that cannot be read
+// are; `refusedSize`, when given, takes the size of the first one, or 0 when there was none.
+uint8_t* Load(std::string_view name, uint64_t maxSize = host::kMaxFileSize, uint64_t* refusedSize = nullptr);
 int32_t GetLastSize();
 void Release(uint8_t* buffer);
 
@@ -57,8 +61,8 @@ struct FileData {
     FileData& operator=(FileData&& other) noexcept;
 
     // Replaces what the holder held (releasing it) with the file; false, and nothing held, when
-    // the file is found nowhere.
-    bool Load(std::string_view name);
+    // the file is found nowhere. `maxSize` and `refusedSize` as for Files::Load.
+    bool Load(std::string_view name, uint64_t maxSize = host::kMaxFileSize, uint64_t* refusedSize = nullptr);
     bool IsLoaded() const { return data != nullptr; }
     void Free();
 };

@@ -53,15 +53,19 @@ void IniFile::Clear() {
     m_lastSection = 0;
 }
 
-bool IniFile::Load(std::string_view path) {
+bool IniFile::Load(std::string_view path, uint64_t maxBytes, uint64_t* refusedSize) {
     Clear();
-    FileData file(path);
-    if (file.IsLoaded()) {
+    FileData file;
+    if (file.Load(path, maxBytes, refusedSize)) {
         LoadText(std::string_view(reinterpret_cast<const char*>(file.data), static_cast<size_t>(file.size)));
         return true;
     }
     host::FileBytes bytes;
-    if (!host::ReadWholeFile(path, &bytes)) return false;
+    uint64_t tooLarge = 0;
+    if (!host::ReadWholeFile(path, &bytes, maxBytes, &tooLarge)) {
+        if (refusedSize && *refusedSize == 0) *refusedSize = tooLarge;
+        return false;
+    }
     LoadText(std::string_view(reinterpret_cast<const char*>(bytes.data.get()), bytes.size));
     return true;
 }

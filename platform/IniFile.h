@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/Files.h"
 #include "host/SettingsStore.h"
 
 struct IniEntry {
@@ -41,7 +42,9 @@ class IniFile {
 
     // Drops every section, then reads the file through the file layer (loose or packed) or,
     // failing that, straight from disk, and parses it. False only when neither finds the file.
-    bool Load(std::string_view path);
+    // Files larger than `maxBytes` are passed over without being read; `refusedSize`, when given,
+    // takes the size of the first one, or 0 when there was none.
+    bool Load(std::string_view path, uint64_t maxBytes = host::kMaxFileSize, uint64_t* refusedSize = nullptr);
     // Drops every section and parses `text` (which runs to its first zero byte).
     void LoadText(std::string_view text);
 

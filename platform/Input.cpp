@@ -39,6 +39,10 @@ uint8_t s_previousButtons[host::kMouseButtons] = {};
 int s_ring[kRingSize] = {};
 int s_readIndex = 0;
 int s_writeIndex = 0;
+// The characters typed in this frame, in the order their keys went down, and the next to give.
+char s_typed[host::kMaxKeyPresses] = {};
+int s_typedCount = 0;
+int s_typedNext = 0;
 int s_joystickCount = 0;
 Joystick s_sticks[host::kMaxJoysticks];
 bool s_reacquireFailing = false;
@@ -86,6 +90,20 @@ constexpr CharPair CharFor(uint8_t code) {
     if (code >= 0x2C && code <= 0x35) return {kRow4[code - 0x2C], kRow4Shift[code - 0x2C]};
     if (code == 0x39) return {' ', ' '};
     return {0, 0};
+}
+
+// Every press of the frame types its key's character with the Shift of its own moment, so that
+// a fast typist's letters all arrive, in order, however slowly the frames come. Keys without a
+// character (Shift, Control, Return...) type nothing and keep no letter from being typed.
+void TypePresses(const host::KeyPresses& presses) {
+    const int count = presses.count < host::kMaxKeyPresses ? presses.count : host::kMaxKeyPresses;
+    for (int i = 0; i < count; ++i) {
+        const host::KeyPress& press = presses.presses[i];
+        if (press.code == 0) continue;
+        const CharPair pair = CharFor(press.code);
+        const char c = press.shift ? pair.shifted : pair.plain;
+        if (c != 0) s_typed[s_typedCount++] = c;
+    }
 }
 
 }  // namespace
@@ -144,14 +162,18 @@ void SetAcquired(bool on) {
 }
 
 void Update() {
+    // Typed characters last one frame: what a page does not take is not typed into the next.
+    s_typedCount = s_typedNext = 0;
     if (!s_device) return;
     if (s_keyboard) {
         // A failed read leaves the bytes as they were; the edges below then see no change.
-        s_device->ReadKeyboard(KeyDown);
+        host::KeyPresses presses;
+        s_device->ReadKeyboard(KeyDown, &presses);
         for (int k = 0; k < 256; ++k) {
             KeyPressed[k] = (KeyDown[k] & 0x80) && KeyDown[k] != s_previousKeys[k] ? 1 : 0;
             s_previousKeys[k] = KeyDown[k];
         }
+        TypePresses(presses);
     }
     if (!s_mouse) return;
 
@@ -218,17 +240,7 @@ void GetMousePosition(int* x, int* y) {
 }
 
 char GetTypedChar() {
-    for (int k = 0; k < 256; ++k) {
-        if (!KeyPressed[k]) continue;
-        if (k == 0) return 0;
-        const CharPair pair = CharFor(static_cast<uint8_t>(k));
-        // A key without a character (Shift, Control, ...) going down in the same frame as a
-        // letter must not swallow the letter: it is passed over.
-        if (pair.plain == 0 && pair.shifted == 0) continue;
-        const bool shift = (KeyDown[0x2A] & 0x80) || (KeyDown[0x36] & 0x80);
-        return shift ? pair.shifted : pair.plain;
-    }
-    return 0;
+    return s_typedNext < s_typedCount ? s_typed[s_typedNext++] : 0;
 }
 
 void ResetForTest() {
@@ -239,6 +251,7 @@ void ResetForTest() {
     std::memset(s_previousButtons, 0, sizeof s_previousButtons);
     s_mouseX = s_mouseY = 0;
     s_readIndex = s_writeIndex = 0;
+    s_typedCount = s_typedNext = 0;
     s_reacquireFailing = false;
 }
 

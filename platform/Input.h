@@ -6,7 +6,8 @@
 // Mouse buttons become events in a ring of 16 slots that holds at most 15 (an event that finds it
 // full is dropped), taken one at a time with PopMouseEvent: one event for each press and release
 // the device saw, so a click between two frames queues both. The mouse position is the sum of the
-// relative motion since start.
+// relative motion since start. Typed characters come from every key that went down in the frame,
+// in the order the keys went down, each shifted by the Shift held as its own key went down.
 
 #include <cstdint>
 
@@ -29,6 +30,8 @@ void SetAcquired(bool on);
 void Update();
 void PopMouseEvent(int* out);
 void GetMousePosition(int* x, int* y);
+// The next character typed in this frame, or 0 when every one has been taken; a frame's
+// characters that are not taken in it are gone at the next Update. Backspace types 7, Tab 8.
 char GetTypedChar();
 
 // The number of joysticks set up, and one stick's x and y (-10 to 10) and held buttons.

@@ -10,21 +10,21 @@ namespace Log {
 namespace {
 
 bool s_initialised = false;
-bool s_disabled = false;
-std::string s_path;  // on disk
+bool s_disabled = false;  // no log file: the lines go to standard error
+std::string s_path;       // on disk
 Callback s_callback = nullptr;
 char s_line[4096];
 bool s_fixedTime = false;
 host::LocalTime s_headerTime;
 
 // Appends text the way a text-mode file on the game's original platform did: each LF as CR LF.
-void AppendTextMode(const char* text) {
+bool AppendTextMode(const char* text) {
     std::string converted;
     for (const char* p = text; *p; ++p) {
         if (*p == '\n') converted += '\r';
         converted += *p;
     }
-    host::AppendToFileOnDisk(s_path, converted);
+    return host::AppendToFileOnDisk(s_path, converted);
 }
 
 // The folder on disk that the log files go into, ending in '/': the file folder when one is
@@ -58,20 +58,25 @@ void Init(const std::string& directory, Callback callback, const std::string& fi
     }
     if (s_path.empty()) {
         s_disabled = true;
-        return;
+        host::TellUser("Morvessa keeps no log file: none could be made in " + folder +
+                       "; the log goes to the standard error");
     }
     Printf("Working directory: %s\n", directory.c_str());
 }
 
 void Printf(const char* format, ...) {
-    if (s_disabled) return;
     va_list args;
     va_start(args, format);
     std::vsnprintf(s_line, sizeof s_line, format, args);
     va_end(args);
     if (!s_initialised) return;
-    host::DebugOutput(s_line);
-    AppendTextMode(s_line);
+    if (s_disabled) {
+        host::StandardErrorOutput(s_line);
+    } else {
+        host::DebugOutput(s_line);
+        // A line the file did not take reaches standard error, unless it is shown there already.
+        if (!AppendTextMode(s_line) && !host::DebugOutputShown()) host::StandardErrorOutput(s_line);
+    }
     if (s_callback) s_callback(s_line);
 }
 

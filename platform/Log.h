@@ -1,7 +1,9 @@
 #pragma once
-// The program's one diagnostic channel. Each line goes to the debugger output (standard error),
-// is appended to the run's log file (opened and closed for every line, so nothing is lost in a
-// crash) and is handed to an optional mirror callback. Lines carry their own line ends.
+// The program's one diagnostic channel. Each line goes to the debugger output (standard error when
+// the environment asks for it: host/Debug.h), is appended to the run's log file (opened and closed
+// for every line, so nothing is lost in a crash) and is handed to an optional mirror callback.
+// Lines carry their own line ends. When no log file can be made, or a line cannot be appended,
+// the line goes to standard error instead, so that nothing is lost unseen.
 
 #include <string>
 
@@ -17,12 +19,13 @@ using Callback = void (*)(const char* text);
 // in it is rewritten, and it may be of any length. When `fileFolder` is given (a folder on disk,
 // ending in '/' or not), the files are made there instead: an installed game keeps its log in
 // the user's own folders. A name taken by a link, a folder or a pipe is passed over, never
-// written through.
+// written through. When none of the names can be made, the user is told so in one line on
+// standard error, and the log's lines, the working-directory line first, go there.
 void Init(const std::string& directory, Callback callback, const std::string& fileFolder = {});
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void SetCallback(Callback callback);
 
-// The path of this run's log file; empty before Init or when logging is disabled.
+// The path of this run's log file; empty before Init or when no log file could be made.
 const std::string& FilePath();
 // Forgets Init (tests only): lines are dropped again until the next Init.
 void ResetForTest();

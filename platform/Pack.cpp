@@ -126,11 +126,15 @@ bool Pack::ReadDirectory() {
 }
 
 uint8_t* Pack::Find(std::string_view name, int32_t* outSize) {
-    for (const auto& entry : m_entries) {
-        if (entry.refused || !EqualsNoCase(entry.name, name)) continue;
-        if (outSize) *outSize = entry.unpackedSize;
-        return ReadEntry(entry);
-    }
+    const PackEntry* entry = FindEntry(name);
+    if (!entry) return nullptr;
+    if (outSize) *outSize = entry->unpackedSize;
+    return ReadEntry(*entry);
+}
+
+const PackEntry* Pack::FindEntry(std::string_view name) const {
+    for (const auto& entry : m_entries)
+        if (!entry.refused && EqualsNoCase(entry.name, name)) return &entry;
     return nullptr;
 }
 

@@ -46,6 +46,8 @@ class Pack {
     // gives it (unpacked size + 2 bytes, the last two zero, owned by the caller), or null when
     // no entry matches or its data is damaged.
     uint8_t* Find(std::string_view name, int32_t* outSize);
+    // The entry that Find reads for `name`, or null.
+    const PackEntry* FindEntry(std::string_view name) const;
     uint8_t* ReadEntry(const PackEntry& entry);
 
     // Appends the name of every entry that may be offered, in entry order.

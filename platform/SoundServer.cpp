@@ -126,7 +126,17 @@ audio::Handle LoadSample(std::string path) {
     // The library decodes the file into its own memory, so the buffer goes back at once; a file
     // that fails is read afresh at the next play and costs nothing meanwhile.
     Files::Release(buffer);
-    if (sample == 0) Log::Printf("Error loading sound: %s (%d)\n", path.c_str(), audio::ErrorGetCode());
+    audio::SampleInfo info;
+    if (sample == 0) {
+        const int error = audio::ErrorGetCode();
+        Log::Printf("Error loading sound: %s (%d)\n", path.c_str(), error);
+        if (error == audio::kErrorSampleChannels)
+            Log::Printf("Sound Server: %s has more than %d channels: refused\n", path.c_str(),
+                        audio::kMaxSampleChannels);
+    } else if (audio::SampleGetInfo(sample, &info) && info.cut) {
+        Log::Printf("Sound Server: %s is longer than %d s: cut to its first %d s\n", path.c_str(),
+                    static_cast<int>(audio::kMaxSampleSeconds), static_cast<int>(audio::kMaxSampleSeconds));
+    }
     return sample;
 }
 

@@ -54,6 +54,7 @@ void Shutdown() {
     BackgroundLibrary.Clear();
     LightLibrary.Clear();
     AniGifLibrary.Clear();
+    ItemLibrary.Clear();
 }
 
 Library* FindLibrary(const std::string& library) {

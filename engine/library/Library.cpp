@@ -147,7 +147,9 @@ void ParseValueList(const std::string& text, std::vector<std::string>* items) {
 }
 
 Library::~Library() {
-    Clear();
+    // Only the entries go: a library is destroyed during the program's exit, when the file layer
+    // and the log that a save needs may be gone already. Libraries::Shutdown saves.
+    Empty();
 }
 
 bool Library::Init(const std::string& baseDirectory, const std::string& name) {
@@ -206,8 +208,13 @@ bool Library::LoadItem() {
 bool Library::LoadWith(ResourceFactory factory) {
     const std::string path = m_directory + "library.ini";
     IniFile ini;
-    if (!ini.Load(path)) {
-        Log::Printf("Library: failed to open '%s'\n", path.c_str());
+    uint64_t refusedSize = 0;
+    const bool read = ini.Load(path, kMaxFileBytes, &refusedSize);
+    if (refusedSize > 0)
+        Log::Printf("Library: '%s' is larger than any library needs (%llu bytes): refused\n", path.c_str(),
+                    static_cast<unsigned long long>(refusedSize));
+    if (!read) {
+        if (refusedSize == 0) Log::Printf("Library: failed to open '%s'\n", path.c_str());
         return false;
     }
     // Any text parses: a file whose entries all lie outside a library's sections is no library,
@@ -280,6 +287,7 @@ bool Library::AddGroup(const std::string& name) {
             value = decl.values.front();
         group.values.emplace_back(decl.name, std::move(value));
     }
+    m_groupIndex.emplace(group.name, m_groups.size());
     m_groups.push_back(std::move(group));
     m_changed = true;
     return true;
@@ -290,11 +298,16 @@ std::string Library::AddObject(const std::string& name, const std::string& group
     const LibraryGroup* group = FindGroup(groupName);
     if (!group) return std::string();
 
+    // The first free candidate of name, name_01, name_02, ...; the search starts behind the
+    // candidates that an earlier search found taken.
     std::string unique = name;
-    for (int k = 1; FindObject(unique); ++k) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "_%02d", k);
-        unique = name + suffix;
+    if (FindObject(unique)) {
+        int& k = m_nextSuffix.try_emplace(name, 1).first->second;
+        do {
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, "_%02d", k++);
+            unique = name + suffix;
+        } while (FindObject(unique));
     }
 
     LibraryObject object;
@@ -312,6 +325,7 @@ std::string Library::AddObject(const std::string& name, const std::string& group
         object.size = data->resource->GetSize();
         object.hotSpot = data->resource->HotSpot();
     }
+    m_objectIndex.emplace(unique, m_objects.size());
     m_objects.push_back(std::move(object));
     m_changed = true;
     return unique;
@@ -319,26 +333,30 @@ std::string Library::AddObject(const std::string& name, const std::string& group
 
 LibraryData* Library::AddData(std::unique_ptr<Resource> resource) {
     if (!resource) return nullptr;
+    m_dataIndex.emplace(resource->Name(), m_data.size());
     m_data.push_back(LibraryData{std::move(resource)});
     return &m_data.back();
 }
 
+namespace {
+template <class Entry>
+Entry* Indexed(std::vector<Entry>& entries, const std::unordered_map<std::string, size_t>& index,
+               const std::string& name) {
+    const auto found = index.find(name);
+    return found == index.end() ? nullptr : &entries[found->second];
+}
+}  // namespace
+
 LibraryGroup* Library::FindGroup(const std::string& name) {
-    for (auto& group : m_groups)
-        if (group.name == name) return &group;
-    return nullptr;
+    return Indexed(m_groups, m_groupIndex, name);
 }
 
 LibraryData* Library::FindData(const std::string& name) {
-    for (auto& data : m_data)
-        if (data.resource->Name() == name) return &data;
-    return nullptr;
+    return Indexed(m_data, m_dataIndex, name);
 }
 
 LibraryObject* Library::FindObject(const std::string& name) {
-    for (auto& object : m_objects)
-        if (object.name == name) return &object;
-    return nullptr;
+    return Indexed(m_objects, m_objectIndex, name);
 }
 
 namespace {
@@ -397,6 +415,9 @@ void* Library::AccessObjectData(bool set, const std::string& objectName, void* a
 
 void Library::Clear() {
     if (Animations::WriteBackData && m_changed) Save();
+    // The entries go whether the save succeeded or not, so nothing is left to save: a later save
+    // of the empty library would only wipe the file.
+    m_changed = false;
     Empty();
 }
 
@@ -404,6 +425,10 @@ void Library::Empty() {
     m_data.clear();
     m_groups.clear();
     m_objects.clear();
+    m_groupIndex.clear();
+    m_dataIndex.clear();
+    m_objectIndex.clear();
+    m_nextSuffix.clear();
 }
 
 bool Library::Save() {

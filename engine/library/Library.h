@@ -19,7 +19,9 @@
 // with a blank line before [groups] and [objects]. A list writes each item in double quotes
 // followed by a comma ("bVisible","nSort",); an empty value is the item <null>, which the
 // reader takes as that text. The engine saves a library only from Clear, while the write-back
-// switch (engine/scene/WriteBack.h) is set and the library has changed since it was read or saved.
+// switch (engine/scene/WriteBack.h) is set and the library has changed since it was read or saved;
+// Libraries::Shutdown clears all five while the file layer and the log still run. Destroying a
+// library never saves it.
 //
 // A scene object's type text ("Element.tree") addresses a prototype as the library name, a dot
 // and the object name, split at the last dot.
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,7 +60,8 @@ struct LibraryObject {
     LibraryValues values;  // the group's pairs with the object's own values written over them
 };
 
-// One data entry: its resource, owned by the library. The resource's name is the entry's name.
+// One data entry: its resource, owned by the library. The resource's name when the entry was
+// added is the entry's name.
 struct LibraryData {
     std::unique_ptr<Resource> resource;
 };
@@ -85,8 +89,14 @@ class Library {
     // Appends the declaration unless one of the same name exists. Returns true.
     bool AddVariableDecl(const VariableDecl& decl);
 
+    // The largest library.ini that is read. A library of 300 000 objects takes about 45 MB; a file
+    // larger than this is no library, and is passed over before any of it is read.
+    static constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+
     // Read library.ini, creating the data entries of the library's resource class. False only
-    // when library.ini cannot be opened ("Library: failed to open '%s'\n").
+    // when library.ini cannot be opened ("Library: failed to open '%s'\n") or every library.ini
+    // found is larger than kMaxFileBytes ("Library: '%s' is larger than any library needs (%llu
+    // bytes): refused\n", also said when a smaller one is read from a later place).
     bool LoadElement();
     bool LoadBackground();
     bool LoadLight();
@@ -103,6 +113,8 @@ class Library {
     // Appends a data entry (the library reader's step for each [data] line).
     LibraryData* AddData(std::unique_ptr<Resource> resource);
 
+    // The first group, data entry or object of that name, or null. Each is one look-up in an index
+    // by name, so that reading a library of n objects takes time linear in n.
     LibraryGroup* FindGroup(const std::string& name);
     LibraryData* FindData(const std::string& name);
     LibraryObject* FindObject(const std::string& name);
@@ -128,7 +140,8 @@ class Library {
 
     // Save first while WriteBackData is set and the library has changed; then deletes every data
     // entry (each resource unloads first) and empties the data, group and object lists. The name,
-    // the directories and the declarations stay.
+    // the directories and the declarations stay. The library counts as unchanged afterwards, also
+    // when the save failed.
     void Clear();
     // Writes the canonical form to the full directory followed by "library.ini" and clears the
     // changed flag. The file is replaced whole or not at all: when it cannot be written, "Failed
@@ -160,6 +173,14 @@ class Library {
     std::vector<LibraryData> m_data;
     std::vector<VariableDecl> m_declarations;
     bool m_changed = false;
+    // The position of the first entry of each name in its list. Entries are only ever appended,
+    // and removed all at once (Empty), so a position once indexed stays right.
+    std::unordered_map<std::string, size_t> m_groupIndex;
+    std::unordered_map<std::string, size_t> m_dataIndex;
+    std::unordered_map<std::string, size_t> m_objectIndex;
+    // For each name given to AddObject that was taken: the number its next "%s_%02d" candidate
+    // starts at. Every candidate below it bears an object, and will as long as the library lives.
+    std::unordered_map<std::string, int> m_nextSuffix;
 };
 
 // The five libraries, static objects of the engine.
@@ -176,8 +197,8 @@ namespace Libraries {
 // Names, directories and declarations of the five libraries, then reads them in the order
 // Element, Background, Light, Item, AniGifs; the first that fails ends the sequence with false.
 bool Init(const std::string& baseDirectory);
-// Library::Clear of the Element, Background, Light and AniGifs libraries (the Item library is
-// cleared when it is destroyed).
+// Library::Clear of the five libraries, so that every library that write-back saves is saved here,
+// once, and none when the libraries are destroyed at exit.
 void Shutdown();
 
 // The library of exactly this name, or null.

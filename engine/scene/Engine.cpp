@@ -1,7 +1,9 @@
 #include "engine/scene/Engine.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/library/Library.h"
@@ -37,27 +39,39 @@ Level* CurrentLevelOf(Episode* episode) {
     return episode ? episode->GetCurrentLevel() : nullptr;
 }
 
+// Names tried for one screenshot before it is given up: a folder holding this many pictures of
+// earlier runs in a row is not searched further at one press.
+constexpr int32_t kScreenshotNamesPerPress = 10000;
+
 void SaveScreenshot(Surface* backBuffer) {
     Bitmap bitmap;
     const Rect rect{0, 0, 800, 600};
-    const bool copied = TheRenderer.CopySurfaceToImage(&bitmap, backBuffer, &rect);
-    char name[32];
-    std::snprintf(name, sizeof name, "screen%04d.jpg", s_screenshotCounter);
-    ++s_screenshotCounter;
-    // A failed save is not reported: the counter has moved on and the time of the try is kept.
-    if (copied) {
+    std::vector<uint8_t> jpeg;
+    if (TheRenderer.CopySurfaceToImage(&bitmap, backBuffer, &rect)) {
         host::CxImage image;
         image.CreateFromArray(bitmap.pixels, bitmap.width, bitmap.height, 32, bitmap.width * 4, true);
-        // The name is relative to the screenshot folder, else to the working directory; an
-        // existing file of that name is replaced.
-        std::optional<std::string> onDisk;
-        const std::string& folder = Output.screenshots;
-        if (Output.workingDirectory)
-            onDisk = host::ResolvePathForCreate(name);
-        else if (host::MakeFoldersOnDisk(folder))
-            onDisk = folder + (folder.back() == '/' ? "" : "/") + name;
-        if (onDisk) image.Save(onDisk->c_str(), host::kCxFormatJpg);
+        image.Encode(&jpeg, host::kCxFormatJpg);
     }
+    // The name is relative to the screenshot folder, else to the working directory. The counter
+    // starts at 0 in every run, so a name may belong to a picture of an earlier run: a name that
+    // anything already has is passed over, and the file is only ever made new, never replaced. A
+    // failed save is not reported: the counter has moved on and the time of the try is kept.
+    const std::string& folder = Output.screenshots;
+    const bool canWrite = !jpeg.empty() && (Output.workingDirectory || host::MakeFoldersOnDisk(folder));
+    int32_t tries = 0;
+    do {
+        char name[32];
+        std::snprintf(name, sizeof name, "screen%04d.jpg", s_screenshotCounter);
+        ++s_screenshotCounter;
+        if (!canWrite) break;
+        const std::optional<std::string> onDisk = Output.workingDirectory
+                                                      ? host::ResolvePathForCreate(name)
+                                                      : folder + (folder.back() == '/' ? "" : "/") + name;
+        int error = 0;
+        if (!onDisk || host::CreateNewFileOnDisk(*onDisk, jpeg.data(), jpeg.size(), &error) ||
+            error != EEXIST)
+            break;
+    } while (++tries < kScreenshotNamesPerPress);
     s_lastScreenshotTime = GetTime();
 }
 }  // namespace

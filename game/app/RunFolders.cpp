@@ -1,6 +1,7 @@
 #include "game/app/RunFolders.h"
 
 #include "engine/scene/Engine.h"
+#include "game/DataNames.h"
 #include "host/Files.h"
 #include "host/UserFolders.h"
 
@@ -13,6 +14,17 @@ std::string Below(const std::string& userFolder, const char* name) {
     return userFolder + (userFolder.back() == '/' ? "" : "/") + name + "/";
 }
 
+// Whether the working directory holds the episode as a regular file (found without regard to case,
+// as the game finds it). A file that cannot be read still counts: start-up then says what is wrong.
+bool IsRunFolder() {
+    const auto episode = host::ResolvePath(DataNames::kEpisodePath);
+    if (!episode) return false;
+    host::ReadOnlyFile file;
+    const host::ReadOnlyFile::Opening opening = file.Open(*episode);
+    return opening == host::ReadOnlyFile::Opening::Opened ||
+           opening == host::ReadOnlyFile::Opening::CannotOpen;
+}
+
 }  // namespace
 
 std::string InstalledDataFolder(const std::string& programPath, const std::string& dataFromProgram) {
@@ -22,9 +34,7 @@ std::string InstalledDataFolder(const std::string& programPath, const std::strin
 }
 
 Choice Choose(const std::string& programPath, const std::string& dataFromProgram) {
-    // The game finds "Data" without regard to case, and so does this test.
-    const auto data = host::ResolvePath("Data");
-    if (data && host::IsFolderOnDisk(*data)) return Choice::RunFolder;
+    if (IsRunFolder()) return Choice::RunFolder;
 
     Engine::Output.workingDirectory = false;
     Engine::Output.log = Below(host::UserStateFolder(), kStateFolderName);

@@ -2,8 +2,11 @@
 // Where a run reads its data and writes its files.
 //
 // Every data name of the game is relative to the working directory, so the game reads from a run
-// folder: a folder holding the "Data" tree with the packs beside it. Started in one (build/run),
-// the game reads and writes there as it always has. Started anywhere else, it changes into its
+// folder: a folder holding the "Data" tree with the packs beside it. A run folder is known by the
+// episode file "Data\Levels\Morvessa.eed", a regular file that start-up cannot go without: a
+// folder of the user's that merely holds a "Data" or "data" folder (a common name, and desktops
+// start programs in the home folder) is no run folder. Started in one (build/run), the game reads
+// and writes there as it always has. Started anywhere else, it changes into its
 // installed data folder, found from the program's own path so that a moved prefix still works.
 // That folder is not the player's to write (read-only for a user, and even root must leave it as
 // installed), nor is a folder that merely happened to be the working directory the game's: so
@@ -19,9 +22,9 @@ inline constexpr const char* kStateFolderName = "morvessa";
 inline constexpr const char* kPicturesFolderName = "Morvessa";
 
 enum class Choice {
-    RunFolder,      // the working directory holds a Data tree: nothing changes
+    RunFolder,      // the working directory holds the episode: nothing changes
     InstalledData,  // the working directory is now the installed data folder
-    NoData,         // neither holds a Data tree: the working directory stays, start-up will fail
+    NoData,         // no installed data either: the working directory stays, start-up will fail
 };
 
 // The installed data folder of a program at `programPath` (a path on disk) whose data lies at

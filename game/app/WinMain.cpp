@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Animation.h"
 #include "engine/library/Library.h"
@@ -25,6 +26,7 @@
 #include "host/Debug.h"
 #include "host/InstanceLock.h"
 #include "host/Memory.h"
+#include "host/Window.h"
 #include "platform/FontRenderer.h"
 #include "platform/Graphics.h"
 #include "platform/IniFile.h"
@@ -96,14 +98,43 @@ const StartUpItem* StartUpItems(size_t* count) {
     return items;
 }
 
-// A start-up that cannot go on says why (the log line also goes to standard error) and ends
-// with a code that is not success.
+// A start-up that cannot go on says why, in the log and to the player: a message box, whose text
+// is also the one line on standard error (a player who started the game from the desktop's menu
+// sees no terminal; without a window manager the box shows no title, so the text names the
+// program). It ends with a code that is not success.
 constexpr int kStartUpFailed = -1;
+// No window system to show the game on.
+constexpr int kNoDisplay = 1;
 
 bool Fail(const std::string& what, int* exitCode) {
     Log::Printf("Start-up failed: %s\n", what.c_str());
+    const std::string& log = Log::FilePath();
+    host::ShowMessageBox("Morvessa cannot start",
+                         "Morvessa cannot start: " + what + ".\n" +
+                             (log.empty() ? std::string("The log on the standard error has the details.")
+                                          : "The log has the details: " + log));
     *exitCode = kStartUpFailed;
     return false;
+}
+
+// The texts without which the main menu shows nothing to choose: no way to play, nor to quit.
+constexpr const char16_t* kMainMenuTexts[] = {
+    DataNames::TextKey::kTitleMain,   DataNames::TextKey::kMenuPlayGame, DataNames::TextKey::kMenuHelp,
+    DataNames::TextKey::kMenuOptions, DataNames::TextKey::kMenuHiScores, DataNames::TextKey::kMenuExit,
+    DataNames::TextKey::kMenuTitle,
+};
+
+// The first of the main menu's texts that the table lacks, narrowed (the keys are ASCII); empty
+// when it holds them all. Nothing is logged for a key looked for here.
+std::string MissingMainMenuText() {
+    for (const char16_t* key : kMainMenuTexts) {
+        const std::u16string_view wanted(key);
+        bool found = false;
+        for (const TextEntry& entry : TextTable::Entries())
+            if (wanted == entry.key) found = true;
+        if (!found) return std::string(wanted.begin(), wanted.end());
+    }
+    return {};
 }
 
 void SetCursorForMode() {
@@ -156,6 +187,10 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
     if (!SoundServer::Init()) return Fail("SoundServer::Init", exitCode);
 
     TextTable::LoadAll();
+    const std::string missingText = MissingMainMenuText();
+    if (!missingText.empty())
+        return Fail("the translated texts (lang.dat missing or damaged: no text '" + missingText + "')",
+                    exitCode);
     g_highScores.Init();
     g_startupDone = 1;
 
@@ -190,11 +225,9 @@ bool StartUp(void* instance, int showCommand, int* exitCode) {
             found =
                 Episodes::SetLevelDrawBeforeCallback(DataNames::kEpisodeName, item.level, item.drawBefore) &&
                 found;
-        if (!found) {
-            Log::Printf("Start-up failed: level %s missing from %s\n", item.level, DataNames::kEpisodePath);
-            *exitCode = kStartUpFailed;
-            return false;
-        }
+        if (!found)
+            return Fail(std::string("level ") + item.level + " missing from " + DataNames::kEpisodePath,
+                        exitCode);
     }
     // Every text item measured, then the game choice's four hit boxes.
     MenuPages::LayoutAll();
@@ -300,12 +333,19 @@ int WinMain(void* instance, void*, const char*, int showCommand) {
         case host::LockResult::Taken:
             break;
         case host::LockResult::HeldElsewhere:
-            host::DebugOutput("Morvessa is already running\n");
+            host::TellUser("Morvessa is already running");
             return 0;
         case host::LockResult::Failed:
-            host::DebugOutput(
-                ("Morvessa cannot take its single-instance lock: " + lockProblem + "\n").c_str());
+            host::TellUser("Morvessa cannot take its single-instance lock: " + lockProblem);
             return Entry::kStartUpFailed;
+    }
+    // Without a display the game would run unseen and keep the lock from the next real start: it
+    // ends at once with one line naming the display, before the log or the store is touched. The
+    // lock goes with the process.
+    std::string displayProblem;
+    if (!host::OpenWindowSystem(&displayProblem)) {
+        host::TellUser("Morvessa cannot start: " + displayProblem);
+        return Entry::kNoDisplay;
     }
     int exitCode = 0;
     if (!Entry::StartUp(instance, showCommand, &exitCode)) return exitCode;

@@ -77,13 +77,25 @@ bool Playfield::PickSpawnCell() {
             }
         return true;
     }
+    // The k-th free cell, column by column. A moving piece holds only the cells of its step, not
+    // the one it is heading for: an arrival there would take that piece's destination, so the
+    // next free cell in the same order (wrapping) that no piece is heading for is taken instead,
+    // and none at all while every free cell is one.
+    const int32_t cells = g_fieldWidth * g_fieldHeight;
     int32_t k = GameRandom::Next() % empty;
-    for (int32_t x = 0; x < g_fieldWidth; ++x)
-        for (int32_t y = 0; y < g_fieldHeight; ++y)
-            if (grid[x][y] == 0 && k-- == 0) {
-                spawnCell = CellPos{x, y};
-                return true;
-            }
+    int32_t first = 0;
+    for (; first < cells; ++first)
+        if (grid[first / g_fieldHeight][first % g_fieldHeight] == 0 && k-- == 0) break;
+    spawnCell = CellPos{-1, -1};
+    for (int32_t n = 0; n < cells; ++n) {
+        const int32_t at = (first + n) % cells;
+        const int32_t x = at / g_fieldHeight;
+        const int32_t y = at % g_fieldHeight;
+        if (grid[x][y] == 0 && marks[x][y].count == 0) {
+            spawnCell = CellPos{x, y};
+            break;
+        }
+    }
     return true;
 }
 

@@ -46,14 +46,17 @@ bool FreeBelow(const CellPos& cell) {
 }  // namespace
 
 Piece::Piece(PieceKind pieceKind, int32_t x, int32_t y, Item* pieceItem)
-    : cell{x, y}, target{x, y}, nextCell{x, y}, kind(pieceKind), item(pieceItem) {}
+    : cell{x, y}, target{x, y}, nextCell{x, y}, kind(pieceKind), item(pieceItem), stateSince(g_frameTime) {}
 
 Piece::~Piece() {
     SoundServer::EndLoop(&effectSound);
 }
 
 void Piece::SetState(PieceState s) {
-    state = s;
+    // A bonus asked to disappear without its destroy flag takes effect instead.
+    const PieceState entered =
+        s == PieceState::Disappear && kind >= kFirstBonusKind && !destroy ? PieceState::Activate : s;
+    EnterState(entered);
     switch (s) {
         case PieceState::Move:
         case PieceState::Fall:
@@ -66,9 +69,6 @@ void Piece::SetState(PieceState s) {
             // The rule may have removed this piece: its own state change then already rebuilt
             // the grid and started its action, which a "Move" here must not replace.
             if (state != PieceState::Blocked) return;
-            break;
-        case PieceState::Disappear:
-            if (kind >= kFirstBonusKind && !destroy) state = PieceState::Activate;
             break;
         default:
             break;
@@ -142,7 +142,7 @@ void Piece::UpdateBlocked() {
         return;
     }
     if (StepToward(target.x, target.y)) {
-        state = PieceState::Move;
+        EnterState(PieceState::Move);
         stepStart = g_frameTime;
         if (item)
             Effects::PlayAnimation(PlayfieldCells::KindName(kind), DataNames::Action::kMove, item->animState);
@@ -248,6 +248,11 @@ void Piece::PutItemInStep() {
     const float y = static_cast<float>(cell.y) * g_cellHeight +
                     static_cast<float>(nextCell.y - cell.y) * e * g_cellHeight / t + kFieldTop;
     PutItem(static_cast<int32_t>(x), static_cast<int32_t>(y));
+}
+
+void Piece::EnterState(PieceState s) {
+    if (s != state) stateSince = g_frameTime;
+    state = s;
 }
 
 bool Piece::TakeEvent(const char* name) {

@@ -47,6 +47,8 @@ struct Piece {
     bool finished = false;
     uint32_t stepStart = 0;
     uint32_t activationTime = 0;
+    // Frame time at which the piece entered its state; a state entered again keeps it.
+    uint32_t stateSince = 0;
     int32_t broomDirection = 0;
     int32_t broomGroup = kNoBroomGroup;
 
@@ -80,4 +82,6 @@ struct Piece {
     // The position within a straight step from cell to nextCell at elapsed e of T.
     void PutItemInStep();
     bool TakeEvent(const char* name);
+    // state := s, without the state's action; stateSince moves only when the state changes.
+    void EnterState(PieceState s);
 };

@@ -1,5 +1,7 @@
 #include "game/menus/Menu.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,7 +10,6 @@
 #include "engine/render/Renderer.h"
 #include "game/DataNames.h"
 #include "game/menus/TextDrawing.h"
-#include "platform/Bitmap.h"
 #include "platform/Input.h"
 #include "platform/SoundServer.h"
 #include "platform/WideText.h"
@@ -52,25 +53,53 @@ MenuItem* Append(const char* page, int x, int y, int id, uint8_t hotkey) {
     return &item;
 }
 
-// The last line width of text drawn at size s in threshold mode, as the layout canvas would give
-// it: only the pen's advance counts, so a canvas of one style's height serves every item. Nothing
-// is drawn on the canvas; its height bounds the lines that count.
-int LayoutWidth(FontRenderer* font, int s, uint32_t colour, const char16_t* text) {
-    if (!font || !text) return 0;
-    static Bitmap canvas;
-    const int height = std::max(1, 2 * s);
-    if (canvas.width != 800 || canvas.height < height)
-        canvas.Create(800, std::max(height, canvas.height), 32);
-    Bitmap* previous = FontRenderer::Target;
-    FontRenderer::SetTarget(&canvas);
-    const int w = TextDrawing::MeasureOnTarget(font, s, 1, (4 * s) / 3, colour, text);
-    FontRenderer::SetTarget(previous);
-    return w;
+// The layout's canvas: 800 pixels wide and as tall as all the measured styles together, 2 s rows
+// each, so every line of an item's text that lies within its rows counts. Nothing is drawn on it
+// and measuring reads only the text clip rectangle, so the canvas is that rectangle alone, set
+// while it stands and put back afterwards; the text target stays as it is.
+class LayoutCanvas {
+  public:
+    explicit LayoutCanvas(int height)
+        : m_left(FontRenderer::ClipLeft),
+          m_top(FontRenderer::ClipTop),
+          m_right(FontRenderer::ClipRight),
+          m_bottom(FontRenderer::ClipBottom) {
+        FontRenderer::ClipLeft = 0;
+        FontRenderer::ClipTop = 0;
+        FontRenderer::ClipRight = 800;
+        FontRenderer::ClipBottom = height;
+    }
+    ~LayoutCanvas() {
+        FontRenderer::ClipLeft = m_left;
+        FontRenderer::ClipTop = m_top;
+        FontRenderer::ClipRight = m_right;
+        FontRenderer::ClipBottom = m_bottom;
+    }
+    LayoutCanvas(const LayoutCanvas&) = delete;
+    LayoutCanvas& operator=(const LayoutCanvas&) = delete;
+
+  private:
+    int m_left, m_top, m_right, m_bottom;
+};
+
+// The canvas height: 2 s rows for each style that Layout measures.
+int LayoutHeight() {
+    int64_t height = 0;
+    for (const MenuItem& item : s_items) {
+        if (item.type != MenuItem::kText) continue;
+        height += 2 * int64_t{item.normal.size} + 2 * int64_t{item.select.size};
+        if (item.hasDisabledStyle) height += 2 * int64_t{item.disabled.size};
+    }
+    return static_cast<int>(std::clamp<int64_t>(height, 0, INT_MAX));
 }
 
+// The style's rect from the last line width of the text drawn at size s in threshold mode with
+// its first baseline trunc(4 s / 3) below the running offset t; only the pen's advance counts.
 void Measure(MenuItem& item, MenuStyle& style, int* t) {
     const int s = style.size;
-    const int w = LayoutWidth(item.font, s, style.colour, item.text);
+    const int w = item.font && item.text ? TextDrawing::MeasureOnTarget(item.font, s, 1, *t + (4 * s) / 3,
+                                                                        style.colour, item.text)
+                                         : 0;
     style.rect = Rect{0, *t + 10, w + 2, *t + 2 * s - 10};
     *t += 2 * s;
 }
@@ -125,6 +154,7 @@ void SetPageFont(const char* page, FontRenderer* font) {
 }
 
 void Layout() {
+    const LayoutCanvas canvas(LayoutHeight());
     int t = 0;
     for (size_t k = 0; k < s_items.size(); ++k) {
         MenuItem& item = s_items[k];

@@ -13,7 +13,11 @@ void TextForm::AddField(int x, int y, std::string* target, int maxLength, bool d
 }
 
 void TextForm::HandleKey() {
-    ApplyChar(Input::GetTypedChar());
+    char c = 0;
+    do {
+        c = Input::GetTypedChar();
+        ApplyChar(c);  // 0 types nothing, but focuses the first field when none is
+    } while (c != 0);
 }
 
 void TextForm::ApplyChar(char c) {

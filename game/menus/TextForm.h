@@ -29,7 +29,8 @@ class TextForm {
     TextForm(FontRenderer* font, int size, uint32_t colour, uint32_t focusColour, int align);
 
     void AddField(int x, int y, std::string* target, int maxLength, bool digitsOnly);
-    // Applies this frame's typed character (Input::GetTypedChar) to the focused field.
+    // Applies every character typed in this frame (Input::GetTypedChar), in order: a Tab among
+    // them moves the focus before the characters after it.
     void HandleKey();
     // Applies one typed character; 0 does nothing.
     void ApplyChar(char c);

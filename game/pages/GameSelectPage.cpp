@@ -8,6 +8,7 @@
 #include "game/menus/Menu.h"
 #include "game/menus/MenuPages.h"
 #include "game/menus/MenuRunner.h"
+#include "game/pages/GameChoiceLayout.h"
 #include "game/pages/HelpPage.h"
 #include "game/pages/PageNavigation.h"
 #include "game/playing/GamePage.h"
@@ -31,10 +32,9 @@ void BuildMenu() {
 }
 
 void SetItemRects() {
-    Menu::SetItemRect("game", 0, 45, 390, 203, 546);
-    Menu::SetItemRect("game", 1, 207, 187, 366, 343);
-    Menu::SetItemRect("game", 2, 437, 187, 596, 343);
-    Menu::SetItemRect("game", 3, 592, 390, 751, 546);
+    for (const GameChoiceLayout::Demonstration& demo : GameChoiceLayout::kDemonstrations)
+        Menu::SetItemRect("game", demo.item, demo.area.left, demo.area.top, demo.area.right,
+                          demo.area.bottom);
 }
 
 int GameTypeForItem(int id) {
@@ -63,10 +63,10 @@ void Draw(Surface* target) {
     MenuPages::DrawTitle(target, DataNames::TextKey::kTitleMain);
     MenuPages::DrawFooter(target);
     Menu::Draw(target);
-    g_demoAnimations[0].Draw(target, 46, 393);
-    g_demoAnimations[1].Draw(target, 437, 188);
-    g_demoAnimations[2].Draw(target, 207, 188);
-    g_demoAnimations[3].Draw(target, 575, 425);
+    for (int i = 0; i < DemoScripts::kCount; ++i) {
+        const GameChoiceLayout::Demonstration& demo = GameChoiceLayout::kDemonstrations[i];
+        g_demoAnimations[i].Draw(target, demo.x, demo.y);
+    }
     MenuRunner::Draw(target, 0);
 }
 

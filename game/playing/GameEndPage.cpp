@@ -47,6 +47,9 @@ void Confirm() {
         GameEpisode::StorePairOnCurrentLevel(&StartMenuPage::Update, &StartMenuPage::Draw);
         g_startMenuPage = "startGame2";
         g_hiScoresReturnLevel = GameEpisode::CurrentLevelName();
+        // The ended game's pieces go now, from the game level that holds their items: the start
+        // menu that the high scores return to shows the next game's empty field and panel.
+        g_playfield.ClearPieces();
         GameEpisode::ChangeLevel(place.level);
         // The next game waits under the start menu, which also lets the animations run again.
         g_playfield.NewGame(g_playfield.gameType);
@@ -83,7 +86,7 @@ void EnterName() {
         Confirm();
         return;
     }
-    TypeCharacter(Input::GetTypedChar());
+    for (char typed = Input::GetTypedChar(); typed != 0; typed = Input::GetTypedChar()) TypeCharacter(typed);
 }
 
 void EndMenu(uint32_t now) {

@@ -68,6 +68,14 @@ void UpdatePieces(int32_t elapsed, FrameInfo* frame, Level* level) {
 // between two cells frees the one it leaves, an arrival may complete a line, a disappearing piece
 // frees its cell and a bonus taking effect removes pieces. Each of these can take longer than the
 // stuck frames, a step at the lower levels four hundred milliseconds.
+//
+// Appearing, disappearing and taking effect end on an event of the piece's animation, which a
+// missing or damaged animation never posts; such a piece would hold the field changing for ever.
+// The longest of them that ends by itself is a Fireball's flight of ten seconds (a broom crosses
+// the ten cells of a row in four at most), so a piece that has stayed in one of these states for
+// twelve seconds counts as at rest. The piece itself stays in its state.
+constexpr uint32_t kLongestChangeMs = 12000;
+
 bool FieldChanging() {
     const int32_t slots = PlayfieldCells::SlotsInUse();
     for (int32_t slot = 0; slot < slots; ++slot) {
@@ -77,10 +85,12 @@ bool FieldChanging() {
             case PieceState::Move:
             case PieceState::Fall:
             case PieceState::Swap:
+                return true;
             case PieceState::Appear:
             case PieceState::Disappear:
             case PieceState::Activate:
-                return true;
+                if (g_frameTime - piece->stateSince < kLongestChangeMs) return true;
+                break;
             default:
                 break;
         }

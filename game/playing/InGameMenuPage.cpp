@@ -32,6 +32,7 @@ void ShiftPastPause(uint32_t now) {
         if (Piece* piece = g_pieceTable[i]) {
             piece->stepStart += pause;
             piece->activationTime += pause;
+            piece->stateSince += pause;
         }
     if (!g_playfield.newFieldPending) g_nextArrivalTime += pause;
 }

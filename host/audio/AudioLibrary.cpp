@@ -17,6 +17,7 @@ struct Sample {
     std::vector<float> frames;  // interleaved stereo at the output rate
     uint32_t flags = 0;
     int maxChannels = 1;
+    bool cut = false;
 };
 
 struct Channel {
@@ -194,11 +195,14 @@ Handle SampleLoad(const void* data, uint64_t size, int maxChannels, uint32_t fla
     }
     // Decoded without the lock, so the mixer goes on meanwhile.
     Sample sample;
+    OggOutcome outcome = OggOutcome::Damaged;
     if (!data || size == 0 || size > SIZE_MAX ||
-        !DecodeOgg(static_cast<const uint8_t*>(data), static_cast<size_t>(size), rate, &sample.frames)) {
+        !DecodeOgg(static_cast<const uint8_t*>(data), static_cast<size_t>(size), rate, &sample.frames,
+                   &outcome)) {
         std::lock_guard<std::mutex> guard(s_lock);
-        return FailHandle(kErrorFormat);
+        return FailHandle(outcome == OggOutcome::TooManyChannels ? kErrorSampleChannels : kErrorFormat);
     }
+    sample.cut = outcome == OggOutcome::Cut;
     sample.flags = flags;
     sample.maxChannels = std::clamp(maxChannels, 1, 65535);
     std::lock_guard<std::mutex> guard(s_lock);
@@ -215,6 +219,7 @@ bool SampleGetInfo(Handle sample, SampleInfo* info) {
     info->flags = it->second.flags;
     info->maxChannels = it->second.maxChannels;
     info->frames = it->second.frames.size() / 2;
+    info->cut = it->second.cut;
     return true;
 }
 

@@ -3,11 +3,12 @@
 //
 // Samples are OGG Vorbis files decoded whole from memory at load time and resampled to the output
 // rate; each plays on at most the number of simultaneous channels it was loaded with, and a play
-// beyond that fails. A sample's flags (the loop flag) are copied into each channel when it starts,
-// so changing them touches only channels started afterwards. Modules (IT, MO3 and the other
-// formats libopenmpt reads) load from memory; one module is one channel whose handle is the
-// module's own. A module channel's position is the time played in its current pass, and its
-// length is one pass.
+// beyond that fails. They are effects: a file of more than kMaxSampleChannels channels is refused,
+// and a longer one than kMaxSampleSeconds keeps only its beginning (OggSample.h). A sample's flags (the loop
+// flag) are copied into each channel when it starts, so changing them touches only channels started
+// afterwards. Modules (IT, MO3 and the other formats libopenmpt reads) load from memory; one module is one
+// channel whose handle is the module's own. A module channel's position is the time played in its current
+// pass, and its length is one pass.
 //
 // Volumes are 0 to 100, a linear gain. Handles are 32-bit, never 0 and never reused, so a call on
 // the handle of a finished channel does nothing. Every call takes the one lock that the mixer
@@ -17,6 +18,7 @@
 #include <cstdint>
 
 #include "host/audio/AudioDevice.h"
+#include "host/audio/OggSample.h"
 
 namespace host::audio {
 
@@ -28,13 +30,14 @@ inline constexpr int kOutputRate = 44100;
 enum Error : int {
     kOk = 0,
     kErrorMemory = 1,
-    kErrorInit = 8,        // not initialised
-    kErrorStart = 9,       // not started
-    kErrorAlready = 14,    // already initialised
-    kErrorNoChannel = 18,  // every channel of the sample is busy
-    kErrorDevice = 23,     // no device, or it cannot be opened
-    kErrorFormat = 41,     // data of an unsupported or damaged format
-    kErrorHandle = 5,      // not a live handle
+    kErrorInit = 8,            // not initialised
+    kErrorStart = 9,           // not started
+    kErrorAlready = 14,        // already initialised
+    kErrorNoChannel = 18,      // every channel of the sample is busy
+    kErrorDevice = 23,         // no device, or it cannot be opened
+    kErrorFormat = 41,         // data of an unsupported or damaged format
+    kErrorSampleChannels = 6,  // a sample of more channels than an effect may have
+    kErrorHandle = 5,          // not a live handle
 };
 
 enum class ChannelState { Stopped, Playing, Paused };
@@ -43,6 +46,7 @@ struct SampleInfo {
     uint32_t flags = 0;
     int maxChannels = 0;
     uint64_t frames = 0;  // at the output rate
+    bool cut = false;     // the file was longer than kMaxSampleSeconds: only its beginning plays
 };
 
 bool Init(int frequency);

@@ -45,7 +45,12 @@ void ScriptedInput::ApplyDueEvents() {
                 // Code 0 stands for "no key" in the game's tables and is never reported.
                 if (e.a > 0 && e.a < kKeyCount) {
                     m_keys[e.a] = e.kind == Kind::KeyDown ? 0x80 : 0;
-                    if (e.kind == Kind::KeyDown) m_wentDown[e.a] = true;
+                    if (e.kind == Kind::KeyDown) {
+                        m_wentDown[e.a] = true;
+                        const bool shift = (m_keys[0x2A] | m_keys[0x36]) != 0;
+                        if (m_presses.count < kMaxKeyPresses)
+                            m_presses.presses[m_presses.count++] = {static_cast<uint8_t>(e.a), shift};
+                    }
                 }
                 break;
             case Kind::MouseMove:
@@ -73,11 +78,13 @@ void ScriptedInput::ApplyDueEvents() {
     }
 }
 
-bool ScriptedInput::ReadKeyboard(uint8_t keys[kKeyCount]) {
+bool ScriptedInput::ReadKeyboard(uint8_t keys[kKeyCount], KeyPresses* presses) {
     ApplyDueEvents();
     if (!m_keyboardOpen) return false;
     for (int k = 0; k < kKeyCount; ++k) keys[k] = m_wentDown[k] ? 0x80 : m_keys[k];
     std::fill(std::begin(m_wentDown), std::end(m_wentDown), false);
+    *presses = m_presses;
+    m_presses.count = 0;
     return true;
 }
 

@@ -3,7 +3,8 @@
 // applies every event whose time (host::Milliseconds) has come, in script order; so a test sets a
 // manual clock, queues what the player does and when, and reads the state frame by frame. Like the
 // program's device, it reports the button presses and releases and the keys that went down since
-// the previous read, so a tap between two reads is seen.
+// the previous read, so a tap between two reads is seen; a key going down is typed with Shift when
+// a Shift key (0x2A or 0x36) is down at that point of the script.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,7 @@ class ScriptedInput : public InputDevice {
     void Close() override;
     void SetMouseAcquired(bool on) override { m_acquired = on && m_mouseOpen; }
     bool AcquireMouse() override;
-    bool ReadKeyboard(uint8_t keys[kKeyCount]) override;
+    bool ReadKeyboard(uint8_t keys[kKeyCount], KeyPresses* presses) override;
     MouseRead ReadMouse(MouseState* out) override;
     bool CursorInWindow(int* x, int* y) override;
     int OpenJoysticks(JoystickInfo out[kMaxJoysticks]) override;
@@ -65,6 +66,7 @@ class ScriptedInput : public InputDevice {
     uint8_t m_keys[kKeyCount] = {};
     uint8_t m_buttons[kMouseButtons] = {};
     bool m_wentDown[kKeyCount] = {};
+    KeyPresses m_presses;
     ButtonChange m_changes[kMaxButtonChanges] = {};
     int m_changeCount = 0;
     int32_t m_dx = 0, m_dy = 0;

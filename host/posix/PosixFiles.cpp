@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host/Files.h"
 
@@ -125,6 +127,71 @@ std::optional<std::string> Resolve(std::string_view path, bool keepLast, size_t 
     return current;
 }
 
+// The folder part of a path on disk ("." for a bare name) and its last component.
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path with every link and "." or ".." resolved; nothing (errno set) when a component is
+// missing, a dangling link among them.
+std::optional<std::string> RealPath(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return std::nullopt;
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+std::optional<std::string> JoinPath(const std::optional<std::string>& folder, const std::string& name) {
+    if (!folder) return std::nullopt;
+    return *folder + (folder->back() == '/' ? "" : "/") + name;
+}
+
+// True the first time in the process that a folder (named without links) is written into. The set
+// is never destroyed, so that a write at any moment of the exit finds it.
+bool TakeFirstWriteInto(const std::string& folder) {
+    static auto* written = new std::unordered_set<std::string>;
+    return written->insert(folder).second;
+}
+
+// A number as a process id or a counter is written: decimal digits without a leading zero.
+bool ParseNumber(std::string_view digits, uint64_t limit, uint64_t* out) {
+    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return false;
+    uint64_t number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (number > limit) return false;
+    *out = number;
+    return true;
+}
+
+// Whether `name` is a temporary file name of ReplaceFileOnDisk, "<file>.tmp<pid>-<n>", and whose.
+// With `file` given, only one of that file, and then also "<file>.tmp<pid>", the settings store's
+// own form.
+bool IsTemporaryName(std::string_view name, std::string_view file, pid_t* pid) {
+    uint64_t number = 0;
+    const size_t dash = name.rfind('-');
+    const bool counted =
+        dash != std::string_view::npos && ParseNumber(name.substr(dash + 1), 0x7FFFFFFF, &number);
+    std::string_view rest = counted ? name.substr(0, dash) : name;
+    if (!counted && file.empty()) return false;
+    const size_t tmp = rest.rfind(".tmp");
+    if (tmp == std::string_view::npos || tmp == 0 ||
+        !ParseNumber(rest.substr(tmp + 4), 0x7FFFFFFF, &number) || number == 0)
+        return false;
+    if (!file.empty() && rest.substr(0, tmp) != file) return false;
+    *pid = static_cast<pid_t>(number);
+    return true;
+}
+
 }  // namespace
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -179,9 +246,16 @@ std::optional<std::string> ResolvePathForCreate(std::string_view path) {
     return resolved;
 }
 
-bool ReadWholeFile(std::string_view path, FileBytes* out) {
+bool ReadWholeFile(std::string_view path, FileBytes* out, uint64_t maxSize, uint64_t* refusedSize) {
     auto resolved = ResolvePath(path);
-    return resolved && ReadWholeFileOnDisk(*resolved, out);
+    if (!resolved) return false;
+    if (ReadWholeFileOnDisk(*resolved, out, maxSize)) return true;
+    // Only to say why: the read checked the size of the file it opened before reading any of it.
+    struct stat st {};
+    if (refusedSize && stat(resolved->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_size) > std::min(maxSize, kMaxFileSize))
+        *refusedSize = static_cast<uint64_t>(st.st_size);
+    return false;
 }
 
 bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize) {
@@ -216,29 +290,61 @@ bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t m
 }
 
 bool ReplaceFile(std::string_view path, const void* data, size_t size, int* error) {
-    if (!data && size > 0) return Failed(error, EINVAL);
     std::optional<std::string> target = ResolvePath(path);
-    struct stat old {};
-    const bool replacing = target && lstat(target->c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) return Failed(error, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
-    if (!replacing) target = ResolvePathForCreate(path);
+    if (!target) target = ResolvePathForCreate(path);
     if (!target) return Failed(error, ENOENT);
+    return ReplaceFileOnDisk(*target, data, size, error);
+}
 
-    // A name of this process's own that no other file has: a stale one left by a killed write
-    // of an earlier run is passed over.
+bool ReplaceFileOnDisk(const std::string& diskPath, const void* data, size_t size, int* error,
+                       unsigned newMode) {
+    if (!data && size > 0) return Failed(error, EINVAL);
+    // The file that is written: the one the path names, or where its links lead, named by its
+    // whole path without links so that the temporary file lies beside it.
+    struct stat old {};
+    const bool replacing = lstat(diskPath.c_str(), &old) == 0;
+    if (!replacing && errno != ENOENT) return Failed(error, errno);
+    std::optional<std::string> target =
+        replacing ? RealPath(diskPath) : JoinPath(RealPath(FolderOf(diskPath)), NameOf(diskPath));
+    if (!target) return Failed(error, errno);
+    if (replacing) {
+        if (stat(target->c_str(), &old) != 0) return Failed(error, errno);
+        if (!S_ISREG(old.st_mode)) return Failed(error, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+        // A file without any write permission was made read-only on purpose: even the superuser,
+        // whom the system lets write it, is refused, as an editor refuses it.
+        if ((old.st_mode & 0222) == 0) return Failed(error, EACCES);
+        if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return Failed(error, errno);
+    }
+    const std::string folder = FolderOf(*target);
+    if (TakeFirstWriteInto(folder)) RemoveLeftoverTemporaryFiles(folder);
+
+    // A name of this process's own that no other file has.
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = *target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                  replacing ? 0600 : newMode);
         if (fd < 0 && errno != EEXIST) return Failed(error, errno);
     }
     if (fd < 0) return Failed(error, EEXIST);
 
     bool ok = WriteAll(fd, data, size);
-    if (ok && replacing) ok = fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok) ok = fsync(fd) == 0;
     int code = ok ? 0 : errno;
+    if (ok && replacing) {
+        // The new file takes the old one's owner, group and permissions; one that could not keep
+        // them is not put in its place.
+        struct stat made {};
+        if (fstat(fd, &made) != 0) {
+            ok = false, code = errno;
+        } else if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+                   fchown(fd, old.st_uid, old.st_gid) != 0) {
+            ok = false, code = EPERM;
+        } else if (fchmod(fd, old.st_mode & 07777) != 0) {
+            ok = false, code = errno;
+        }
+    }
+    if (ok && fsync(fd) != 0) ok = false, code = errno;
     if (close(fd) != 0 && ok) ok = false, code = errno;
     if (ok && rename(temp.c_str(), target->c_str()) != 0) ok = false, code = errno;
     if (!ok) {
@@ -246,14 +352,26 @@ bool ReplaceFile(std::string_view path, const void* data, size_t size, int* erro
         return Failed(error, code);
     }
     // The rename itself reaches the disk with the folder.
-    const size_t slash = target->rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target->substr(0, slash);
     const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         fsync(folderFd);
         close(folderFd);
     }
     return true;
+}
+
+void RemoveLeftoverTemporaryFiles(const std::string& folderOnDisk, std::string_view file) {
+    DIR* dir = opendir(folderOnDisk.empty() ? "." : folderOnDisk.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        pid_t pid = 0;
+        if (!IsTemporaryName(entry->d_name, file, &pid)) continue;
+        const bool ended = pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
+        struct stat st {};
+        if (ended && fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 bool CopyFile(std::string_view from, std::string_view to, int* error) {
@@ -393,6 +511,21 @@ bool CreateFileOnDisk(std::string_view diskPath, std::string_view bytes) {
 
 bool AppendToFileOnDisk(std::string_view diskPath, std::string_view bytes) {
     return WriteRegularFile(std::string(diskPath), bytes, true);
+}
+
+bool CreateNewFileOnDisk(std::string_view diskPath, const void* data, size_t size, int* error) {
+    if (!data && size > 0) return Failed(error, EINVAL);
+    const std::string path(diskPath);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed(error, errno);
+    bool ok = WriteAll(fd, data, size);
+    int code = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) ok = false, code = errno;
+    if (!ok) {
+        unlink(path.c_str());
+        return Failed(error, code);
+    }
+    return true;
 }
 
 }  // namespace host

@@ -1,17 +1,13 @@
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
 #include "host/Files.h"
 #include "host/SettingsStore.h"
+#include "host/UserFolders.h"
 
 namespace host {
 namespace {
@@ -56,68 +52,19 @@ bool MakeFolders(const std::string& dir) {
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Whether a temporary file name is one that a writer of `file` makes ("file.tmp<pid>"), and whose.
-bool TemporaryOf(std::string_view name, std::string_view file, pid_t* pid) {
-    const std::string prefix = std::string(file) + ".tmp";
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 ||
-        name.substr(0, prefix.size()) != prefix)
-        return false;
-    const std::string_view digits = name.substr(prefix.size());
-    uint64_t number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return false;
-        number = number * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (number == 0 || number > 0x7FFFFFFF || std::to_string(number) != digits) return false;
-    *pid = static_cast<pid_t>(number);
-    return true;
-}
-
-// A writer killed between creating its temporary file and renaming it leaves the file behind.
-// Those of processes that no longer run are removed; this process writes none while it opens
-// a key, so one with its own id was left by an earlier process.
-void RemoveLeftovers(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string dirPath = slash == 0 ? "/" : path.substr(0, slash);
-    const std::string file = path.substr(slash + 1);
-    DIR* dir = opendir(dirPath.c_str());
-    if (!dir) return;
-    while (const dirent* entry = readdir(dir)) {
-        pid_t pid = 0;
-        if (!TemporaryOf(entry->d_name, file, &pid)) continue;
-        const bool ended = pid == getpid() || (kill(pid, 0) != 0 && errno == ESRCH);
-        struct stat st {};
-        if (ended && fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-    closedir(dir);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string SettingsKey::ConfigRoot() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && home[0] ? home : ".") + "/.config";
+    return UserConfigFolder();
 }
 
 std::string SettingsKey::PathForKey(std::string_view keyPath) {
     auto parts = SplitKey(keyPath);
     if (!parts.empty() && EqualsNoCase(parts.front(), "Software")) parts.erase(parts.begin());
-    if (parts.empty()) return {};
     std::string path = ConfigRoot();
+    // Without a folder of the user's own, the key has no file: a relative root would put it below
+    // whatever folder the program works in.
+    if (parts.empty() || path.empty()) return {};
     for (auto part : parts) {
         if (part.empty() || part == "." || part == "..") return {};
         path += '/';
@@ -223,7 +170,11 @@ bool SettingsKey::Open(std::string_view keyPath, std::string* problem) {
         return false;
     }
     m_path = path;
-    RemoveLeftovers(path);
+    // A writer killed between creating its temporary file and renaming it leaves the file behind;
+    // those of this key are removed (this process writes none while it opens a key).
+    const size_t slash = path.rfind('/');
+    RemoveLeftoverTemporaryFiles(slash == 0 ? "/" : path.substr(0, slash),
+                                 std::string_view(path).substr(slash + 1));
     FileBytes bytes;
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return true;  // a new key
@@ -309,29 +260,12 @@ bool SettingsKey::ReleaseWrites(std::string* problem) {
 }
 
 bool SettingsKey::Save(const std::string& text, std::string* problem) {
-    const std::string temp = m_path + ".tmp" + std::to_string(getpid());
-    // The reason is the error of the step that failed first.
+    // The path is the machine's own: written as it is, never resolved as a data name. A new file is
+    // the user's alone.
     int error = 0;
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) error = errno;
-    if (!error) {
-        errno = 0;  // a short write sets none
-        if (!WriteAll(fd, text) || fsync(fd) != 0) error = errno ? errno : EIO;
-    }
-    if (fd >= 0 && close(fd) != 0 && !error) error = errno;
-    if (!error && rename(temp.c_str(), m_path.c_str()) != 0) error = errno;
-    if (error) {
-        if (problem) *problem = "cannot write " + m_path + ": " + std::strerror(error);
-        unlink(temp.c_str());
-        return false;
-    }
-    const std::string dir = m_path.substr(0, m_path.rfind('/'));
-    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return true;
+    if (ReplaceFileOnDisk(m_path, text.data(), text.size(), &error, 0600)) return true;
+    if (problem) *problem = "cannot write " + m_path + ": " + std::strerror(error);
+    return false;
 }
 
 }  // namespace host

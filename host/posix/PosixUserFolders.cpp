@@ -18,13 +18,6 @@ std::string AbsoluteFromEnvironment(const char* name) {
     return value && value[0] == '/' ? std::string(value) : std::string();
 }
 
-std::string ConfigFolder() {
-    const std::string xdg = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
-    if (!xdg.empty()) return xdg;
-    const std::string home = HomeFolder();
-    return home.empty() ? home : home + "/.config";
-}
-
 std::string_view SkipBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     return text;
@@ -114,6 +107,13 @@ std::string HomeFolder() {
     return found->pw_dir;
 }
 
+std::string UserConfigFolder() {
+    const std::string xdg = AbsoluteFromEnvironment("XDG_CONFIG_HOME");
+    if (!xdg.empty()) return xdg;
+    const std::string home = HomeFolder();
+    return home.empty() ? home : home + "/.config";
+}
+
 std::string UserStateFolder() {
     const std::string xdg = AbsoluteFromEnvironment("XDG_STATE_HOME");
     if (!xdg.empty()) return xdg;
@@ -124,7 +124,7 @@ std::string UserStateFolder() {
 std::string UserPicturesFolder() {
     const std::string home = HomeFolder();
     std::string pictures = home.empty() ? home : home + "/Pictures";
-    const std::string config = ConfigFolder();
+    const std::string config = UserConfigFolder();
     if (config.empty()) return pictures;
     // The file is a list of shell assignments, the last one of a name counting.
     const std::string text = ReadSmallFile(config + "/user-dirs.dirs");

@@ -2,11 +2,25 @@
 
 #include <SDL.h>
 
+#include <string>
+
+#include "host/Debug.h"
+
 namespace host::sdl2 {
+namespace {
+
+// The game goes on silent without a device; the player is told why there is no sound.
+bool NoDevice() {
+    TellUser(std::string("Morvessa plays without sound: no sound device could be opened (") + SDL_GetError() +
+             ")");
+    return false;
+}
+
+}  // namespace
 
 bool SdlAudioDevice::Open(int frequency, audio::RenderFunction render) {
     if (m_device) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return NoDevice();
     m_subsystem = true;
     m_render = render;
     SDL_AudioSpec want{};
@@ -20,6 +34,7 @@ bool SdlAudioDevice::Open(int frequency, audio::RenderFunction render) {
     // No changes allowed: SDL converts to whatever the hardware takes.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_device == 0) {
+        NoDevice();
         Close();
         return false;
     }

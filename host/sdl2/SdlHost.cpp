@@ -22,6 +22,10 @@ SDL_Window* CurrentHandle() {
     return window ? window->Handle() : nullptr;
 }
 
+void RepaintCurrent() {
+    if (SdlWindow* window = SdlWindow::Current()) window->Repaint();
+}
+
 void WindowToPicture(int windowX, int windowY, int* pictureX, int* pictureY) {
     if (SdlWindow* window = SdlWindow::Current()) {
         window->WindowToPicture(windowX, windowY, pictureX, pictureY);
@@ -38,7 +42,7 @@ std::unique_ptr<DisplayWindow> MakeWindow(const char* title, int width, int heig
 }  // namespace
 
 void Install() {
-    s_events = std::make_unique<SdlWindowEvents>(&CurrentHandle);
+    s_events = std::make_unique<SdlWindowEvents>(&CurrentHandle, &RepaintCurrent);
     s_input = std::make_unique<SdlInput>();
     SetWindowBackend(s_events.get());
     SetDisplayWindowFactory(&MakeWindow);

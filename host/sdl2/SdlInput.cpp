@@ -78,6 +78,7 @@ bool SdlInput::OpenKeyboard() {
     // The keyboard state lives in SDL's video subsystem; without it there is no keyboard.
     m_keyboard = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     std::fill(std::begin(m_wentDown), std::end(m_wentDown), false);
+    m_presses.count = 0;
     Listen(m_keyboard || m_mouse);
     return m_keyboard;
 }
@@ -140,14 +141,22 @@ void SdlInput::Record(const SDL_Event& event) {
                 default:
                     break;
             }
-            if (!m_mouse || button < 0 || m_changeCount >= kMaxButtonChanges) return;
+            // A mouse that is not acquired hears no clicks, as the one it stands in for: the
+            // click that activates the window is the desktop's, not the game's.
+            if (!m_mouse || !m_acquired || button < 0 || m_changeCount >= kMaxButtonChanges) return;
             m_changes[m_changeCount++] = {static_cast<uint8_t>(button), event.type == SDL_MOUSEBUTTONDOWN};
             return;
         }
-        case SDL_KEYDOWN:
-            if (m_keyboard && !event.key.repeat)
-                m_wentDown[ScanCodeFromSdl(event.key.keysym.scancode)] = true;
+        case SDL_KEYDOWN: {
+            if (!m_keyboard || event.key.repeat) return;
+            const uint8_t code = ScanCodeFromSdl(event.key.keysym.scancode);
+            m_wentDown[code] = true;
+            // The event carries the modifiers as they were when the key went down; Caps Lock is
+            // not Shift.
+            if (code != 0 && m_presses.count < kMaxKeyPresses)
+                m_presses.presses[m_presses.count++] = {code, (event.key.keysym.mod & KMOD_SHIFT) != 0};
             return;
+        }
         default:
             return;
     }
@@ -169,7 +178,7 @@ bool SdlInput::AcquireMouse() {
     return true;
 }
 
-bool SdlInput::ReadKeyboard(uint8_t keys[kKeyCount]) {
+bool SdlInput::ReadKeyboard(uint8_t keys[kKeyCount], KeyPresses* presses) {
     if (!m_keyboard) return false;
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
@@ -177,6 +186,8 @@ bool SdlInput::ReadKeyboard(uint8_t keys[kKeyCount]) {
     for (const auto& k : kKeys)
         if (m_wentDown[k.code] || (k.sdl < count && state[k.sdl])) keys[k.code] = 0x80;
     std::fill(std::begin(m_wentDown), std::end(m_wentDown), false);
+    *presses = m_presses;
+    m_presses.count = 0;
     return true;
 }
 

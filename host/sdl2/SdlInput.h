@@ -32,7 +32,7 @@ class SdlInput : public InputDevice {
     void Close() override;
     void SetMouseAcquired(bool on) override;
     bool AcquireMouse() override;
-    bool ReadKeyboard(uint8_t keys[kKeyCount]) override;
+    bool ReadKeyboard(uint8_t keys[kKeyCount], KeyPresses* presses) override;
     MouseRead ReadMouse(MouseState* out) override;
     bool CursorInWindow(int* x, int* y) override;
     int OpenJoysticks(JoystickInfo out[kMaxJoysticks]) override;
@@ -51,6 +51,8 @@ class SdlInput : public InputDevice {
     bool m_listening = false;
     // Keys that went down since the previous keyboard read, by the game's scan code.
     bool m_wentDown[kKeyCount] = {};
+    // The same presses in the order they came, each with the Shift state of its event, for typing.
+    KeyPresses m_presses;
     ButtonChange m_changes[kMaxButtonChanges] = {};
     int m_changeCount = 0;
     // The pointer's place in the picture at the previous read. It outlives a close and a reopen,

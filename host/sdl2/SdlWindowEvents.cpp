@@ -2,15 +2,74 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace host::sdl2 {
+
+namespace {
+
+// The reason for the user when SDL found no display to open, naming the display it was given.
+std::string MissingDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+    if (!hasX11 && !hasWayland) return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    std::string problem = "cannot open the display";
+    if (hasX11) problem += std::string(" \"") + x11 + "\"";
+    if (hasX11 && hasWayland) problem += " nor";
+    if (hasWayland) problem += std::string(" the Wayland display \"") + wayland + "\"";
+    return problem;
+}
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Before SDL's video starts. The desktop matches the window to the program's desktop entry by this
+// class (X11) or application id (Wayland); SDL reads both as its video starts. What the user set
+// stays. The launcher's start-up notice ends when a window of that class shows; the programs the
+// game starts later must not take it for theirs.
+void PrepareVideo() {
+    setenv("SDL_VIDEO_X11_WMCLASS", MORVESSA_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", MORVESSA_APP_ID, 0);
+    unsetenv("DESKTOP_STARTUP_ID");
+}
+
+}  // namespace
 
 SdlWindowEvents::~SdlWindowEvents() {
     if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool SdlWindowEvents::Open(std::string* problem) {
+    if (m_ownsVideo) return true;
+    PrepareVideo();
+    // Without a display SDL falls back to drivers that show nothing, and the game would run unseen.
+    // Unless the user chose the driver (the tests choose "dummy"), only those that show a window
+    // are tried, in SDL's own order; Wayland only where a Wayland display can be found, since its
+    // library says on standard error why it cannot look for one.
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint, else the environment's
+    const bool chosen = driver && *driver;
+    if (!chosen) {
+        const bool wayland = IsSet("WAYLAND_DISPLAY") || IsSet("XDG_RUNTIME_DIR");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    }
+    const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!chosen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!opened) {
+        if (problem)
+            *problem = chosen ? std::string("cannot start the video: ") + SDL_GetError() : MissingDisplay();
+        return false;
+    }
+    m_ownsVideo = true;
+    return true;
+}
+
 bool SdlWindowEvents::Create(const std::string& title, bool fullscreen) {
     // SDL counts the start-ups of a subsystem, so the display's own start-up and this one agree.
     if (!m_ownsVideo) {
+        PrepareVideo();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         m_ownsVideo = true;
     }
@@ -38,10 +97,19 @@ bool SdlWindowEvents::IsCurrentWindow(uint32_t windowId) const {
 
 void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    bool exposed = false;  // the server sends one event per rectangle: one repaint for all of them
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         Message message;
         switch (event.type) {
+            case SDL_MOUSEBUTTONDOWN:
+                // The click that activates the window is not the game's: the input device leaves
+                // out what comes while it is not acquired.
+                if (!m_activity.Active() && IsCurrentWindow(event.button.windowID)) {
+                    TakeFocus(Window());
+                    m_activity.SetActive(true, sink);
+                }
+                break;
             case SDL_QUIT:
                 message.type = MessageType::Close;
                 sink.Post(message);
@@ -93,6 +161,9 @@ void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
                         message.type = MessageType::SetCursor;
                         sink.Post(message);
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed = true;
+                        break;
                     default:
                         break;
                 }
@@ -101,6 +172,7 @@ void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
                 break;
         }
     }
+    if (exposed && m_repaint) m_repaint();
 }
 
 uint32_t SdlWindowEvents::Wait(uint32_t, uint32_t timeoutMs) {
@@ -115,12 +187,27 @@ void SdlWindowEvents::ShowCursor(bool visible) {
 }
 
 void SdlWindowEvents::Minimise() {
-    m_minimised = true;
+    // Only a request: where a window manager carries it out, the window's events say so. Without
+    // one the window stays shown, and so do the frames' client area and the mouse.
     if (SDL_Window* window = Window()) SDL_MinimizeWindow(window);
 }
 
 void SdlWindowEvents::Focus() {
     if (SDL_Window* window = Window()) SDL_RaiseWindow(window);
+}
+
+void SdlWindowEvents::TakeFocus(SDL_Window* window) {
+    // Raising asks the window manager to activate the window; giving it the input focus directly
+    // is what works where none runs.
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+}
+
+void SdlWindowEvents::BringToFront() {
+    SDL_Window* window = Window();
+    if (!window) return;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+    TakeFocus(window);
 }
 
 WindowRect SdlWindowEvents::ClientRectOnScreen() const {

@@ -4,6 +4,12 @@
 // window source it is given and otherwise works on SDL's global event queue, which holds the
 // events of that one window. Devices are read as state (keyboard array, mouse state), so taking
 // the events from SDL's queue here takes nothing from them.
+//
+// Where no window manager runs, nothing minimises the window or gives it the focus back once
+// another window took it: the window stays where it is, inactive. What the X server exposes of it
+// then is shown again from the last picture (no frame runs while the game is inactive), and a
+// click on it makes it active again, as a click on a window does on a desktop. Under a window
+// manager both are harmless: it activates the window on that click by itself.
 
 #include <cstdint>
 #include <string>
@@ -16,14 +22,20 @@ struct SDL_Window;
 namespace host::sdl2 {
 
 using SdlWindowSource = SDL_Window* (*)();
+// Shows the window's last picture again, whole, without a new one being drawn.
+using SdlRepaint = void (*)();
 
 class SdlWindowEvents final : public WindowBackend {
   public:
-    explicit SdlWindowEvents(SdlWindowSource source = nullptr) : m_source(source) {}
+    explicit SdlWindowEvents(SdlWindowSource source = nullptr, SdlRepaint repaint = nullptr)
+        : m_source(source), m_repaint(repaint) {}
     ~SdlWindowEvents() override;
 
     void SetWindowSource(SdlWindowSource source) { m_source = source; }
 
+    // Starts SDL's video, with the window class of the program's desktop entry. False when the
+    // user chose no video driver and SDL found none that shows a window.
+    bool Open(std::string* problem) override;
     bool Create(const std::string& title, bool fullscreen) override;
     void Destroy() override;
     bool Exists() const override { return m_exists; }
@@ -32,13 +44,17 @@ class SdlWindowEvents final : public WindowBackend {
     void ShowCursor(bool visible) override;
     void Minimise() override;
     void Focus() override;
+    void BringToFront() override;
     WindowRect ClientRectOnScreen() const override;
 
   private:
     SDL_Window* Window() const;
     bool IsCurrentWindow(uint32_t windowId) const;
 
+    void TakeFocus(SDL_Window* window);
+
     SdlWindowSource m_source;
+    SdlRepaint m_repaint;
     std::string m_title;
     bool m_exists = false;
     bool m_fullscreen = false;

@@ -206,6 +206,44 @@ TEST_F(EngineFrame, HoldingPrintScreenSavesOneScreenshot) {
     EXPECT_FALSE(std::filesystem::exists(dir / "screen0001.jpg"));
 }
 
+// The numbers count from 0 in every run, and a name that is already taken, by a file or anything
+// else, is passed over: no screenshot ever replaces one of an earlier run.
+TEST_F(EngineFrame, ScreenshotsPassOverNamesAlreadyTaken) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        bool ownFolder;  // the pictures folder of the user's own, else the working directory
+    };
+    for (const Case c : {Case{"working directory", false}, Case{"pictures folder", true}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = c.ownFolder ? dir / "Pictures" : dir.path();
+        fs::create_directories(folder);
+        WriteFile(folder / "screen0000.jpg", "earlier 0");
+        WriteFile(folder / "screen0002.jpg", "earlier 2");
+        fs::create_symlink(dir / "nowhere.jpg", folder / "screen0003.jpg");
+        Engine::ResetForTest();
+        Engine::Output = {!c.ownFolder, "", c.ownFolder ? folder.string() + "/" : ""};
+        for (const char* expected : {"screen0001.jpg", "screen0004.jpg"}) {
+            clock->Advance(1000);
+            input.Add(clock->Milliseconds(), Key::KeyDown, Engine::kKeyPrintScreen);
+            ASSERT_TRUE(Engine::Frame());
+            EXPECT_EQ(JpegSize(ReadFile(folder / expected)), (std::pair{800, 600})) << expected;
+            clock->Advance(1);
+            input.Add(clock->Milliseconds(), Key::KeyUp, Engine::kKeyPrintScreen);
+            ASSERT_TRUE(Engine::Frame());
+        }
+        // (Compared as truth values: a failure does not print a whole picture.)
+        EXPECT_TRUE(ReadFile(folder / "screen0000.jpg") == "earlier 0");
+        EXPECT_TRUE(ReadFile(folder / "screen0002.jpg") == "earlier 2");
+        EXPECT_TRUE(fs::is_symlink(folder / "screen0003.jpg"));
+        EXPECT_FALSE(fs::exists(dir / "nowhere.jpg"));
+        EXPECT_FALSE(fs::exists(folder / "screen0005.jpg"));
+        for (const char* name :
+             {"screen0000.jpg", "screen0001.jpg", "screen0002.jpg", "screen0003.jpg", "screen0004.jpg"})
+            fs::remove(folder / name);
+    }
+}
+
 // Folders of the user's own take the log and the screenshots, made when first written to; the
 // working directory gets neither.
 TEST_F(EngineFrame, OutputFoldersTakeTheLogAndTheScreenshots) {

@@ -68,10 +68,7 @@ class LibraryTree : public ::testing::Test {
   protected:
     LibraryTree() : m_cwd(m_dir.path()) {}
 
-    void TearDown() override {
-        Libraries::Shutdown();
-        ItemLibrary.Clear();
-    }
+    void TearDown() override { Libraries::Shutdown(); }
 
     // Writes a file under Data/Library/<library>/.
     void Put(const std::string& library, const std::string& file, const std::string& bytes) {

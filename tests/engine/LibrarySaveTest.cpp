@@ -5,6 +5,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "LibraryFixture.h"
 #include "engine/library/Library.h"
 #include "engine/scene/WriteBack.h"
+#include "host/Debug.h"
 
 using library_fixture::ExpectSameEntries;
 using library_fixture::FolderNames;
@@ -213,6 +217,73 @@ TEST_F(LibrarySave, AFolderThatCannotBeWrittenKeepsTheOldFile) {
     elsewhere.Init(m_dir.str() + "/missing/", "Element");
     EXPECT_FALSE(elsewhere.Save());
     EXPECT_EQ(Logged("Failed to save library 'Element'\n"), 2);
+}
+
+// One small library of each kind. Reading it adds a group and an object, which changes it.
+const char* kSmallIni = "[groups]\nname1 = g\n[objects]\nname1 = o\ngroup1 = g\n";
+const char* const kFiveLibraries[] = {"Element", "Background", "Light", "AniGifs", "Item"};
+
+// Every file and folder below `folder`, by its path relative to it, sorted.
+std::vector<std::string> TreeNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(entry.path(), folder));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The end of a run with write-back on, in a child process: the five libraries are read and shut
+// down as the engine does it, `afterShutdown` runs, and the process exits, which destroys every
+// static object as a program's exit does.
+class LibraryExit : public LibraryTree {
+  protected:
+    void SetUp() override {
+        LibraryTree::SetUp();
+        for (const char* name : kFiveLibraries) Put(name, "library.ini", kSmallIni);
+    }
+
+    [[noreturn]] static void ReadShutDownAndExit(const std::string& baseDirectory, void (*afterShutdown)()) {
+        // The log's lines are echoed on the standard error stream, where the test reads them.
+        setenv(host::kLogEchoVariable, "1", 1);
+        Animations::WriteBackData = true;
+        if (!Libraries::Init(baseDirectory)) std::exit(3);
+        Libraries::Shutdown();
+        afterShutdown();
+        std::exit(0);
+    }
+};
+
+TEST_F(LibraryExit, ASaveThatFailsIsTriedOnceAtShutdownAndNeverAtExit) {
+    const std::vector<std::string> before = TreeNames(m_dir.path());
+    // The libraries' full directories lie in a folder that does not exist, so every save fails.
+    // The log's lines reach the standard error stream: each library's, once, in shutdown order,
+    // and nothing else.
+    EXPECT_EXIT(ReadShutDownAndExit(m_dir.str() + "/missing/", [] {}), ::testing::ExitedWithCode(0),
+                "^Failed to save library 'Element'\n"
+                "Failed to save library 'Background'\n"
+                "Failed to save library 'Light'\n"
+                "Failed to save library 'AniGifs'\n"
+                "Failed to save library 'Item'\n$");
+    EXPECT_EQ(TreeNames(m_dir.path()), before);
+}
+
+TEST_F(LibraryExit, EveryChangedLibraryIsSavedAtShutdownAndNothingAfter) {
+    // What the shutdown wrote is moved aside before the exit: a save after it would write
+    // library.ini anew.
+    auto moveAside = [] {
+        for (const char* name : kFiveLibraries) {
+            const std::string file = std::string("Data/Library/") + name + "/library.ini";
+            if (std::rename(file.c_str(), (file + ".at-shutdown").c_str()) != 0) std::exit(4);
+        }
+    };
+    EXPECT_EXIT(ReadShutDownAndExit(m_dir.str() + "/", moveAside), ::testing::ExitedWithCode(0), "^$");
+    for (const char* name : kFiveLibraries) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path folder = m_dir / (std::string("Data/Library/") + name);
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"library.ini.at-shutdown"});
+        EXPECT_NE(ReadFile(folder / "library.ini.at-shutdown").find("\r\nname1 = o\r\ngroup1 = g\r\n"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

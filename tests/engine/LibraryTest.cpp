@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "LibraryFixture.h"
 #include "engine/library/LightResource.h"
 
@@ -92,6 +98,54 @@ TEST(Library, ObjectsGetUniqueNamesAndTheirDataSize) {
     EXPECT_EQ(library.AccessObjectData(false, "lamp_02", nullptr, nullptr), nullptr);
     EXPECT_TRUE(library.ReleaseObjectData("lamp_02"));
     EXPECT_FALSE(library.ReleaseObjectData("nobody"));
+}
+
+TEST(Library, EntriesOfOneNameKeepTheFirstAndNewObjectsTakeTheFirstFreeNumber) {
+    Library library;
+    library.Init("", "Light");
+    library.AddIntVariable("nRadius", 0);
+    library.AddData(SizedLight("Data\\Library\\Light\\lamp.tga", 64, 32));
+    library.AddData(SizedLight("Data\\Library\\Light\\lamp.pcx", 8, 8));
+    ASSERT_TRUE(library.AddGroup("lamps"));
+    EXPECT_FALSE(library.AddGroup("lamps"));
+    ASSERT_EQ(library.Data().size(), 2u);
+    EXPECT_EQ(library.FindData("lamp"), &library.Data()[0]);
+
+    // Each name asked for, and the name it was given. Numbers taken by name, early or late, are
+    // passed over; every candidate is built from the name asked for.
+    const std::pair<const char*, const char*> added[] = {
+        {"rock", "rock"},       {"rock_01", "rock_01"}, {"rock", "rock_02"},       {"rock", "rock_03"},
+        {"rock_05", "rock_05"}, {"rock", "rock_04"},    {"rock", "rock_06"},       {"rock_03", "rock_03_01"},
+        {"lamp", "lamp"},       {"lamp", "lamp_01"},    {"rock_03", "rock_03_02"},
+    };
+    for (const auto& [name, given] : added)
+        EXPECT_EQ(library.AddObject(name, "lamps", "lamp"), given) << name;
+    ASSERT_EQ(library.Objects().size(), std::size(added));
+    for (size_t i = 0; i < std::size(added); ++i) {
+        EXPECT_EQ(library.Objects()[i].name, added[i].second);
+        EXPECT_EQ(library.FindObject(added[i].second), &library.Objects()[i]) << added[i].second;
+        EXPECT_TRUE(library.Objects()[i].size.Equals(Vector2(64, 32)));  // the first lamp's data
+    }
+
+    // Values given by a name go to the first object of that name.
+    std::string radius = "5";
+    library.ObjectVariable("rock", "nRadius", &radius, true);
+    EXPECT_EQ(library.Objects()[0].values, (LibraryValues{{"nRadius", "5"}}));
+    EXPECT_EQ(library.Objects()[2].values, (LibraryValues{{"nRadius", "0"}}));
+
+    // Setting the library up again, or clearing it, forgets every name.
+    library.Init("", "Light");
+    EXPECT_EQ(library.FindObject("rock"), nullptr);
+    EXPECT_EQ(library.FindGroup("lamps"), nullptr);
+    EXPECT_EQ(library.FindData("lamp"), nullptr);
+    ASSERT_TRUE(library.AddGroup("lamps"));
+    EXPECT_EQ(library.AddObject("rock", "lamps", "lamp"), "rock");
+    EXPECT_EQ(library.AddObject("rock", "lamps", "lamp"), "rock_01");
+    library.Clear();
+    EXPECT_EQ(library.FindObject("rock"), nullptr);
+    ASSERT_TRUE(library.AddGroup("lamps"));
+    EXPECT_EQ(library.AddObject("rock", "lamps", ""), "rock");
+    EXPECT_EQ(library.AddObject("rock", "lamps", ""), "rock_01");
 }
 
 TEST(Library, VariablesAreReadAndWrittenOnlyWhereTheyExist) {
@@ -332,6 +386,27 @@ TEST_F(LibrariesTest, AnEmptyDataFileAndAColonInsideANameAreKept) {
     EXPECT_EQ(ElementLibrary.Data()[0].resource->Directory(), "Data\\Library\\Element\\");
     EXPECT_EQ(ElementLibrary.Data()[1].resource->Name(), "rock:2");
     EXPECT_EQ(Logged("Library: refused data file"), 0);
+}
+
+// A library.ini larger than any library needs is passed over before any of it is read, with a
+// line that says so; one of exactly the largest size is read. The files are sparse: the library's
+// text, then zero bytes, where the text ends.
+TEST_F(LibrariesTest, ALibraryFileLargerThanAnyLibraryNeedsIsRefusedUnread) {
+    const std::string refused =
+        "Library: 'Data\\Library\\Light\\library.ini' is larger than any library needs (67108865 bytes): "
+        "refused\n";
+    for (const uint64_t size : {Library::kMaxFileBytes, Library::kMaxFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        testing_support::LogCapture::Clear();
+        Put("Light", "library.ini", kLightIni);
+        std::filesystem::resize_file(m_dir / "Data/Library/Light/library.ini", size);
+        ASSERT_TRUE(LightLibrary.Init("", "Light"));
+        const bool tooLarge = size > Library::kMaxFileBytes;
+        EXPECT_EQ(LightLibrary.LoadLight(), !tooLarge);
+        EXPECT_EQ(LightLibrary.FindObject("glow") != nullptr, !tooLarge);
+        EXPECT_EQ(Logged(refused), tooLarge ? 1 : 0);
+        EXPECT_EQ(LogCount(), tooLarge ? 1u : 0u);
+    }
 }
 
 TEST_F(LibrariesTest, LongValuesAreKeptWhole) {

@@ -1,5 +1,8 @@
 #include "PlayfieldFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TEST_F(PlayfieldTest, ArrivalsComeOnTheirTimerWithoutRepeatingAColour) {
@@ -114,6 +117,60 @@ TEST_F(PlayfieldTest, PickSpawnCellCountsCellsWithoutColour) {
     EXPECT_FALSE(g_playfield.PickSpawnCell());
     EXPECT_EQ(g_playfield.spawnCell, (CellPos{3, 4}));
     EXPECT_TRUE(g_playfield.IsStuck());
+}
+
+// The first two games draw k and take the k-th free cell, column by column. A cell that a moving
+// piece is heading for is passed over for the next free cell in the same order, wrapping; when
+// every free cell is one, no cell is chosen and the arrival waits, its timer standing still.
+TEST_F(PlayfieldTest, AnArrivalPassesOverTheCellsMovingPiecesAreHeadingFor) {
+    const CellPos free[] = {{2, 3}, {5, 5}, {7, 1}};  // the 1st, 2nd and 3rd free cell in order
+    const struct {
+        std::vector<CellPos> destinations;
+        int32_t k;
+        CellPos chosen;
+    } cases[] = {
+        {{}, 1, {5, 5}},
+        {{{5, 5}}, 0, {2, 3}},
+        {{{5, 5}}, 1, {7, 1}},
+        {{{5, 5}}, 2, {7, 1}},
+        {{{5, 5}, {7, 1}}, 1, {2, 3}},
+        {{{2, 3}, {5, 5}}, 0, {7, 1}},
+        {{{2, 3}, {5, 5}, {7, 1}}, 2, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.destinations.size() << " destinations, k " << c.k);
+        StartGame(kGameLines);
+        for (int32_t x = 0; x < 10; ++x)
+            for (int32_t y = 0; y < 10; ++y)
+                if (std::none_of(std::begin(free), std::end(free), [&](const CellPos& f) {
+                        return f == CellPos{x, y};
+                    }))
+                    Put(1 + (x + y) % 6, x, y);
+        // Pieces of the first column set off toward the destinations; they still hold their cells.
+        for (size_t i = 0; i < c.destinations.size(); ++i) {
+            Piece* mover = g_playfield.FindPiece(0, static_cast<int32_t>(i));
+            mover->target = c.destinations[i];
+            mover->SetState(PieceState::Move);
+        }
+        g_nextArrivalTime = kStart - 1;
+        GameRandom::QueueForTest({c.k, 0});
+        EXPECT_TRUE(g_playfield.PickSpawnCell());
+        EXPECT_EQ(g_playfield.spawnCell, c.chosen);
+        EXPECT_FALSE(g_playfield.IsStuck()) << "a free cell that a piece is heading for is still free";
+
+        GameRandom::QueueForTest({c.k, 0});
+        g_playfield.SpawnTick(0, frame());
+        if (c.chosen.x < 0) {
+            EXPECT_EQ(CountInState(PieceState::Appear), 0);
+            EXPECT_EQ(g_nextArrivalTime, kStart - 1);
+        } else {
+            ASSERT_EQ(CountInState(PieceState::Appear), 1);
+            const Piece* arrival = g_playfield.FindPiece(c.chosen.x, c.chosen.y);
+            ASSERT_NE(arrival, nullptr);
+            EXPECT_EQ(arrival->state, PieceState::Appear);
+        }
+        g_playfield.ClearPieces();
+    }
 }
 
 struct ColumnCase {

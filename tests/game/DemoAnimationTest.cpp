@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "game/pages/GameChoiceLayout.h"
 #include "host/null/ManualClock.h"
 #include "host/null/NullWindow.h"
 #include "platform/Graphics.h"
@@ -147,6 +149,45 @@ TEST_F(DemoAnimationTest, EveryScriptRunsToItsEndAndStartsAgainWithAllHidden) {
         EXPECT_EQ(seen, demo.StepCount() - 1) << i;
         for (int32_t a = 0; a <= demo.HighestActor(); ++a)
             EXPECT_EQ(demo.Actor(a).action, kHidden) << i << " " << a;
+    }
+}
+
+// The game-choice page's background draws each game's panel around the cells that the page's
+// layout gives its demonstration, which are the cells its script shows pieces on and moves them to.
+// Run through its whole script at 10 ms a frame, every piece stays inside its panel's border line.
+TEST_F(DemoAnimationTest, EveryPieceOfADemonstrationStaysInsideItsPanel) {
+    for (int32_t i = 0; i < DemoScripts::kCount; ++i) {
+        SCOPED_TRACE(testing::Message() << "demonstration " << i);
+        const GameChoiceLayout::Demonstration& layout = GameChoiceLayout::kDemonstrations[i];
+        GameChoiceLayout::Box used{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (const DemoStep* step = DemoScripts::Script(i); step->actor != -1; ++step) {
+            if (step->action != kAppear && step->action != kMove) continue;
+            used = {std::min(used.left, step->x), std::min(used.top, step->y), std::max(used.right, step->x),
+                    std::max(used.bottom, step->y)};
+        }
+        EXPECT_TRUE(used == layout.cells) << "the script's cells: " << used.left << ", " << used.top << " to "
+                                          << used.right << ", " << used.bottom;
+
+        const GameChoiceLayout::Box inside = GameChoiceLayout::PanelAround(
+            layout, GameChoiceLayout::kPanelMargin - GameChoiceLayout::kPanelBorder);
+        DemoAnimation demo(DemoScripts::Script(i));
+        int32_t outside = 0;
+        int32_t previous = 0;
+        for (uint32_t ms = 0; ms < 200000 && demo.StepIndex() >= previous; ms += 10) {
+            previous = demo.StepIndex();
+            At(demo, ms);
+            for (int32_t a = 0; a <= demo.HighestActor(); ++a) {
+                const DemoActor& actor = demo.Actor(a);
+                if (actor.action == kHidden) continue;
+                const int32_t x = layout.x + actor.pixelX;
+                const int32_t y = layout.y + actor.pixelY;
+                if (x < inside.left || y < inside.top || x + DemoAnimation::kPieceSide > inside.right ||
+                    y + DemoAnimation::kPieceSide > inside.bottom)
+                    ++outside;
+            }
+        }
+        EXPECT_GT(previous, 0) << "the script ran";
+        EXPECT_EQ(outside, 0) << "pieces drawn on or past the border";
     }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The built program on a real X server (Xvfb, 1024 x 768), with and without a window manager
 # (openbox), driven with xdotool as a player would: quick clicks on what the screen shows, the
-# options page's switch between window and full screen and back, closing the window. Each step
-# leaves a screenshot in the output folder.
+# options page's switch between window and full screen and back, closing the window, and the
+# scenarios of desktop-session.d/. Each step leaves a screenshot in the output folder.
 #
 # Usage: DesktopSessionTest.sh RUN_FOLDER OUTPUT_FOLDER
 # Exits 0 when every check holds, 1 on the first that fails, 77 (skipped) without Xvfb.
@@ -15,7 +15,7 @@ if ! command -v Xvfb >/dev/null; then
     echo "SKIPPED: Xvfb is not installed (bash scripts/setup installs it)"
     exit 77
 fi
-for tool in xdotool xwininfo xprop openbox import; do
+for tool in xdotool xwininfo xprop openbox import identify; do
     command -v "$tool" >/dev/null || { echo "FAILED: $tool is not installed"; exit 1; }
 done
 
@@ -223,6 +223,46 @@ expect_covers_screen() {
 
 options="$work/home/config/Talvorin/Morvessa/Options"
 
+# Two runs in one folder with a screenshot each leave two pictures: the second run counts from 0
+# again and passes over the name the first one took. Without a window manager, since desktops
+# often keep Print Screen for themselves (openbox's default set-up starts its own screenshot
+# program on it, and the game never sees the key).
+screenshots_of_two_runs() {
+    echo "== without a window manager: two runs in one folder, a screenshot in each"
+    local first="$work/first-run" source=$run_folder
+    start_desktop 0
+    start_game 0
+    expect_window 800 600 "first run"
+    press_print_screen screen0000.jpg "first run"
+    click "${quit[@]}"
+    expect_game_ends "Quit after the first screenshot"
+    rm -rf "$first"
+    mv "$work/run" "$first"
+    run_folder=$first  # the second run starts in the folder as the first one left it
+    start_game 0
+    run_folder=$source
+    expect_window 800 600 "second run"
+    press_print_screen screen0001.jpg "second run"
+    click "${quit[@]}"
+    expect_game_ends "Quit after the second screenshot"
+    local pictures; pictures=$(cd "$work/run" && echo screen*.jpg)
+    [ "$pictures" = "screen0000.jpg screen0001.jpg" ] || fail "two runs left the pictures $pictures"
+    cmp -s "$first/screen0000.jpg" "$work/run/screen0000.jpg" || fail "the second run changed screen0000.jpg"
+    local picture
+    for picture in screen0000.jpg screen0001.jpg; do
+        [ "$(identify -format '%m %wx%h' "$work/run/$picture" 2>&1)" = "JPEG 800x600" ] ||
+            fail "$picture is not an 800x600 picture: $(identify "$work/run/$picture" 2>&1)"
+        cp "$work/run/$picture" "$out/game-$picture" && echo "  the game's $out/game-$picture"
+    done
+    cleanup
+}
+# press_print_screen NAME WHAT: Print Screen pressed over the window saves the picture NAME.
+press_print_screen() {
+    read_window || fail "$2: no window for Print Screen"
+    xdotool mousemove $((win_x + 400)) $((win_y + 300)) sleep 0.2 key Print
+    until_true 10 test -s "$work/run/$1" || fail "$2: Print Screen saved no $1 ($(cd "$work/run" && echo screen*))"
+}
+
 echo "== without a window manager, first run: full screen, to a window and back, Quit"
 start_desktop 0
 start_game none
@@ -263,10 +303,14 @@ expect_option SoundVolume 100
 expect_option MusicVolume 100
 cleanup
 
-# Further scenarios, each in a file of its own: sourced in name order, with the helpers above; each
-# starts its own desktop and cleans it up.
-for scenario in "$(dirname "$0")"/desktop-session.d/*.sh; do
+screenshots_of_two_runs
+
+# More scenarios, one a file in desktop-session.d/ beside this script, run in the order of their
+# names with the helpers above: each starts its own desktop (start_desktop, start_game), checks
+# with fail, and ends with cleanup.
+for scenario in "$(dirname "${BASH_SOURCE[0]}")"/desktop-session.d/*.sh; do
     [ -e "$scenario" ] || continue
+    echo "== $(basename "$scenario" .sh)"
     # shellcheck source=/dev/null
     source "$scenario"
 done

@@ -21,6 +21,7 @@
 #include "game/app/MainWindow.h"
 #include "game/app/WinMain.h"
 #include "game/menus/Menu.h"
+#include "game/menus/PageTexts.h"
 #include "game/pages/GameSelectPage.h"
 #include "game/pages/HelpPage.h"
 #include "game/pages/HighScorePage.h"
@@ -31,6 +32,7 @@
 #include "game/playing/StartMenuPage.h"
 #include "game/playing/SubPages.h"
 #include "game/scores/HighScores.h"
+#include "host/Debug.h"
 #include "host/Files.h"
 #include "host/Input.h"
 #include "host/SettingsStore.h"
@@ -410,6 +412,9 @@ class EntryRun : public testing::Test {
         testing_support::ReleaseTestHost();
         Engine::ResetForTest();
         Menu::ResetForTest();
+        // Each start-up reads the texts again: none of an earlier one may stand in for them.
+        PageTexts::Forget();
+        TextTable::Clear();
         Files::ResetForTest();
         Log::ResetForTest();
     }
@@ -700,55 +705,141 @@ TEST_F(EntryRun, AModeSwitchShowsTheSamePageInTheNewMode) {
     EXPECT_EQ(Dword(Stored("fullscreen")), 0u);
 }
 
+// A translated-text file as the data kit writes one: UTF-16LE after a byte-order mark, one
+// "key=value" a line.
+std::string TextFile(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string text;
+    for (const auto& [key, value] : entries) text += key + "=" + value + "\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+// The main menu's texts, every one but `left`.
+std::string MainMenuTexts(const std::string& left = {}) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const char* key : {"Title_Main", "Menu_PlayGame", "Menu_Help", "Menu_Options", "Menu_HiScores",
+                            "Menu_Exit", "Menu_Title"})
+        if (key != left) entries.emplace_back(key, std::string("Text of ") + key);
+    return TextFile(entries);
+}
+
+// The message boxes shown, as "title|text".
+std::vector<std::string> s_boxes;
+void ShownBox(const std::string& title, const std::string& text) {
+    s_boxes.push_back(title + "|" + text);
+}
+
 TEST_F(EntryRun, StartUpEndsWithAReasonForMissingDataOrDevices) {
     // What the renderer and the animations hold when start-up ends tells how far it came: the
     // renderer is set up before the libraries are read, the animations after.
     constexpr const char* kNothing = "renderer not set up, 0 surfaces, no light buffer, animations none";
     constexpr const char* kRendererOnly = "renderer set up, 0 surfaces, no light buffer, animations none";
     constexpr const char* kBoth = "renderer set up, 0 surfaces, no light buffer, animations Probe";
-    // Every start-up that cannot go on ends with a code that is not success.
+    constexpr const char* kNoTexts =
+        "the translated texts (lang.dat missing or damaged: no text 'Title_Main')";
+    // Every start-up that cannot go on ends with a code that is not success. The log holds the
+    // details; the player is told in one line on standard error (the message box's text), naming
+    // what failed and where the log is.
+    enum class Damage {
+        None,
+        Removed,
+        Garbled,         // its bytes become garbage
+        CutAfterHeader,  // a pack cut after its 256-byte header
+        // lang.dat removed, and the main menu's texts but "Menu_Exit" written in a loose file
+        LooseTextsWithoutExit,
+    };
     struct Case {
-        const char* removed;  // a file taken away, or null
-        const char* garbled;  // a file whose bytes become garbage, or null
+        const char* file;  // the file damaged, or null
+        Damage damage;
         bool refuseDisplay;
-        int exitCode;
-        const char* reason;
-        const char* state;  // SceneState() afterwards
+        const char* detail;  // a line of the log
+        const char* what;    // what the player is told failed
+        const char* state;   // SceneState() afterwards
     };
     const Case cases[] = {
-        {"Data/Library/Font/rodazuv.ttf", nullptr, false, -1,
-         "FontRenderer::Load( Data\\Library\\Font\\rodazuv.ttf ). File not found", kBoth},
-        {"Data/Library/Font/Tahoma.ttf", nullptr, false, -1,
-         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). File not found", kBoth},
-        {nullptr, "Data/Library/Font/Tahoma.ttf", false, -1,
-         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). Not a font file", kBoth},
-        {"Data/Library/Font/Tahoma.ttf", nullptr, false, -1,
-         "Start-up failed: the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", kBoth},
-        {"Data/Levels/Morvessa.eed", nullptr, false, -1,
-         "Start-up failed: episode Data\\Levels\\Morvessa.eed missing", kBoth},
-        {"game.dat", nullptr, false, -1, "Start-up failed: the object libraries (Libraries::Init)",
-         kRendererOnly},
-        {nullptr, nullptr, true, -1, "Start-up failed: the display did not come up (Graphics::Init)",
-         kNothing},
+        {"Data/Library/Font/rodazuv.ttf", Damage::Removed, false,
+         "FontRenderer::Load( Data\\Library\\Font\\rodazuv.ttf ). File not found",
+         "the font Data\\Library\\Font\\rodazuv.ttf (FontRenderer::Load)", kBoth},
+        {"Data/Library/Font/Tahoma.ttf", Damage::Removed, false,
+         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). File not found",
+         "the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", kBoth},
+        {"Data/Library/Font/Tahoma.ttf", Damage::Garbled, false,
+         "FontRenderer::Load( Data\\Library\\Font\\Tahoma.ttf ). Not a font file",
+         "the font Data\\Library\\Font\\Tahoma.ttf (FontRenderer::Load)", kBoth},
+        {"Data/Levels/Morvessa.eed", Damage::Removed, false,
+         "Episode::Load( Data\\Levels\\Morvessa.eed ). File not found",
+         "episode Data\\Levels\\Morvessa.eed missing", kBoth},
+        {"game.dat", Damage::Removed, false, "Library: failed to open 'Data\\Library\\Element\\library.ini'",
+         "the object libraries (Libraries::Init)", kRendererOnly},
+        {nullptr, Damage::None, true, "Error: DirectDrawCreateEx-> DDERR_NODIRECTDRAWHW",
+         "the display did not come up (Graphics::Init)", kNothing},
+        // Without the translated texts the main menu would show nothing to choose.
+        {"lang.dat", Damage::Removed, false, "Start-up failed: the translated texts", kNoTexts, kBoth},
+        {"lang.dat", Damage::Garbled, false, "Damaged pack", kNoTexts, kBoth},
+        {"lang.dat", Damage::CutAfterHeader, false, "Damaged pack", kNoTexts, kBoth},
+        {"lang.dat", Damage::LooseTextsWithoutExit, false, "Start-up failed: the translated texts",
+         "the translated texts (lang.dat missing or damaged: no text 'Menu_Exit')", kBoth},
     };
+    testing_support::ScopedEnv echo("MORVESSA_LOG", std::nullopt);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reason);
+        SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        if (c.removed) std::filesystem::remove(dir / c.removed);
-        if (c.garbled) WriteFile(dir / c.garbled, std::string(4096, '\x5a'));
+        switch (c.damage) {
+            case Damage::None:
+                break;
+            case Damage::Removed:
+                std::filesystem::remove(dir / c.file);
+                break;
+            case Damage::Garbled:
+                WriteFile(dir / c.file, std::string(4096, '\x5a'));
+                break;
+            case Damage::CutAfterHeader:
+                std::filesystem::resize_file(dir / c.file, 256);
+                break;
+            case Damage::LooseTextsWithoutExit:
+                std::filesystem::remove(dir / c.file);
+                WriteFile(dir / "Data/Library/text/menu.txt", MainMenuTexts("Menu_Exit"));
+                break;
+        }
         s_refuseDisplay = c.refuseDisplay;
         host::ForgetCachedListings();
         int exitCode = 99;
+        s_boxes.clear();
+        host::SetMessageBoxHandler(&ShownBox);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(Entry::StartUp(&s_instance, 1, &exitCode));
         const std::string stderrText = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(exitCode, c.exitCode);
+        host::SetMessageBoxHandler(nullptr);
+        EXPECT_EQ(exitCode, -1);
         EXPECT_EQ(SceneState(), c.state);
-        EXPECT_NE(stderrText.find(c.reason), std::string::npos);
-        EXPECT_NE(ReadFile(dir / "Log000.txt").find(c.reason), std::string::npos);
+        const std::string log = ReadFile(dir / "Log000.txt");
+        EXPECT_NE(log.find(c.detail), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string("Start-up failed: ") + c.what + "\r\n"), std::string::npos) << log;
+        EXPECT_EQ(Log::FilePath(), (std::filesystem::canonical(dir.path()) / "Log000.txt").string());
+        EXPECT_EQ(stderrText, std::string("Morvessa cannot start: ") + c.what +
+                                  ". The log has the details: " + Log::FilePath() + "\n");
+        // The box says the same, its title standing above (a window manager shows it).
+        EXPECT_EQ(
+            s_boxes,
+            (std::vector<std::string>{"Morvessa cannot start|Morvessa cannot start: " + std::string(c.what) +
+                                      ".\nThe log has the details: " + Log::FilePath()}));
         std::filesystem::remove(dir / "Log000.txt");
     }
+}
+
+// Loose text files count as lang.dat's entries do: with the main menu's texts among them, a
+// start-up without lang.dat goes on.
+TEST_F(EntryRun, LooseTextsStandInForTheTextPack) {
+    std::filesystem::remove(dir / "lang.dat");
+    WriteFile(dir / "Data/Library/text/menu.txt", MainMenuTexts());
+    host::ForgetCachedListings();
+    int exitCode = 99;
+    ASSERT_TRUE(Entry::StartUp(&s_instance, 1, &exitCode));
+    ASSERT_NE(Engine::GetCurrentLevel(), nullptr);
+    EXPECT_EQ(Engine::GetCurrentLevel()->GetName(false), "Level_00_00");
+    EXPECT_EQ(ReadFile(dir / "Log000.txt").find("Start-up failed"), std::string::npos);
 }
 
 TEST_F(EntryRun, NoFrameRunsWhileTheWindowIsMinimised) {

@@ -1,5 +1,8 @@
 #include "game/playing/GamePage.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "PlayfieldFixture.h"
 #include "game/field/Playfield.h"
 #include "game/menus/Menu.h"
@@ -238,6 +241,114 @@ TEST_F(GamePageTest, APieceStepIntoTheLastFreeCellDoesNotEndTheGame) {
             Frames(31);
             EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
         }
+        g_playfield.ClearPieces();
+    }
+}
+
+// No two pieces share a cell, counting the cell a piece steps into; no piece but `mover` stands
+// on `destination`.
+testing::AssertionResult CellsApart(const Piece* mover, CellPos destination) {
+    std::vector<CellPos> taken;
+    for (const Piece* piece : g_pieceTable) {
+        if (!piece) continue;
+        if (piece != mover && piece->cell == destination)
+            return testing::AssertionFailure() << "another piece took the destination";
+        taken.push_back(piece->cell);
+        const bool stepping = piece->state == PieceState::Move || piece->state == PieceState::Fall ||
+                              piece->state == PieceState::Swap;
+        if (stepping && piece->nextCell != piece->cell) taken.push_back(piece->nextCell);
+    }
+    std::sort(taken.begin(), taken.end(),
+              [](const CellPos& a, const CellPos& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    const auto shared = std::adjacent_find(taken.begin(), taken.end());
+    if (shared != taken.end())
+        return testing::AssertionFailure()
+               << "two pieces share the cell (" << shared->x << ", " << shared->y << ")";
+    return testing::AssertionSuccess();
+}
+
+// In the first game a piece on its way holds the cells of its step, not the cell it is heading
+// for. The mover walks from (7, 9) through (8, 9) to the last free cell (9, 9); an arrival due while
+// it steps, or in the very frame after the step that brought it next to its destination, must not
+// take that destination: two pieces never share a cell, the mover ends on it, the arrivals fill
+// the cells it left, and the full field ends the game.
+TEST_F(GamePageTest, AnArrivalNeverTakesTheCellAMovingPieceIsHeadingFor) {
+    const CellPos from{7, 9};
+    const CellPos beside{8, 9};
+    const CellPos destination{9, 9};
+    const struct {
+        const char* name;
+        bool dueAfterTheStep;  // else due 200 ms into the first step, when the destination is the one free
+                               // cell
+    } cases[] = {{"due during the first step", false}, {"due in the frame after the first step", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartQuiet(kGameLines);
+        level()->updateCallback = &GamePage::Update;
+        Frame();
+        FillField({beside, destination});
+        Piece* mover = g_playfield.FindPiece(from.x, from.y);
+        ASSERT_NE(mover, nullptr);
+        ClickCell(from.x, from.y);
+        ClickCell(destination.x, destination.y, false);
+        ASSERT_EQ(mover->state, PieceState::Move);
+        ASSERT_EQ(mover->nextCell, beside);
+        if (!c.dueAfterTheStep) g_nextArrivalTime = g_frameTime + 200;
+        bool arrivalQueued = false;
+        for (int32_t n = 0; n < 400 && level()->updateCallback == &GamePage::Update; ++n) {
+            Frame();
+            if (c.dueAfterTheStep && !arrivalQueued && mover->cell == beside) {
+                // The step ended in this frame: the next frame's arrival is due, and its draw of
+                // a cell picks the second of the two free cells, the destination.
+                arrivalQueued = true;
+                g_nextArrivalTime = g_frameTime;
+                GameRandom::QueueForTest({1});
+            }
+            const testing::AssertionResult apart = CellsApart(mover, destination);
+            EXPECT_TRUE(apart) << "after frame " << n;
+            if (!apart) break;
+            // The arrivals' animations end after 300 ms.
+            for (Piece* piece : g_pieceTable)
+                if (piece && piece->state == PieceState::Appear && g_frameTime - piece->stateSince >= 300)
+                    Post(piece, "BURN_END");
+        }
+        EXPECT_EQ(mover->state, PieceState::Stay);
+        EXPECT_EQ(mover->cell, destination);
+        EXPECT_EQ(CountPieces(), 100);
+        EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
+        g_playfield.ClearPieces();
+    }
+}
+
+// A piece whose animation never posts the event its state waits for stays in that state; a full
+// field holding one still ends the game, once the piece has stayed so for twelve seconds: the
+// longest change that ends by itself, a Fireball's flight, takes ten.
+TEST_F(GamePageTest, AFullFieldEndsTheGameWhenAPieceNeverLeavesItsChangingState) {
+    const struct {
+        const char* name;
+        PieceKind kind;
+        PieceState state;
+    } cases[] = {{"appearing", 3, PieceState::Appear},
+                 {"disappearing", 3, PieceState::Disappear},
+                 {"a bonus taking effect", kKindCoin, PieceState::Activate}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartQuiet(kGameLines);
+        level()->updateCallback = &GamePage::Update;
+        Frame();
+        FillField({{9, 9}});
+        Piece* stuck = Put(c.kind, 9, 9, c.state);
+        ASSERT_EQ(stuck->state, c.state);
+        Frames(1100);  // 11 s
+        EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+        // At 12 s the piece counts as at rest; the field then ends the game after 31 frames that
+        // have taken 310 ms.
+        Frames(129);
+        EXPECT_EQ(level()->updateCallback, &GamePage::Update);
+        Frame();
+        EXPECT_EQ(level()->updateCallback, &GameEndPage::Update);
+        ASSERT_EQ(CountPieces(), 100);
+        EXPECT_EQ(stuck->state, c.state) << "nothing times the piece out";
         g_playfield.ClearPieces();
     }
 }

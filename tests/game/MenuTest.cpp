@@ -38,6 +38,32 @@ TEST_F(MenuTest, LayoutMeasuresEachStyleWithTheItemsFont) {
     EXPECT_EQ(laid.disabled.rect.top, 60 + 80 + 10);
 }
 
+// The layout measures every style on one canvas as tall as all the items' heights, so the second
+// line of a text, which lies below its own 2 s rows, still counts: the hit box is as wide as that
+// line, the last one, wherever the item stands in the list.
+TEST_F(MenuTest, ATextOfTwoLinesGetsTheWidthOfItsLastLine) {
+    const int width = MeasureTextWidth(&MenuFont, 30, Menu::DefaultNormal.colour, u"Second line");
+    ASSERT_GT(width, 100);
+    for (const bool alone : {true, false}) {
+        SCOPED_TRACE(alone ? "the only item" : "the last of several items");
+        Menu::ResetForTest();
+        if (!alone) {
+            Menu::AddTextItem("p", 400, 100, u"Play", 1, 0, true);
+            Menu::AddTextItem("other", 400, 100, u"Options", 2, 0, false);
+        }
+        Menu::AddTextItem("p", 400, 300, u"First\nSecond line", 7, 0, false);
+        Menu::Layout();
+        const MenuItem& laid = Menu::AllItems().back();
+        EXPECT_EQ(laid.normal.rect.right - laid.normal.rect.left, width + 2);
+        PollFrame("p");
+        PollFrame("p");
+        MoveMouseTo(400 + width / 2 - 4, 320);
+        ClickNextFrame();
+        EXPECT_EQ(PollFrame("p"), 0);
+        EXPECT_EQ(PollFrame("p"), 7);
+    }
+}
+
 TEST_F(MenuTest, SameTextSizeColourAndFontShareOneMeasurement) {
     Menu::AddTextItem("a", 400, 300, u"Back", 1, 0, false);
     Menu::AddTextItem("b", 400, 300, u"Back", 1, 0, false);

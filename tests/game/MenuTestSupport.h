@@ -145,12 +145,12 @@ class MenuScene : public testing::Test {
     // The texts of the table; a test may override to add its own.
     virtual Texts TextsForTest() { return DefaultTexts(); }
 
-    // One frame: the clock moves 10 ms, input is read, the page updates and draws.
+    // One frame: the clock moves 10 ms (or `ms`), input is read, the page updates and draws.
     template <typename Update, typename Draw>
-    void Frame(Update update, Draw draw) {
-        m_clock->Advance(10);
+    void Frame(Update update, Draw draw, uint32_t ms = 10) {
+        m_clock->Advance(ms);
         Input::Update();
-        update(10, nullptr);
+        update(static_cast<int32_t>(ms), nullptr);
         draw(m_backBuffer.get());
     }
 

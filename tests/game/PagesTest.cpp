@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
+#include "Typing.h"
 #include "engine/render/Renderer.h"
 #include "game/GameEpisode.h"
 #include "game/app/EntryFlags.h"
@@ -299,6 +300,27 @@ TEST_F(PagesTest, TheFormTakesTypedCharactersWithinItsFields) {
     EXPECT_EQ(Level(), "Level_01_02");
     Key(kEscape, POST);
     EXPECT_EQ(Level(), "Level_02_04");
+}
+
+// Typed fast at a slow frame rate, every character reaches the form in order, Tab among them.
+TEST_F(PagesTest, TheFormTakesEveryCharacterTypedFastInOrder) {
+    GameEpisode::ChangeLevel("Level_01_02");
+    for (const testing_support::TypingSpeed& speed : testing_support::kTypingSpeeds) {
+        SCOPED_TRACE(testing::Message() << "a key every " << speed.keyEveryMs << " ms, a frame every "
+                                        << speed.frameMs << " ms");
+        g_scoreForm.Clear();
+        PostScorePage::Name.clear();
+        PostScorePage::Age.clear();
+        PostScorePage::Country.clear();
+        Frame(POST, speed.frameMs);
+        const uint32_t end =
+            testing_support::Type(m_input, m_clock->Milliseconds() + 1, "Ann Marie O'Neil\t42\tEire", speed);
+        while (m_clock->Milliseconds() <= end) Frame(POST, speed.frameMs);
+        Frame(POST, speed.frameMs);
+        EXPECT_EQ(PostScorePage::Name, "Ann Marie O'Neil");
+        EXPECT_EQ(PostScorePage::Age, "42");
+        EXPECT_EQ(PostScorePage::Country, "Eire");
+    }
 }
 
 TEST_F(PagesTest, RunnerSweepsAndStopsOnASlowDisplay) {

@@ -1,8 +1,10 @@
 #pragma once
 // A deterministic playing field for tests: a manual clock, a seeded generator, an episode
 // "Morvessa" whose current level is "Level_01_00", and an observer that records sounds and
-// animation starts. Boards are written as rows of characters, top row first: '.' empty, '1' to '6'
-// a colour piece, 'C' Clock, 'B' Bomb, 'R' Rainbow, 'S' Switch, 'M' Metla, 'F' Fireball, 'O' Coin.
+// animation starts. No animation plays (those an earlier test of the program loaded are set
+// aside), so the awaited events come only when a test posts them. Boards are written as rows of
+// characters, top row first: '.' empty, '1' to '6' a colour piece, 'C' Clock, 'B' Bomb,
+// 'R' Rainbow, 'S' Switch, 'M' Metla, 'F' Fireball, 'O' Coin.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/scene/Episode.h"
 #include "engine/scene/Item.h"
 #include "engine/scene/Level.h"
@@ -27,6 +30,8 @@ class PlayfieldTest : public ::testing::Test, public Effects::Observer {
     static constexpr uint32_t kStart = 100000;
 
     void SetUp() override {
+        m_loadedAnimations = std::move(Animations::List);
+        Animations::List.clear();
         auto episode = std::make_unique<Episode>();
         episode->Create(3, 6, "Data\\Levels\\Morvessa.eed");
         episode->name = "Morvessa";
@@ -51,6 +56,7 @@ class PlayfieldTest : public ::testing::Test, public Effects::Observer {
         GameRandom::QueueForTest({});
         Episodes::DeleteAll();
         Episodes::Current = nullptr;
+        Animations::List = std::move(m_loadedAnimations);
     }
 
     void OnSound(const char* name, const bool*) override { sounds.emplace_back(name); }
@@ -131,6 +137,7 @@ class PlayfieldTest : public ::testing::Test, public Effects::Observer {
     static Vector2 ItemAt(const Piece* piece) { return piece->item->GetWorldPosition(); }
 
     host::null::ScopedManualClock m_clock{kStart};
+    std::vector<std::unique_ptr<Animation>> m_loadedAnimations;
     Episode* m_episode = nullptr;
     FrameInfo m_frame;
     std::vector<std::string> sounds;

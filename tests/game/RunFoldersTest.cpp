@@ -22,13 +22,19 @@ constexpr const char* kDataFromProgram = "../share/games/morvessa";
 TEST(RunFolders, ARunFolderStaysAndAnythingElseUsesTheInstalledDataAndTheUserFolders) {
     const struct Case {
         const char* what;
-        const char* startData;  // a file below the start folder, or null
+        const char* startData;  // a file below the start folder (a folder when it ends in '/'), or null
         const char* prefix;     // the installed tree's prefix below the test folder, or null
         RunFolders::Choice choice;
     } cases[] = {
         {"a run folder", "Data/Levels/Morvessa.eed", "usr", RunFolders::Choice::RunFolder},
         {"a run folder in other letters", "data/levels/morvessa.eed", "usr", RunFolders::Choice::RunFolder},
         {"another folder", "notes.txt", "usr", RunFolders::Choice::InstalledData},
+        // A home folder: desktops start programs there, and Data or data is a common name.
+        {"a folder named Data", "Data/notes.txt", "usr", RunFolders::Choice::InstalledData},
+        {"a folder named data", "data/", "usr", RunFolders::Choice::InstalledData},
+        {"a Data tree with its Levels folder", "Data/Levels/", "usr", RunFolders::Choice::InstalledData},
+        {"the episode's name taken by a folder", "Data/Levels/Morvessa.eed/", "usr",
+         RunFolders::Choice::InstalledData},
         {"a moved prefix with a backslash in its name", nullptr, "opt/pre\\fix",
          RunFolders::Choice::InstalledData},
         {"no installed data", nullptr, nullptr, RunFolders::Choice::NoData},
@@ -38,7 +44,10 @@ TEST(RunFolders, ARunFolderStaysAndAnythingElseUsesTheInstalledDataAndTheUserFol
         TempDir dir;
         const std::filesystem::path start = dir / "start";
         std::filesystem::create_directories(start);
-        if (c.startData) WriteFile(start / c.startData, "x");
+        if (c.startData && std::string(c.startData).back() == '/')
+            std::filesystem::create_directories(start / c.startData);
+        else if (c.startData)
+            WriteFile(start / c.startData, "x");
         const std::filesystem::path prefix = dir / (c.prefix ? c.prefix : "usr");
         if (c.prefix) {
             WriteFile(prefix / "bin/morvessa", "");

@@ -2,8 +2,9 @@
 // The playing levels with their sub-pages on the null display: the menu scene (fonts, texts,
 // scripted input, manual clock), an episode "Morvessa" holding the playing, menu, help, options
 // and high-score levels, the sub-pages' menus, and plain-coloured sprites in the renderer's list.
-// A frame advances the clock by 10 ms, reads input and runs the current level's update and then
-// its draw callbacks on the back buffer, looking the level up before each, as the engine does.
+// A frame advances the clock (by 10 ms unless told), reads input and runs the current level's
+// update and then its draw callbacks on the back buffer, looking the level up before each, as the
+// engine does.
 
 #include <gtest/gtest.h>
 
@@ -85,11 +86,12 @@ class SubPageScene : public menu_test::MenuScene {
     std::string CurrentName() const { return Current() ? Current()->GetName(false) : std::string(); }
     void GoTo(const char* name) { Episodes::GoToLevel("Morvessa", name); }
 
-    // One engine-like frame on the current level of the episode.
-    void PlayFrame() {
-        m_clock->Advance(10);
+    // One engine-like frame on the current level of the episode, `ms` after the previous one.
+    void PlayFrame(uint32_t ms = 10) {
+        m_clock->Advance(ms);
         Input::Update();
-        if (::Level* level = Current(); level && level->updateCallback) level->updateCallback(10, &m_frame);
+        if (::Level* level = Current(); level && level->updateCallback)
+            level->updateCallback(static_cast<int32_t>(ms), &m_frame);
         Surface* target = Graphics::BackBuffer;
         if (::Level* level = Current(); level && level->drawBeforeCallback) level->drawBeforeCallback(target);
         if (::Level* level = Current(); level && level->drawAfterCallback) level->drawAfterCallback(target);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "SubPageFixture.h"
+#include "Typing.h"
 #include "engine/anim/Animation.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Item.h"
 #include "game/field/Playfield.h"
 #include "game/pages/HelpPage.h"
 #include "game/pages/PageNavigation.h"
@@ -16,6 +18,7 @@
 #include "game/playing/PlayingScreen.h"
 #include "game/playing/StartMenuPage.h"
 #include "platform/SoundServer.h"
+#include "platform/Vector2.h"
 
 namespace {
 
@@ -78,6 +81,7 @@ TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) 
     ASSERT_NE(piece, nullptr);
     piece->stepStart = 1000;
     piece->activationTime = 2000;
+    piece->stateSince = 1500;
     g_nextArrivalTime = 3000;
     Store(&InGameMenuPage::Update, &InGameMenuPage::Draw);
     PlayFrame();
@@ -93,6 +97,7 @@ TEST_F(SubPagesTest, ResumingMovesEveryPieceClockAndTheNextArrivalPastThePause) 
     EXPECT_GT(pause, 5u * 60 * 1000);
     EXPECT_EQ(piece->stepStart, 1000 + pause);
     EXPECT_EQ(piece->activationTime, 2000 + pause);
+    EXPECT_EQ(piece->stateSince, 1500 + pause);
     EXPECT_EQ(g_nextArrivalTime, 3000 + pause);
     EXPECT_EQ(g_inGameMenuState, -1);
     EXPECT_FALSE(Animations::Paused);
@@ -196,7 +201,17 @@ TEST_F(SubPagesTest, QuittingWithAQualifyingScoreTakesTheNameAtOnceThenGoesToThe
 TEST_F(SubPagesTest, AGameThatEndsWithAQualifyingScoreGoesToItsHighScoreTableAndTheStartMenu) {
     ASSERT_TRUE(Settings.WriteRegistryString("Bob", "Player"));
     g_playfield.NewGame(kGameSquares);
+    g_playfield.newFieldPending = false;  // the game has run
     g_playfield.score = 700;
+    // Two pieces of the ended game's field, their items on the game level.
+    ::Level* gameLevel = Current();
+    for (int32_t x : {2, 3}) {
+        const Vector2 position(static_cast<float>(PlayfieldCells::PixelX(x)),
+                               static_cast<float>(PlayfieldCells::PixelY(9)));
+        auto* item = static_cast<Item*>(gameLevel->CreateObject("Item", "Brick1", &position));
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(g_playfield.AddPiece(1, x, 9, item), nullptr);
+    }
     Store(&GameEndPage::Update, &GameEndPage::Draw);
     SlideIn();
     PlayFrame();
@@ -217,6 +232,9 @@ TEST_F(SubPagesTest, AGameThatEndsWithAQualifyingScoreGoesToItsHighScoreTableAnd
     EXPECT_EQ(g_startMenuPage, "startGame2");
     EXPECT_EQ(std::u16string(g_highScores.tables[kGameSquares].entries[0].name), u"Bo");
     EXPECT_EQ(g_playfield.score, 0);  // the next game waits under the start menu
+    // The ended game's pieces are gone with their items: the start menu shows an empty field.
+    for (const Piece* piece : g_pieceTable) EXPECT_EQ(piece, nullptr);
+    EXPECT_TRUE(gameLevel->items.empty());
     GoTo("Level_01_00");
     EXPECT_EQ(Current()->updateCallback, &StartMenuPage::Update);
 }
@@ -233,6 +251,30 @@ TEST_F(SubPagesTest, ALongStoredNameIsCutToFifteenCharactersAndASixteenthIsRefus
     Store(&GameEndPage::Update, &GameEndPage::Draw);
     PressKey(0x1E);
     EXPECT_EQ(std::u16string(g_playerName), u"abcdefghijklmno");
+    g_inGameMenuState = -1;
+}
+
+// However fast a name is typed and however slowly the frames come, every character arrives in the
+// order typed, with the Shift it was typed with; the sixteenth is refused.
+TEST_F(SubPagesTest, ANameTypedFastArrivesWholeAtAnyFrameRate) {
+    for (const testing_support::TypingSpeed& speed : testing_support::kTypingSpeeds) {
+        SCOPED_TRACE(testing::Message() << "a key every " << speed.keyEveryMs << " ms, a frame every "
+                                        << speed.frameMs << " ms");
+        g_playerName[0] = 0;
+        g_playerNameLength = 0;
+        g_playfield.NewGame(kGameLines);
+        g_playfield.score = 10;
+        g_inGameMenuState = 1;
+        g_gameEndState = 3;
+        Store(&GameEndPage::Update, &GameEndPage::Draw);
+        PlayFrame(speed.frameMs);
+        const uint32_t end =
+            testing_support::Type(m_input, m_clock->Milliseconds() + 1, "Ann Marie O'Neil", speed);
+        while (m_clock->Milliseconds() <= end) PlayFrame(speed.frameMs);
+        PlayFrame(speed.frameMs);
+        EXPECT_EQ(std::u16string(g_playerName), u"Ann Marie O'Nei");
+        EXPECT_EQ(g_gameEndState, 3);
+    }
     g_inGameMenuState = -1;
 }
 

@@ -129,6 +129,40 @@ TEST_F(AudioLibraryTest, DamagedDataIsRefused) {
     EXPECT_EQ(audio::SampleLoad(nullptr, 100, 10, 0), 0u);
 }
 
+// Samples are effects: one of more than two channels is refused, and a long one keeps only its
+// first ten seconds, whatever its rate.
+TEST_F(AudioLibraryTest, SamplesAreBoundedInChannelsAndLength) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool loads;
+        uint64_t frames;  // at the output rate
+        bool cut;
+    };
+    const Case cases[] = {
+        {"mono, one second", testing_support::SineOgg(1.0), true, 44100, false},
+        {"stereo at 11025 Hz, 10.5 s", testing_support::SineOgg(10.5, 11025, 2), true, 441000, true},
+        {"mono, 10.2 s", testing_support::SineOgg(10.2), true, 441000, true},
+        {"three channels", testing_support::SineOgg(0.2, 44100, 3), false, 0, false},
+        {"eight channels", testing_support::SineOgg(0.2, 44100, 8), false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.file.empty());
+        const audio::Handle sample = Load(c.file);
+        if (!c.loads) {
+            EXPECT_EQ(sample, 0u);
+            EXPECT_EQ(audio::ErrorGetCode(), audio::kErrorSampleChannels);
+            continue;
+        }
+        ASSERT_NE(sample, 0u);
+        audio::SampleInfo info;
+        ASSERT_TRUE(audio::SampleGetInfo(sample, &info));
+        EXPECT_NEAR(static_cast<double>(info.frames), static_cast<double>(c.frames), c.cut ? 0.0 : 50.0);
+        EXPECT_EQ(info.cut, c.cut);
+    }
+}
+
 TEST_F(AudioLibraryTest, ModulePlaysAndLoopsWithPositionInItsPass) {
     const std::vector<uint8_t> it = testing_support::MakeItModule(8);  // 0.96 s a pass
     const audio::Handle music = audio::MusicLoad(it.data(), it.size(), audio::kLoop);

@@ -1,5 +1,8 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include "TestSupport.h"
 #include "host/Files.h"
 
+using testing_support::EndedProcess;
 using testing_support::ScopedWorkingDirectory;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -133,9 +137,10 @@ TEST_F(HostFiles, ReplacingAFileWritesItWholeUnderItsOwnName) {
     ScopedWorkingDirectory cwd(m_dir.path());
     const std::filesystem::path text = m_dir / "data/library/TEXT";
     std::filesystem::permissions(text / "A.TXT", std::filesystem::perms(0640));
-    // A temporary file left behind by a write that was cut short is passed over and kept.
+    // A name of the temporary files' form that is not a file a write left (a folder here) is
+    // passed over and kept.
     const std::string stale = "a.new.tmp" + std::to_string(getpid()) + "-0";
-    WriteFile(text / stale, "stale");
+    WriteFile(text / stale / "inside", "stale");
     struct Case {
         const char* path;
         const char* bytes;
@@ -161,7 +166,167 @@ TEST_F(HostFiles, ReplacingAFileWritesItWholeUnderItsOwnName) {
     }
     EXPECT_EQ(Names(text), (std::vector<std::string>{"A.TXT", "a.new", stale, "empty.txt"}));
     EXPECT_EQ(std::filesystem::status(text / "A.TXT").permissions(), std::filesystem::perms(0640));
-    EXPECT_EQ(testing_support::ReadFile(text / stale), "stale");
+    EXPECT_EQ(testing_support::ReadFile(text / stale / "inside"), "stale");
+}
+
+// A save respects the file it replaces, as an editor's does: a file that may not be written is
+// kept as it is, and a file reached through a link is written where the link leads, the link kept.
+TEST_F(HostFiles, ReplacingRespectsReadOnlyFilesAndFollowsLinks) {
+    namespace fs = std::filesystem;
+    ScopedWorkingDirectory cwd(m_dir.path());
+    const fs::path library = m_dir / "data/library";
+    const fs::path dotfiles = m_dir / "dotfiles";
+    WriteFile(dotfiles / "linked.ini", "old");
+    WriteFile(dotfiles / "locked.ini", "old");
+    WriteFile(library / "locked.ini", "old");
+    fs::permissions(dotfiles / "linked.ini", fs::perms(0640));
+    fs::permissions(dotfiles / "locked.ini", fs::perms(0444));
+    fs::permissions(library / "locked.ini", fs::perms(0444));
+    fs::create_symlink(dotfiles / "linked.ini", library / "linked.ini");
+    fs::create_symlink("linked.ini", library / "chained.ini");  // a link to a link, relative
+    fs::create_symlink(dotfiles / "locked.ini", library / "link-to-locked.ini");
+    fs::create_symlink(dotfiles / "gone.ini", library / "dangling.ini");
+    fs::create_symlink(dotfiles, library / "folder-link");
+    struct Case {
+        const char* path;
+        bool ok;
+        int error;
+        fs::path written;  // the file that holds the new bytes afterwards
+    };
+    const Case cases[] = {
+        {"Data\\Library\\locked.ini", false, EACCES, {}},
+        {"Data\\Library\\link-to-locked.ini", false, EACCES, {}},
+        {"Data\\Library\\Linked.ini", true, 0, dotfiles / "linked.ini"},
+        {"Data\\Library\\chained.ini", true, 0, dotfiles / "linked.ini"},
+        {"Data\\Library\\dangling.ini", false, ENOENT, {}},
+        {"Data\\Library\\folder-link", false, EISDIR, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string bytes = std::string("new ") + c.path;
+        int error = 0;
+        EXPECT_EQ(host::ReplaceFile(c.path, bytes.data(), bytes.size(), &error), c.ok);
+        EXPECT_EQ(error, c.error);
+        if (!c.written.empty()) {
+            EXPECT_EQ(testing_support::ReadFile(c.written), bytes);
+        }
+    }
+    // Refused files keep their bytes and their modes; every link stays the link it was.
+    for (const fs::path& file : {library / "locked.ini", dotfiles / "locked.ini"}) {
+        EXPECT_EQ(testing_support::ReadFile(file), "old") << file;
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms(0444)) << file;
+    }
+    EXPECT_EQ(fs::status(dotfiles / "linked.ini").permissions(), fs::perms(0640));
+    for (const char* link :
+         {"linked.ini", "chained.ini", "link-to-locked.ini", "dangling.ini", "folder-link"})
+        EXPECT_TRUE(fs::is_symlink(library / link)) << link;
+    EXPECT_EQ(fs::read_symlink(library / "chained.ini"), "linked.ini");
+    EXPECT_FALSE(fs::exists(dotfiles / "gone.ini"));
+    EXPECT_EQ(Names(dotfiles), (std::vector<std::string>{"linked.ini", "locked.ini"}));
+    EXPECT_EQ(Names(library), (std::vector<std::string>{"TEXT", "chained.ini", "dangling.ini", "folder-link",
+                                                        "link-to-locked.ini", "linked.ini", "locked.ini"}));
+}
+
+// An ordinary user's save never takes over a file that is not theirs to write, even in a folder
+// where they may make files: it is refused, and the file keeps its bytes and its owner. The tests
+// run as the superuser, who may write anything, so a child becomes the user "nobody".
+TEST_F(HostFiles, AnOrdinaryUsersSaveKeepsOtherUsersFiles) {
+    namespace fs = std::filesystem;
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can become another user";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const fs::path shared = m_dir / "shared";
+    fs::permissions(m_dir.path(), fs::perms(0755));
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms(0777));  // anyone may make and rename files here
+    WriteFile(shared / "readable.ini", "old");
+    WriteFile(shared / "writable.ini", "old");
+    fs::permissions(shared / "readable.ini", fs::perms(0644));
+    fs::permissions(shared / "writable.ini", fs::perms(0666));
+    struct Case {
+        const char* name;
+        bool ok;
+        int error;
+    };
+    const Case cases[] = {
+        {"readable.ini", false, EACCES},  // writing it would fail
+        {"writable.ini", false, EPERM},   // written, it would change hands
+        {"new.ini", true, 0},             // the user's own from the start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            int error = 0;
+            bool ok =
+                setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 && setuid(nobody->pw_uid) == 0;
+            ok = ok && host::ReplaceFile((shared / c.name).string(), "new", 3, &error);
+            const int result[2] = {ok ? 1 : 0, error};
+            _exit(write(pipeEnds[1], result, sizeof result) == sizeof result ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        int result[2] = {-1, -1};
+        EXPECT_EQ(read(pipeEnds[0], result, sizeof result), static_cast<ssize_t>(sizeof result));
+        close(pipeEnds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(result[0] == 1, c.ok);
+        EXPECT_EQ(result[1], c.error);
+        struct stat st {};
+        ASSERT_EQ(stat((shared / c.name).c_str(), &st), 0);
+        EXPECT_EQ(testing_support::ReadFile(shared / c.name), c.ok ? "new" : "old");
+        EXPECT_EQ(st.st_uid, c.ok ? nobody->pw_uid : 0u);
+    }
+    EXPECT_EQ(Names(shared), (std::vector<std::string>{"new.ini", "readable.ini", "writable.ini"}));
+}
+
+// The temporary file of a save that was killed before its rename stays behind. The first save
+// into a folder removes those that are plainly such leftovers: regular files named as saves name
+// them, of processes that no longer run (this one has no save under way). Nothing else goes.
+TEST_F(HostFiles, TheFirstSaveIntoAFolderRemovesLeftoversOfKilledSaves) {
+    namespace fs = std::filesystem;
+    ScopedWorkingDirectory cwd(m_dir.path());
+    const fs::path anim = m_dir / "data/library/animation";
+    const fs::path other = m_dir / "data/library/element";
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string running = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a.ani.tmp" + ended + "-0", true},
+        {"library.ini.tmp" + ended + "-3", true},
+        {"b.ani.tmp" + self + "-12", true},
+        {"c.ani.tmp" + running + "-0", false},  // a save that may be under way
+        {"notes.tmp12-x", false},
+        {"d.ani.tmp" + ended, false},
+        {"e.ani.tmp" + ended + "-", false},
+        {"f.ani.tmp" + ended + "-01", false},
+        {"g.ani.tmp0" + ended + "-1", false},
+        {".tmp" + ended + "-1", false},
+        {"h.ani.TMP" + ended + "-1", false},
+        {"keep.ani", false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(anim / c.name, "x");
+        WriteFile(other / c.name, "x");
+    }
+    const std::string linkName = "i.ani.tmp" + ended + "-0";
+    fs::create_symlink(anim / "keep.ani", anim / linkName);  // a link is never followed or taken
+    fs::create_directory(anim / ("j.ani.tmp" + ended + "-0"));
+
+    ASSERT_TRUE(host::ReplaceFile("Data\\Library\\Animation\\new.ani", "n", 1));
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(anim / c.name), !c.removed) << c.name;
+        EXPECT_TRUE(fs::exists(other / c.name)) << "a folder not written yet: " << c.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(anim / linkName));
+    EXPECT_EQ(testing_support::ReadFile(anim / "keep.ani"), "x");
+    EXPECT_TRUE(fs::is_directory(anim / ("j.ani.tmp" + ended + "-0")));
 }
 
 TEST_F(HostFiles, CopyingAndDeletingFiles) {

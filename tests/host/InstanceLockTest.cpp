@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <optional>
 
@@ -74,6 +78,120 @@ TEST(InstanceLock, RefusedToASecondProcessWhileHeldAndGrantedAfterItEnds) {
     waitpid(holder, &status, 0);
     EXPECT_TRUE(ChildGetsLock("Kestrune running"));
     for (int fd : {toHolder[0], toHolder[1], fromHolder[0], fromHolder[1]}) close(fd);
+}
+
+// A process that holds the lock, in a child of its own, answering "what did TakeFrontRequest
+// say" through a pipe, until it is told to end.
+class Holder {
+  public:
+    explicit Holder(const std::string& name) {
+        if (pipe(m_ask) != 0 || pipe(m_answer) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            char c = host::AcquireInstanceLock(name, nullptr) == LockResult::Taken ? 'y' : 'n';
+            if (write(m_answer[1], &c, 1) != 1) _exit(2);
+            while (read(m_ask[0], &c, 1) == 1 && c == '?') {
+                c = host::TakeFrontRequest() ? '1' : '0';
+                if (write(m_answer[1], &c, 1) != 1) _exit(2);
+            }
+            _exit(0);
+        }
+        char c = 0;
+        m_holds = read(m_answer[0], &c, 1) == 1 && c == 'y';
+    }
+    ~Holder() {
+        const char end = 'q';
+        if (write(m_ask[1], &end, 1) != 1) {
+        }
+        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+        for (int fd : {m_ask[0], m_ask[1], m_answer[0], m_answer[1]}) close(fd);
+    }
+    bool Holds() const { return m_holds; }
+    bool TakeFrontRequest() {
+        char c = '?';
+        if (write(m_ask[1], &c, 1) != 1 || read(m_answer[0], &c, 1) != 1) return false;
+        return c == '1';
+    }
+
+  private:
+    int m_ask[2] = {-1, -1}, m_answer[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_holds = false;
+};
+
+bool IsSocketOfMine(const std::filesystem::path& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && (st.st_mode & 0777) == 0600 &&
+           st.st_uid == getuid();
+}
+
+// A socket bound at the path by a process that then ended: what a holder that was killed leaves.
+void LeaveStaleSocket(const std::filesystem::path& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        _exit(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+// A second start finds the lock held and asks the holder, through the socket beside the lock
+// file, to bring its window to the front: the holder hears it once, however many asked since it
+// last looked. A socket left by a holder that ended is replaced; anything else in its place is
+// left, and the lock is still taken, only without the channel.
+TEST(InstanceLock, ASecondStartAsksTheHolderToComeToTheFront) {
+    enum class Plant { Nothing, StaleSocket, File };
+    struct Case {
+        const char* what;
+        Plant plant;
+        bool channel;
+    };
+    const Case cases[] = {
+        {"a first start", Plant::Nothing, true},
+        {"a socket left by a holder that ended", Plant::StaleSocket, true},
+        {"a file in the socket's place", Plant::File, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ScopedEnv runtime("XDG_RUNTIME_DIR", dir.str());
+        const std::filesystem::path socket = dir / "Kestrune_running.socket";
+        if (c.plant == Plant::StaleSocket) LeaveStaleSocket(socket);
+        if (c.plant == Plant::File) testing_support::WriteFile(socket, "keep");
+        Holder holder("Kestrune running");
+        ASSERT_TRUE(holder.Holds());
+        EXPECT_EQ(IsSocketOfMine(socket), c.channel);
+        EXPECT_FALSE(holder.TakeFrontRequest()) << "nobody asked yet";
+        EXPECT_EQ(InChild("Kestrune running").result, LockResult::HeldElsewhere);
+        EXPECT_EQ(holder.TakeFrontRequest(), c.channel);
+        EXPECT_FALSE(holder.TakeFrontRequest()) << "each request is heard once";
+        EXPECT_EQ(InChild("Kestrune running").result, LockResult::HeldElsewhere);
+        EXPECT_EQ(InChild("Kestrune running").result, LockResult::HeldElsewhere);
+        EXPECT_EQ(holder.TakeFrontRequest(), c.channel);
+        EXPECT_FALSE(holder.TakeFrontRequest());
+        if (c.plant == Plant::File) {
+            EXPECT_EQ(testing_support::ReadFile(socket), "keep");
+        }
+    }
+}
+
+// Where the socket's path is too long for a socket's address, there is no channel: the lock works
+// as before and a second start is only refused.
+TEST(InstanceLock, WithoutRoomForTheSocketsPathTheLockStillWorks) {
+    TempDir dir;
+    const std::filesystem::path deep = dir / std::string(100, 'd');
+    std::filesystem::create_directory(deep);
+    chmod(deep.c_str(), 0700);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", deep.string());
+    Holder holder("Kestrune running");
+    ASSERT_TRUE(holder.Holds());
+    EXPECT_FALSE(std::filesystem::exists(deep / "Kestrune_running.socket"));
+    EXPECT_EQ(InChild("Kestrune running").result, LockResult::HeldElsewhere);
+    EXPECT_FALSE(holder.TakeFrontRequest());
 }
 
 TEST(InstanceLock, ALinkInPlaceOfTheLockFileIsNotFollowed) {

@@ -71,8 +71,11 @@ TEST(SdlInput, ReadsStateUnderTheDummyVideoDriver) {
         ASSERT_TRUE(input.OpenMouse(false));
         uint8_t keys[host::kKeyCount];
         std::fill(std::begin(keys), std::end(keys), 0x55);
-        ASSERT_TRUE(input.ReadKeyboard(keys));
+        host::KeyPresses presses;
+        presses.count = 7;
+        ASSERT_TRUE(input.ReadKeyboard(keys, &presses));
         for (int k = 0; k < host::kKeyCount; ++k) EXPECT_EQ(keys[k], 0) << k;
+        EXPECT_EQ(presses.count, 0);
         host::MouseState mouse;
         EXPECT_EQ(input.ReadMouse(&mouse), host::MouseRead::Ok);
         EXPECT_EQ(mouse.buttons[0], 0);
@@ -92,10 +95,11 @@ void PushButton(Uint8 button, bool down) {
     SDL_PushEvent(&event);
 }
 
-void PushKey(SDL_Scancode key, bool down, bool repeat = false) {
+void PushKey(SDL_Scancode key, bool down, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.keysym.scancode = key;
+    event.key.keysym.mod = modifiers;
     event.key.repeat = repeat ? 1 : 0;
     SDL_PushEvent(&event);
 }
@@ -106,6 +110,7 @@ class SdlInputEvents : public testing::Test {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ASSERT_TRUE(input.OpenKeyboard());
         ASSERT_TRUE(input.OpenMouse(false));
+        ASSERT_TRUE(input.AcquireMouse());
     }
     void TearDown() override {
         input.Close();
@@ -151,22 +156,78 @@ TEST_F(SdlInputEvents, PressesAndReleasesBetweenTwoReadsAreAllReported) {
     PushButton(SDL_BUTTON_LEFT, true);
     ASSERT_TRUE(input.OpenKeyboard());
     ASSERT_TRUE(input.OpenMouse(false));
+    ASSERT_TRUE(input.AcquireMouse());
     EXPECT_EQ(this->Changes(), Changes{});
+}
+
+// A mouse that is not acquired (the game inactive) hears no clicks: the click that activates the
+// window again is not the game's, even when its release comes once the mouse is back.
+TEST_F(SdlInputEvents, ClicksWhileTheMouseIsNotAcquiredAreLeftOut) {
+    using Changes = std::vector<std::pair<int, bool>>;
+    input.SetMouseAcquired(false);
+    PushButton(SDL_BUTTON_LEFT, true);
+    SDL_PumpEvents();
+    input.SetMouseAcquired(true);
+    PushButton(SDL_BUTTON_LEFT, false);
+    PushButton(SDL_BUTTON_RIGHT, true);
+    EXPECT_EQ(this->Changes(), (Changes{{0, false}, {1, true}}));
 }
 
 // A key tapped between two reads reads as held in the next read only; key repeats add nothing.
 TEST_F(SdlInputEvents, AKeyTappedBetweenTwoReadsIsSeenOnce) {
     uint8_t keys[host::kKeyCount];
+    host::KeyPresses presses;
     PushKey(SDL_SCANCODE_RETURN, true);
     PushKey(SDL_SCANCODE_RETURN, false);
     PushKey(SDL_SCANCODE_MUTE, true);  // a key the game has no code for lands nowhere
-    ASSERT_TRUE(input.ReadKeyboard(keys));
+    ASSERT_TRUE(input.ReadKeyboard(keys, &presses));
     for (int k = 0; k < host::kKeyCount; ++k) EXPECT_EQ(keys[k], k == 0x1C ? 0x80 : 0) << k;
-    ASSERT_TRUE(input.ReadKeyboard(keys));
+    ASSERT_EQ(presses.count, 1);
+    EXPECT_EQ(presses.presses[0].code, 0x1C);
+    ASSERT_TRUE(input.ReadKeyboard(keys, &presses));
     EXPECT_EQ(keys[0x1C], 0);
+    EXPECT_EQ(presses.count, 0);
     PushKey(SDL_SCANCODE_A, true, true);
-    ASSERT_TRUE(input.ReadKeyboard(keys));
+    ASSERT_TRUE(input.ReadKeyboard(keys, &presses));
     EXPECT_EQ(keys[0x1E], 0) << "a repeat is not a new press";
+    EXPECT_EQ(presses.count, 0);
+}
+
+// Every key that goes down between two reads comes back in order with the Shift of its own moment,
+// one key twice as two presses; Caps Lock is not Shift. Past what a read holds, the first are kept.
+TEST_F(SdlInputEvents, KeyPressesComeBackInOrderWithTheirShift) {
+    using Presses = std::vector<std::pair<int, bool>>;
+    auto read = [&] {
+        uint8_t keys[host::kKeyCount];
+        host::KeyPresses presses;
+        EXPECT_TRUE(input.ReadKeyboard(keys, &presses));
+        Presses out;
+        for (int i = 0; i < presses.count; ++i)
+            out.emplace_back(presses.presses[i].code, presses.presses[i].shift);
+        return out;
+    };
+    PushKey(SDL_SCANCODE_LSHIFT, true, false, KMOD_LSHIFT);
+    PushKey(SDL_SCANCODE_O, true, false, KMOD_LSHIFT);
+    PushKey(SDL_SCANCODE_LSHIFT, false);
+    PushKey(SDL_SCANCODE_APOSTROPHE, true);
+    PushKey(SDL_SCANCODE_N, true, false, KMOD_RSHIFT);
+    PushKey(SDL_SCANCODE_N, false);
+    PushKey(SDL_SCANCODE_N, true, false, KMOD_CAPS);
+    EXPECT_EQ(read(), (Presses{{0x2A, true}, {0x18, true}, {0x28, false}, {0x31, true}, {0x31, false}}));
+    EXPECT_EQ(read(), Presses{});
+
+    for (int i = 0; i < host::kMaxKeyPresses + 3; ++i) PushKey(i % 2 ? SDL_SCANCODE_B : SDL_SCANCODE_A, true);
+    const Presses many = read();
+    ASSERT_EQ(many.size(), static_cast<size_t>(host::kMaxKeyPresses));
+    EXPECT_EQ(many.front().first, 0x1E);
+    EXPECT_EQ(many.back().first, 0x30);
+
+    // What was typed while the keyboard was closed does not count when it opens again.
+    input.Close();
+    PushKey(SDL_SCANCODE_A, true);
+    ASSERT_TRUE(input.OpenKeyboard());
+    ASSERT_TRUE(input.OpenMouse(false));
+    EXPECT_EQ(read(), Presses{});
 }
 
 // The motion is what the pointer moved in the picture: through the full-screen scaling, and kept

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "host/SettingsStore.h"
 
 using host::SettingsKey;
+using testing_support::EndedProcess;
 using testing_support::ReadFile;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
@@ -18,15 +20,6 @@ using testing_support::WriteFile;
 namespace {
 
 constexpr const char* kOptions = "Software\\Talvorin\\Morvessa\\Options";
-
-// The id of a process that has ended and been reaped.
-pid_t EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
 
 // The bytes of "SoundVolume" in the options key opened afresh, which must open without a problem;
 // empty when absent.
@@ -236,6 +229,26 @@ TEST(SettingsStoreFolder, ABackslashInTheConfigurationFolderIsPartOfItsName) {
     }
 }
 
+// Without an absolute configuration or home folder in the environment, the store lies below the
+// home of the user's entry in the password database, never below the working directory.
+TEST(SettingsStoreFolder, WithoutAnAbsoluteHomeTheStoreLiesInThePasswordDatabasesHome) {
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_TRUE(entry && entry->pw_dir && entry->pw_dir[0] == '/');
+    const std::string expected = std::string(entry->pw_dir) + "/.config/Talvorin/Morvessa/Options";
+    const std::optional<std::string> unset;
+    struct Case {
+        std::optional<std::string> xdg, home;
+    };
+    const Case cases[] = {
+        {unset, unset}, {unset, ""}, {unset, "rel/dir"}, {"", unset}, {"rel/config", ""}, {"config", "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("XDG_CONFIG_HOME " + c.xdg.value_or("unset") + ", HOME " + c.home.value_or("unset"));
+        ScopedEnv setXdg("XDG_CONFIG_HOME", c.xdg), setHome("HOME", c.home);
+        EXPECT_EQ(SettingsKey::PathForKey(kOptions), expected);
+    }
+}
+
 // A writer killed between creating its temporary file and renaming it leaves the file behind;
 // opening the key removes those of processes that no longer run, and nothing else.
 TEST_F(SettingsStore, LeftoversOfWritersThatNoLongerRunAreRemovedOnOpen) {
@@ -248,12 +261,14 @@ TEST_F(SettingsStore, LeftoversOfWritersThatNoLongerRunAreRemovedOnOpen) {
     };
     const Case cases[] = {
         {"Options.tmp" + ended, true},
+        {"Options.tmp" + ended + "-0", true},
         {"Options.tmp" + std::to_string(getpid()), true},  // this process writes none while it opens
         {"Options.tmp1", false},                           // a process that runs
         {"Options.tmp" + ended + "x", false},
         {"Options.tmp", false},
         {"Options.tmp-" + ended, false},
         {"Scores.tmp" + ended, false},  // another key's: removed when that key is opened
+        {"Scores.tmp" + ended + "-1", false},
         {"Other.tmp" + ended, false},
     };
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -305,6 +320,56 @@ TEST_F(SettingsStore, HeldWritesReachTheDiskInOneWriteWhenReleased) {
     const uint32_t five = 5;
     ASSERT_TRUE(key.Write("fullscreen", SettingsKey::Type::Dword, &five, 4, &problem));
     EXPECT_NE(ReadFile(path).find("fullscreen\t5"), std::string::npos);
+}
+
+// A write respects the store's file as an editor's save does: one made read-only is kept and the
+// write reported; one reached through a link (as dotfile managers make them) is written where the
+// link leads and the link stays; the file keeps the permissions it was given.
+TEST_F(SettingsStore, WritesRespectTheFileTheyReplace) {
+    namespace fs = std::filesystem;
+    const std::string path = SettingsKey::PathForKey(kOptions);
+    const fs::path dotfiles = m_dir / "dotfiles";
+    const std::string old = "MORVESSA SETTINGS 1\ndword\tSoundVolume\t40\n";
+    const std::string written = "MORVESSA SETTINGS 1\ndword\tSoundVolume\t5\n";
+    struct Case {
+        const char* what;
+        fs::perms mode;
+        bool linked;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"read-only", fs::perms(0444), false, false},
+        {"read-only through a link", fs::perms(0444), true, false},
+        {"readable by the group", fs::perms(0640), false, true},
+        {"through a link", fs::perms(0600), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_dir / "Talvorin");
+        fs::remove_all(dotfiles);
+        const fs::path file = c.linked ? dotfiles / "Options" : fs::path(path);
+        WriteFile(file, old);
+        fs::permissions(file, c.mode);
+        if (c.linked) {
+            fs::create_directories(fs::path(path).parent_path());
+            fs::create_symlink(file, path);
+        }
+        SettingsKey key;
+        std::string problem;
+        ASSERT_TRUE(key.Open(kOptions, &problem)) << problem;
+        const uint32_t five = 5;
+        EXPECT_EQ(key.Write("SoundVolume", SettingsKey::Type::Dword, &five, 4, &problem), c.ok);
+        EXPECT_EQ(problem, c.ok ? "" : "cannot write " + path + ": Permission denied");
+        EXPECT_EQ(ReadFile(file), c.ok ? written : old);
+        EXPECT_EQ(fs::status(file).permissions(), c.mode);
+        EXPECT_EQ(fs::is_symlink(path), c.linked);
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1)
+            << "only the file";
+        if (c.linked) {
+            EXPECT_EQ(fs::read_symlink(path), file);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dotfiles), {}), 1) << "only the file";
+        }
+    }
 }
 
 TEST_F(SettingsStore, AFailedWriteIsReportedAndMemoryKeepsTheValue) {

@@ -1,8 +1,11 @@
 // The user's folders: the environment, the desktop's user-dirs.dirs and their fallbacks.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "TestSupport.h"
@@ -30,6 +33,31 @@ TEST(UserFolders, StateFolderFromTheEnvironmentOrBelowHome) {
         SCOPED_TRACE(c.xdgStateHome);
         ScopedEnv state("XDG_STATE_HOME", c.xdgStateHome);
         EXPECT_EQ(host::UserStateFolder(), c.expected);
+    }
+}
+
+TEST(UserFolders, ConfigurationFolderFromTheEnvironmentOrBelowHome) {
+    TempDir dir;
+    const std::string home = dir.str() + "/home";
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_TRUE(entry && entry->pw_dir && entry->pw_dir[0] == '/');
+    const std::string databaseHome = entry->pw_dir;
+    const std::optional<std::string> unset;
+    const struct Case {
+        std::optional<std::string> xdg, home;
+        std::string expected;
+    } cases[] = {
+        {"/srv/config", home, "/srv/config"},
+        {"relative/config", home, home + "/.config"},  // not an absolute path: ignored
+        {unset, home, home + "/.config"},
+        {unset, unset, databaseHome + "/.config"},
+        {"", "", databaseHome + "/.config"},
+        {unset, "relative/home", databaseHome + "/.config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("XDG_CONFIG_HOME " + c.xdg.value_or("unset") + ", HOME " + c.home.value_or("unset"));
+        ScopedEnv setXdg("XDG_CONFIG_HOME", c.xdg), setHome("HOME", c.home);
+        EXPECT_EQ(host::UserConfigFolder(), c.expected);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <string>
 #include <vector>
 
 #include "host/Window.h"
@@ -126,6 +127,56 @@ TEST_F(WindowSystem, TerminationSignalBecomesACloseRequest) {
     EXPECT_FALSE(host::TerminationRequested());
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
+}
+
+// The null window has nothing to open; without any backend there is no window system at all.
+TEST_F(WindowSystem, OpensTheBackendsWindowSystem) {
+    std::string problem;
+    EXPECT_TRUE(host::OpenWindowSystem(&problem));
+    EXPECT_EQ(problem, "");
+    host::SetWindowBackend(nullptr);
+    EXPECT_FALSE(host::OpenWindowSystem(&problem));
+    EXPECT_NE(problem, "");
+}
+
+int s_frontRequests = 0;
+bool TakeFrontRequest() {
+    if (s_frontRequests == 0) return false;
+    --s_frontRequests;
+    return true;
+}
+
+// Another start's request brings the window to the front (for the null window, the default: the
+// focus) once per request, asked for at most every 50 ms as the queue is read; one made while
+// there is no window is used up.
+TEST_F(WindowSystem, AFrontRequestBringsTheWindowToTheFrontOnce) {
+    host::SetFrontRequestSource(TakeFrontRequest);
+    s_frontRequests = 1;
+    Drain();
+    EXPECT_EQ(s_frontRequests, 0);
+    host::CreateMainWindow("Morvessa", false, Record);
+    s_frontRequests = 2;
+    clock->Advance(49);
+    Drain();
+    EXPECT_EQ(window.FocusCalls(), 0) << "not asked again yet";
+    host::WaitMessage(20);
+    EXPECT_EQ(window.FocusCalls(), 1);
+    clock->Advance(10);
+    Drain();
+    EXPECT_EQ(window.FocusCalls(), 1);
+    clock->Advance(50);
+    Drain();
+    EXPECT_EQ(window.FocusCalls(), 2);
+    clock->Advance(50);
+    Drain();
+    EXPECT_EQ(window.FocusCalls(), 2);
+    host::ResetWindowSystemForTest();
+    host::CreateMainWindow("Morvessa", false, Record);
+    s_frontRequests = 1;
+    clock->Advance(50);
+    Drain();
+    EXPECT_EQ(window.FocusCalls(), 2) << "the test's reset forgets the source";
+    s_frontRequests = 0;
 }
 
 TEST(SdlWindowEvents, PumpsWithoutAWindowOfItsOwn) {

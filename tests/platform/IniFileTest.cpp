@@ -1,10 +1,17 @@
 // The INI text parser and lookups, and the registry half over the settings store.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/FileLayerTestSupport.h"
 #include "platform/IniFile.h"
+#include "platform/PackLayout.h"
 
 namespace {
 
@@ -150,6 +157,96 @@ TEST(IniFile, LoadReadsThroughTheFileLayerAndReplaces) {
     ini.LoadText("a=1");
     EXPECT_FALSE(ini.Load("missing.ini"));
     EXPECT_TRUE(ini.Sections().empty());
+}
+
+// "[s]" and "k=<value>", padded with blanks (which the value loses) to `size` bytes.
+std::string PaddedText(const std::string& value, size_t size) {
+    std::string text = "[s]\nk=" + value;
+    text.resize(size - 1, ' ');
+    return text + "\n";
+}
+
+// A data pack of one entry named `name` holding `text` deflated, whose directory gives
+// `unpackedSize` as the entry's size.
+std::vector<uint8_t> OneEntryPack(const std::string& name, const std::string& text, int32_t unpackedSize) {
+    uLongf storedSize = compressBound(static_cast<uLong>(text.size()));
+    std::vector<uint8_t> stored(storedSize);
+    if (compress(stored.data(), &storedSize, reinterpret_cast<const Bytef*>(text.data()),
+                 static_cast<uLong>(text.size())) != Z_OK)
+        std::abort();
+    stored.resize(storedSize);
+    std::vector<uint8_t> pack(PackLayout::kHeaderSize, 0);
+    auto put = [&pack](size_t at, size_t value) {
+        for (size_t i = 0; i < 4; ++i) pack[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    const size_t record = pack.size();
+    put(PackLayout::kFirstRecord, record);
+    put(PackLayout::kRecordCount, 1);
+    pack.resize(record + PackLayout::kRecordSize, 0);
+    put(record + PackLayout::kNameOffset, pack.size());
+    put(record + PackLayout::kUnpackedSize, static_cast<size_t>(unpackedSize));
+    put(record + PackLayout::kStoredSize, stored.size());
+    pack.insert(pack.end(), name.begin(), name.end());
+    pack.push_back(0);
+    pack.insert(pack.end(), stored.begin(), stored.end());
+    pack.resize(std::max(pack.size(), record + PackLayout::kRecordSize + PackLayout::kNameReadSize), 0);
+    return pack;
+}
+
+// A load with a largest size passes over every file larger than that without reading it, and says
+// how large the first one was; a file of exactly that size is read. A pack entry's size is the
+// one its pack's directory gives, taken before anything is inflated.
+TEST(IniFile, LoadPassesOverFilesLargerThanItsBound) {
+    const size_t kBound = 64;
+    struct Case {
+        const char* what;
+        std::string loose;   // empty: no loose file
+        std::string packed;  // empty: no pack
+        int32_t packedSize;  // the entry's size in the pack's directory
+        const char* value;   // of k once read; null: nothing read
+        uint64_t refusedSize;
+    };
+    const std::string within = PaddedText("loose", kBound);
+    const std::string beyond = PaddedText("loose", kBound + 1);
+    const std::string packed = PaddedText("packed", 20);
+    const Case cases[] = {
+        {"a loose file of the largest size", within, "", 0, "loose", 0},
+        {"a loose file one byte larger", beyond, "", 0, nullptr, kBound + 1},
+        // Were the entry inflated, it would be found damaged: its data is not that long.
+        {"a packed file one byte larger", "", packed, static_cast<int32_t>(kBound + 1), nullptr, kBound + 1},
+        {"a packed file of the largest size", "", PaddedText("packed", kBound), kBound, "packed", 0},
+        {"a larger loose file before a packed one", beyond, packed, 20, "packed", kBound + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::FileLayerScope scope;
+        LogCapture log;
+        if (!c.loose.empty()) testing_support::WriteFile(scope.dir() / "Data" / "s.ini", c.loose);
+        if (!c.packed.empty()) {
+            testing_support::WriteFile(scope.dir() / "game.dat",
+                                       OneEntryPack("Data\\s.ini", c.packed, c.packedSize));
+            ASSERT_NE(Files::MountPack("game.dat", "", 1), 0);
+        }
+        IniFile ini;
+        ini.LoadText("[s]\nk=old\n");
+        uint64_t refusedSize = 12345;
+        EXPECT_EQ(ini.Load("Data\\s.ini", kBound, &refusedSize), c.value != nullptr);
+        EXPECT_EQ(refusedSize, c.refusedSize);
+        std::string value;
+        EXPECT_EQ(ini.GetString(value, "k", "s"), c.value != nullptr);
+        if (c.value) {
+            EXPECT_EQ(value, c.value);
+        }
+        EXPECT_EQ(LogCapture::Count("Damaged entry"), 0);
+    }
+
+    // Without a largest size, any whole file is read.
+    testing_support::FileLayerScope scope;
+    testing_support::WriteFile(scope.dir() / "Data" / "s.ini", beyond);
+    IniFile ini;
+    ASSERT_TRUE(ini.Load("Data\\s.ini"));
+    std::string value;
+    EXPECT_TRUE(ini.GetString(value, "k", "s"));
 }
 
 class IniRegistry : public ::testing::Test {

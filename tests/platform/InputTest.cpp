@@ -41,6 +41,14 @@ class InputTest : public ::testing::Test {
         m_clock->Advance(10);
         Input::Update();
     }
+    // The characters typed in this frame, in order (at most 256, so that a reader that never
+    // runs dry shows as a long text instead of a hang).
+    static std::string TypedThisFrame() {
+        std::string typed;
+        for (char c = Input::GetTypedChar(); c != 0 && typed.size() < 256; c = Input::GetTypedChar())
+            typed += c;
+        return typed;
+    }
     int Pop(int initial = -1) {
         int event = initial;
         Input::PopMouseEvent(&event);
@@ -113,29 +121,29 @@ TEST_F(InputTest, PopFromAnEmptyRingLeavesTheCallersValue) {
 
 TEST_F(InputTest, TypedCharacters) {
     struct Case {
-        std::vector<int> keys;  // going down in one frame
+        std::vector<int> keys;  // going down in one frame, in this order
         int shiftKey;           // held from before, 0 for none
-        char expected;
+        std::string expected;
     };
     const Case cases[] = {
-        {{0x10}, 0, 'q'},
-        {{0x10}, kShift, 'Q'},
-        {{0x10}, kRightShift, 'Q'},
-        {{0x0E}, 0, 7},
-        {{0x0E}, kShift, 7},
-        {{0x0F}, 0, 8},
-        {{0x29}, 0, '`'},
-        {{0x29}, kShift, '~'},
-        {{0x02}, kShift, '!'},
-        {{0x0D}, 0, '='},
-        {{0x28}, kShift, '"'},
-        {{0x2B}, kShift, '|'},
-        {{0x35}, kShift, '?'},
-        {{0x39}, kShift, ' '},
-        {{0x1D}, 0, 0},          // Control types nothing
-        {{0x1D, 0x2C}, 0, 'z'},  // nor keeps a letter from being typed
-        {{0x2C, 0x1E}, 0, 'a'},  // two keys in one frame: the lower code wins
-        {{0x1E, 0x10}, kShift, 'Q'},
+        {{0x10}, 0, "q"},
+        {{0x10}, kShift, "Q"},
+        {{0x10}, kRightShift, "Q"},
+        {{0x0E}, 0, "\x07"},
+        {{0x0E}, kShift, "\x07"},
+        {{0x0F}, 0, "\x08"},
+        {{0x29}, 0, "`"},
+        {{0x29}, kShift, "~"},
+        {{0x02}, kShift, "!"},
+        {{0x0D}, 0, "="},
+        {{0x28}, kShift, "\""},
+        {{0x2B}, kShift, "|"},
+        {{0x35}, kShift, "?"},
+        {{0x39}, kShift, " "},
+        {{0x1D}, 0, ""},          // Control types nothing
+        {{0x1D, 0x2C}, 0, "z"},   // nor keeps a letter from being typed
+        {{0x2C, 0x1E}, 0, "za"},  // two keys in one frame: both, in the order they went down
+        {{0x1E, 0x10}, kShift, "AQ"},
     };
     for (const auto& c : cases) {
         Input::ResetForTest();
@@ -146,9 +154,9 @@ TEST_F(InputTest, TypedCharacters) {
         }
         for (int key : c.keys) m_device.Add(m_clock->Milliseconds() + 1, Kind::KeyDown, key);
         Frame();
-        EXPECT_EQ(Input::GetTypedChar(), c.expected) << "first key " << c.keys[0];
+        EXPECT_EQ(TypedThisFrame(), c.expected) << "first key " << c.keys[0];
         Frame();
-        EXPECT_EQ(Input::GetTypedChar(), 0) << "held, not typed again";
+        EXPECT_EQ(TypedThisFrame(), "") << "held, not typed again";
         for (int key : c.keys) m_device.Add(m_clock->Milliseconds(), Kind::KeyUp, key);
         if (c.shiftKey) m_device.Add(m_clock->Milliseconds(), Kind::KeyUp, c.shiftKey);
         Frame();
@@ -161,6 +169,39 @@ TEST_F(InputTest, ShiftGoingDownWithALetterOfHigherCodeTypesTheCapital) {
     m_device.Add(5, Kind::KeyDown, 0x2C);
     Frame();
     EXPECT_EQ(Input::GetTypedChar(), 'Z');
+}
+
+// Every key that went down between two frames types, in the order the keys went down, each with
+// the Shift held at its own press: Shift let go before the next key does not shift it, and a key
+// pressed twice types twice.
+TEST_F(InputTest, EveryKeyOfAFrameTypesInOrderWithItsOwnShift) {
+    const std::pair<Kind, int> presses[] = {
+        {Kind::KeyDown, kShift}, {Kind::KeyDown, 0x18}, {Kind::KeyUp, 0x18},   {Kind::KeyUp, kShift},  // O
+        {Kind::KeyDown, 0x28},   {Kind::KeyUp, 0x28},                                                  // '
+        {Kind::KeyDown, kShift}, {Kind::KeyDown, 0x31}, {Kind::KeyUp, kShift},                         // N
+        {Kind::KeyDown, 0x12},   {Kind::KeyUp, 0x31},   {Kind::KeyUp, 0x12},                           // e
+        {Kind::KeyDown, 0x31},   {Kind::KeyUp, 0x31},   {Kind::KeyDown, 0x31},                         // n n
+    };
+    for (const auto& [kind, key] : presses) m_device.Add(5, kind, key);
+    Frame();
+    EXPECT_EQ(TypedThisFrame(), "O'Nenn");
+    Frame();
+    EXPECT_EQ(TypedThisFrame(), "");
+
+    // What a frame does not take is gone at the next.
+    m_device.Add(m_clock->Milliseconds() + 1, Kind::KeyDown, 0x1E);
+    m_device.Add(m_clock->Milliseconds() + 1, Kind::KeyUp, 0x1E);
+    Frame();
+    Frame();
+    EXPECT_EQ(TypedThisFrame(), "");
+
+    // A frame holds as many presses as the device reports; a typist never comes near.
+    for (int i = 0; i < host::kMaxKeyPresses + 5; ++i) {
+        m_device.Add(m_clock->Milliseconds() + 1, Kind::KeyDown, 0x2D);
+        m_device.Add(m_clock->Milliseconds() + 1, Kind::KeyUp, 0x2D);
+    }
+    Frame();
+    EXPECT_EQ(TypedThisFrame(), std::string(host::kMaxKeyPresses, 'x'));
 }
 
 TEST_F(InputTest, FullScreenPositionIsClampedAndStoredClamped) {

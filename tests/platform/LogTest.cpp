@@ -1,4 +1,4 @@
-// The log: file numbering, header, line ends and the mirror callback.
+// The log: file numbering, header, line ends, the mirror callback, and what reaches standard error.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
+#include "host/Debug.h"
 #include "platform/Log.h"
 
 namespace {
@@ -123,13 +124,42 @@ TEST_F(LogFiles, ANameThatIsNotARegularFileIsPassedOver) {
 }
 
 TEST_F(LogFiles, ALinkPutInPlaceDuringTheRunIsNotWrittenThrough) {
+    testing_support::ScopedEnv echo(host::kLogEchoVariable, std::nullopt);
     Log::Init(Dir(), nullptr);
     const std::filesystem::path target = m_dir / "target";
     testing_support::WriteFile(target, "precious");
     std::filesystem::remove(m_dir / "Log000.txt");
     std::filesystem::create_symlink(target, m_dir / "Log000.txt");
+    testing::internal::CaptureStderr();
     Log::Printf("line\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "line\n") << "the line the file did not take";
     EXPECT_EQ(Read("target"), "precious");
+}
+
+// The terminal stays quiet: the lines reach standard error only when the environment asks for
+// them, and then each exactly once, as written.
+TEST_F(LogFiles, LinesReachStandardErrorOnlyWhenTheEnvironmentAsksForThem) {
+    const struct Case {
+        std::optional<std::string> echo;
+        bool shown;
+    } cases[] = {{std::nullopt, false}, {"", false}, {"0", false}, {"1", true}, {"yes", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.echo.value_or("unset"));
+        testing_support::TempDir dir;
+        testing_support::ScopedEnv echo(host::kLogEchoVariable, c.echo);
+        Log::ResetForTest();
+        testing::internal::CaptureStderr();
+        Log::Init(dir.str() + "/", &Mirror);
+        Log::Printf("Bitmap::Load( %s ). File not found\n", "a.pcx");
+        const std::string shown = testing::internal::GetCapturedStderr();
+        const std::string lines =
+            "Working directory: " + dir.str() + "/\nBitmap::Load( a.pcx ). File not found\n";
+        EXPECT_EQ(shown, c.shown ? lines : "");
+        EXPECT_EQ(testing_support::ReadFile(dir / "Log000.txt"),
+                  "Log started: 03/05/2004 09:07 \nWorking directory: " + dir.str() +
+                      "/\r\nBitmap::Load( a.pcx ). File not found\r\n")
+            << "the file keeps everything";
+    }
 }
 
 // The folder is the system's name for it: any length, and a backslash in a folder's name is part
@@ -165,17 +195,37 @@ TEST_F(LogFiles, FilesGoToTheFileFolderWhenOneIsGiven) {
     EXPECT_FALSE(std::filesystem::exists(m_dir / "Log000.txt"));
 }
 
-TEST_F(LogFiles, AllNamesTakenDisablesTheLog) {
-    Block(m_dir, 0, 99);
-    Log::Init(Dir(), &Mirror);
-    Log::Printf("dropped\n");
-    EXPECT_TRUE(Log::FilePath().empty());
-    EXPECT_TRUE(s_mirrored.empty());
+// Without a file (a folder that cannot be written, every name taken), the user is told once and
+// the log goes on on standard error, whatever the environment says: nothing is lost unseen.
+TEST_F(LogFiles, WithoutAFileTheLogGoesToStandardError) {
+    for (const char* echo : {"0", "1"}) {
+        SCOPED_TRACE(echo);
+        testing_support::TempDir dir;
+        Block(dir, 0, 99);
+        testing_support::ScopedEnv echoing(host::kLogEchoVariable, echo);
+        Log::ResetForTest();
+        s_mirrored.clear();
+        testing::internal::CaptureStderr();
+        Log::Init(dir.str() + "/", &Mirror);
+        Log::Printf("Failed to save library '%s'\n", "Item");
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(Log::FilePath().empty());
+        EXPECT_EQ(shown, "Morvessa keeps no log file: none could be made in " + dir.str() +
+                             "/; the log goes to the standard error\n"
+                             "Working directory: " +
+                             dir.str() + "/\nFailed to save library 'Item'\n");
+        EXPECT_EQ(s_mirrored, (std::vector<std::string>{"Working directory: " + dir.str() + "/\n",
+                                                        "Failed to save library 'Item'\n"}));
+        for (int n = 0; n <= 99; ++n) EXPECT_TRUE(std::filesystem::is_directory(dir / LogName(n)));
+    }
 }
 
 TEST_F(LogFiles, NothingBeforeInitAndCallbackCanBeCleared) {
+    testing_support::ScopedEnv echo(host::kLogEchoVariable, "1");
     Log::SetCallback(&Mirror);
+    testing::internal::CaptureStderr();
     Log::Printf("before init\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(s_mirrored.empty());
     EXPECT_TRUE(std::filesystem::is_empty(m_dir.path()));
     Log::Init(Dir(), &Mirror);

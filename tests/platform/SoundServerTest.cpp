@@ -187,6 +187,28 @@ TEST_F(SoundServerTest, BrokenSampleIsLoggedOnEveryPlayAndNothingSounds) {
     EXPECT_EQ(Peak(Render()), 0.0f);
 }
 
+// A sound of more than two channels is refused, a long one cut to its first ten seconds, and the
+// log says so: at each play for the one that never loads, once for the one kept.
+TEST_F(SoundServerTest, ASoundRefusedOrCutIsLogged) {
+    WriteFile(m_dir / "Data/Library/Sound/surround.ogg", testing_support::SineOgg(0.2, 44100, 8));
+    WriteFile(m_dir / "Data/Library/Sound/long.ogg", testing_support::SineOgg(10.5, 8000));
+    Start();
+    for (int i = 0; i < 2; ++i) {
+        SoundServer::PlaySound("surround", nullptr);
+        SoundServer::PlaySound("long", nullptr);
+    }
+    EXPECT_EQ(CountLines("Error loading sound: Data\\Library\\Sound\\surround.ogg (6)\n"), 2);
+    EXPECT_EQ(
+        CountLines("Sound Server: Data\\Library\\Sound\\surround.ogg has more than 2 channels: refused\n"),
+        2);
+    EXPECT_EQ(
+        CountLines(
+            "Sound Server: Data\\Library\\Sound\\long.ogg is longer than 10 s: cut to its first 10 s\n"),
+        1);
+    EXPECT_EQ(SoundServer::FindSound("surround")->sample, 0u);
+    EXPECT_GT(Peak(Render()), 0.2f) << "the cut sound plays";
+}
+
 TEST_F(SoundServerTest, PlaylistFadesInPlaysFadesOutAndWraps) {
     WriteMusic({"a.it", "b.it"});
     Start();

@@ -39,6 +39,8 @@ class PlayedProgram : public testing::Test {
     }
     void TearDown() override {
         ReleaseTestHost();
+        // The input device is a member of this fixture: the input layer lets go of it first.
+        Input::ResetForTest();
         Input::Instance = nullptr;
         Menu::ResetForTest();
         Engine::ResetForTest();

@@ -2,6 +2,7 @@
 // Small helpers shared by the tests: a temporary folder that is removed afterwards, file writing,
 // and a scope that points the settings store at such a folder.
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -96,6 +97,15 @@ inline void CopyRunFolderData(const std::filesystem::path& folder) {
     for (const char* pack : {"game.dat", "lang.dat"})
         std::filesystem::copy_file(runFolder / pack, folder / pack);
     std::filesystem::copy(runFolder / "Data", folder / "Data", std::filesystem::copy_options::recursive);
+}
+
+// The id of a process that has ended and been reaped: one that no longer runs.
+inline pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
 }
 
 }  // namespace testing_support

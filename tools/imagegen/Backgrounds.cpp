@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/pages/GameChoiceLayout.h"
 #include "tools/imagegen/Painters.h"
 
 namespace ImageGen {
@@ -38,12 +39,13 @@ void PaintMainMenu(Image& image) {
     RoundedPanel(image, 230, 218, 570, 432, 18, FromHex(0x0A1E30), 0.35, FromHex(0xA8DCEB), 0.35);
 }
 
+// A panel for each game, around its area and every piece of its demonstration.
 void PaintGameChoice(Image& image) {
     PaintMenuBase(image, 23, 0x9BD8A8);
-    const double areas[4][4] = {
-        {45, 390, 203, 546}, {207, 187, 366, 343}, {437, 187, 596, 343}, {592, 390, 751, 546}};
-    for (const auto& a : areas) {
-        RoundedPanel(image, a[0] - 4, a[1] - 4, a[2] + 4, a[3] + 4, 12, FromHex(0x08192A), 0.45,
+    for (const GameChoiceLayout::Demonstration& demo : GameChoiceLayout::kDemonstrations) {
+        const GameChoiceLayout::Box panel =
+            GameChoiceLayout::PanelAround(demo, GameChoiceLayout::kPanelMargin);
+        RoundedPanel(image, panel.left, panel.top, panel.right, panel.bottom, 12, FromHex(0x08192A), 0.45,
                      FromHex(0xB8E6C2), 0.45);
     }
 }
@@ -63,21 +65,22 @@ void PaintOptions(Image& image) {
 
 // The high-score tables, one page level per tab. The tab labels are centred on x 205, 335, 465
 // and 595 from y 180, all in one style, so the page's own tab is marked here: lit in the accent
-// colour and joined to the table below it, the other three set back in the dark.
+// colour and a little larger, the other three set back in the dark. Every tab ends above the
+// table's top border, whose line stays whole.
 void PaintScores(Image& image, std::uint32_t seed, std::uint32_t accent, int chosenTab) {
     PaintMenuBase(image, seed, accent);
     const Rgb dark = FromHex(0x0A1C2E);
     const Rgb tint = FromHex(accent);
     for (int tab = 0; tab < 4; ++tab) {
         const double centre = 205.0 + 130.0 * tab;
-        if (tab != chosenTab) {
+        if (tab == chosenTab) {
+            RoundedPanel(image, centre - 61, 170, centre + 61, 208, 10, Mix(tint, dark, 0.6), 0.85,
+                         Mix(tint, {255, 255, 255}, 0.5), 0.9);
+        } else {
             RoundedPanel(image, centre - 58, 174, centre + 58, 208, 9, dark, 0.4, tint, 0.2);
         }
     }
     RoundedPanel(image, 160, 210, 640, 420, 14, dark, 0.45, tint, 0.35);
-    const double centre = 205.0 + 130.0 * chosenTab;
-    RoundedPanel(image, centre - 61, 170, centre + 61, 224, 10, Mix(tint, dark, 0.6), 0.85,
-                 Mix(tint, {255, 255, 255}, 0.5), 0.9);
 }
 
 void PaintPostScore(Image& image) {
