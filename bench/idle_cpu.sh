@@ -81,19 +81,14 @@ read_window() {
     done
     [ -n "$best" ]
 }
-# One pixel of the last screenshot as "red,green,blue".
-pixel() {
-    convert "$work/screen.miff" -crop "1x1+$1+$2" +repage txt:- 2>/dev/null |
-        sed -n 's/^0,0: *(\([0-9]*,[0-9]*,[0-9]*\).*/\1/p'
-}
+# The screen is grabbed once per look, and both points read from it in one go.
 first_page_shown() {
     read_window || return 1
     import -window root "$work/screen.miff" 2>/dev/null || return 1
-    local colour
-    for colour in "$(pixel $((win_x + 8)) $((win_y + 8)))" \
-        "$(pixel $((win_x + win_w - 9)) $((win_y + win_h - 9)))"; do
-        [ -n "$colour" ] && [ "$colour" != 0,0,0 ] || return 1
-    done
+    local colours
+    colours=$(convert "$work/screen.miff" -format \
+        "%[pixel:p{$((win_x + 8)),$((win_y + 8))}] %[pixel:p{$((win_x + win_w - 9)),$((win_y + win_h - 9))}]" info: 2>/dev/null)
+    [ -n "$colours" ] && ! grep -qE '(^| )(black|srgb\(0,0,0\)|rgb\(0,0,0\))( |$)' <<<"$colours"
 }
 
 # measure NAME: waits for the first page of the app just started (app_pid, started at $started),
@@ -102,9 +97,14 @@ measure() {
     fig_first="" fig_game="" fig_main="" fig_server="" fig_rss="" fig_threads="" fig_gl=""
     local deadline=$((SECONDS + 60))
     until first_page_shown; do
-        kill -0 "$app_pid" 2>/dev/null || { echo "$1: ended before its first page" >&2; return 1; }
+        if ! kill -0 "$app_pid" 2>/dev/null; then
+            wait "$app_pid"
+            echo "$1: ended with $? before its first page: $(tail -n 3 "$app_log" 2>/dev/null | tr '\n' ' ')" >&2
+            app_pid=""
+            return 1
+        fi
         [ "$SECONDS" -lt "$deadline" ] || { echo "$1: no first page within 60 s" >&2; return 1; }
-        sleep 0.05
+        sleep 0.01
     done
     fig_first=$(awk -v a="$started" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
     [ -z "${BENCH_SHOTS:-}" ] || convert "$work/screen.miff" "$BENCH_SHOTS/first-page-${1//[^a-z-]/_}.png"
@@ -144,6 +144,7 @@ for mode in $modes; do
         XDG_RUNTIME_DIR="$work/home/runtime" XDG_CACHE_HOME="$work/home/cache" \
         XDG_STATE_HOME="$work/home/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         ./morvessa >"$work/game.log" 2>&1) &
+    app_log="$work/game.log"
     app_pid=$!
     if measure "morvessa, $mode"; then
         game_first[$mode]=$fig_first game_cpu[$mode]=$fig_game game_server[$mode]=$fig_server
@@ -163,6 +164,7 @@ started=$(now)
 env HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
     XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/home/runtime" GSETTINGS_BACKEND=memory \
     NO_AT_BRIDGE=1 GDK_BACKEND=x11 "$peer" >"$work/peer.log" 2>&1 &
+app_log="$work/peer.log"
 app_pid=$!
 measure "five-or-more, window" || exit 0
 stop "$app_pid"; app_pid=""
