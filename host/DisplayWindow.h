@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "host/Surface.h"
 
@@ -30,9 +31,18 @@ class DisplayWindow {
     // Full screen on the desktop's own mode, or back to a window of the picture's size.
     virtual bool SetFullscreen(bool fullscreen) = 0;
     virtual bool IsFullscreen() const = 0;
-    // Shows the picture: at once, or at the display's next retrace where the display offers to
-    // wait for it.
-    virtual bool Present(const Surface& picture) = 0;
+    // Shows the picture at once, never waiting for the display's retrace: all of it when `changed`
+    // is null, else only the parts listed (an empty list shows nothing and costs nothing). The
+    // caller lists every part that differs from the picture presented before; a new presentation,
+    // a new picture size or a window made anew needs a whole picture first. The picture stays
+    // alive until the next Present or EndPresentation, for Repaint.
+    virtual bool Present(const Surface& picture, const ChangeList* changed) = 0;
+    // Shows the picture last presented again, whole, without a new one: for what the desktop
+    // uncovered. False when nothing was presented yet.
+    virtual bool Repaint() = 0;
+    // How pictures reach the screen, in a few words for the log ("window surface", "opengl,
+    // presents at once"); empty before presentation.
+    virtual std::string PresentationName() const = 0;
     virtual void ShowSystemCursor(bool show) = 0;
     // The picture the desktop shows for the window: width x height pixels 0xAARRGGBB, rows
     // top-down, copied by the call.

@@ -20,6 +20,13 @@ Rect Union(const Rect& a, const Rect& b) {
                 std::max(a.bottom, b.bottom)};
 }
 
+// The list is the whole surface already, so nothing added can widen it.
+bool IsWhole(const ChangeList& list, const Rect& whole) {
+    const Rect* first = list.begin();
+    return list.Count() == 1 && first->left == 0 && first->top == 0 && first->right == whole.right &&
+           first->bottom == whole.bottom;
+}
+
 }  // namespace
 
 Rect Intersection(const Rect& a, const Rect& b) {
@@ -88,13 +95,12 @@ Surface::Surface(int width, int height, int caps)
 Surface::~Surface() = default;
 
 void Surface::NoteChange(const Rect& rect) {
-    if (!m_recording) return;
+    if (!m_recording && !m_tracking) return;
     const Rect whole{0, 0, m_width, m_height};
-    const Rect* first = m_changes.begin();
-    if (m_changes.Count() == 1 && first->left == 0 && first->top == 0 && first->right == m_width &&
-        first->bottom == m_height)
-        return;
-    m_changes.Add(Intersection(rect, whole));
+    const Rect part = Intersection(rect, whole);
+    if (m_tracking && !IsWhole(m_writes, whole)) m_writes.Add(part);
+    if (!m_recording || IsWhole(m_changes, whole)) return;
+    m_changes.Add(part);
     // Most of the surface in pieces: all of it, which costs less to draw again and to add to.
     if (m_changes.Area() * 2 > AreaOf(whole)) {
         m_changes.Clear();

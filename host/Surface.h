@@ -116,6 +116,15 @@ class Surface {
     const ChangeList& Changes() const { return m_changes; }
     void ClearChanges() { m_changes.Clear(); }
 
+    // Write tracking, for the display's back buffer: while it is on, every part that BltFast,
+    // Fill, Lock and NoteChange name is added to Writes(), whether change recording is on or off
+    // (the renderer turns recording off for its own drawing, which writes all the same). The
+    // display presents only what changed within them. A surface starts with it off.
+    void TrackWrites(bool on) { m_tracking = on; }
+    bool TracksWrites() const { return m_tracking; }
+    const ChangeList& Writes() const { return m_writes; }
+    void ClearWrites() { m_writes.Clear(); }
+
     uint32_t* Row(int y) { return m_pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
     const uint32_t* Row(int y) const {
         return m_pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
@@ -133,6 +142,8 @@ class Surface {
     bool m_locked = false;
     bool m_recording = false;
     ChangeList m_changes;
+    bool m_tracking = false;
+    ChangeList m_writes;
     bool m_hasColorKey = false;
     uint32_t m_colorKey = 0;
 };

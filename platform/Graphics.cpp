@@ -1,5 +1,8 @@
 #include "platform/Graphics.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/Log.h"
 
 namespace Graphics {
@@ -25,6 +28,49 @@ constexpr uint32_t kGreenMask = 0x0000FF00;
 
 std::unique_ptr<Surface> s_backBuffer;
 int s_depth = 0;
+// A copy of the picture the window shows, and whether the next flip must present all of it (a new
+// presentation, an activation, a present that failed).
+std::unique_ptr<Surface> s_shown;
+bool s_presentAll = true;
+
+// Lists in `changed` the parts of the back buffer, within what was written since the last flip,
+// that differ from the picture shown, and brings that copy up to date. Each written rectangle
+// becomes runs of rows that differ, cut to the columns that do: a frame's cost follows what it
+// wrote, and a part drawn again the same is not presented.
+void CollectChanges(const Surface& back, Surface* shown, host::ChangeList* changed) {
+    const Rect whole{0, 0, back.Width(), back.Height()};
+    for (const Rect& written : back.Writes()) {
+        const Rect area = host::Intersection(written, whole);
+        const int count = area.right - area.left;
+        if (count <= 0) continue;
+        Rect run{0, -1, 0, -1};  // no run open
+        auto endRun = [&](int bottom) {
+            if (run.top < 0) return;
+            run.bottom = bottom;
+            changed->Add(run);
+            run.top = -1;
+        };
+        for (int y = area.top; y < area.bottom; ++y) {
+            const uint32_t* now = back.Row(y) + area.left;
+            uint32_t* was = shown->Row(y) + area.left;
+            if (std::memcmp(now, was, static_cast<size_t>(count) * 4) == 0) {
+                endRun(y);
+                continue;
+            }
+            int first = 0, last = count;
+            while (now[first] == was[first]) ++first;
+            while (now[last - 1] == was[last - 1]) --last;
+            std::memcpy(was + first, now + first, static_cast<size_t>(last - first) * 4);
+            if (run.top < 0) {
+                run = Rect{area.left + first, y, area.left + last, -1};
+            } else {
+                run.left = std::min(run.left, area.left + first);
+                run.right = std::max(run.right, area.left + last);
+            }
+        }
+        endRun(area.bottom);
+    }
+}
 }  // namespace
 
 void FillColorTables(int is555) {
@@ -67,6 +113,7 @@ bool Init(int width, int height, int bpp, int fullscreen, host::DisplayWindow* w
         Log::Printf("Error: SetCooperativeLevel-> %s\n", DXErrorName(host::kDDErrGeneric));
         return false;
     }
+    Log::Printf("Display: %s\n", window->PresentationName().c_str());
     if (fullscreen && !window->SetFullscreen(true))
         Log::Printf("DX Error %s at %s->, %d\n", DXErrorName(host::kDDErrUnsupportedMode), kSourceName, 227);
 
@@ -88,6 +135,9 @@ bool Init(int width, int height, int bpp, int fullscreen, host::DisplayWindow* w
         return false;
     }
     BackBuffer = s_backBuffer.get();
+    BackBuffer->TrackWrites(true);
+    s_shown = Surface::Create(Width, Height);
+    s_presentAll = true;
 
     void* bits = nullptr;
     int pitch = 0;
@@ -106,10 +156,12 @@ bool Init(int width, int height, int bpp, int fullscreen, host::DisplayWindow* w
 void Shutdown() {
     // The desktop's mode is never changed (full screen covers the desktop in its own mode), so
     // there is no mode to restore.
-    BackBuffer = nullptr;
-    s_backBuffer.reset();
+    // The window lets go of the last picture before it goes.
     if (Device) Device->EndPresentation();
     Device = nullptr;
+    BackBuffer = nullptr;
+    s_backBuffer.reset();
+    s_shown.reset();
 }
 
 bool CreateSurface(unsigned width, int height, std::unique_ptr<Surface>* out, int caps) {
@@ -148,17 +200,32 @@ int32_t SetColorKey(Surface* surface, uint32_t key) {
 }
 
 void Flip(bool /*vsync*/) {
-    // The window presents at the display's retrace where the display offers that, else at once,
-    // whatever the caller asks.
+    // The window presents at once, never at the display's retrace, whatever the caller asks; only
+    // what changed since the last flip, and nothing when nothing did.
     if (!Device || !BackBuffer) return;
-    if (!Device->Present(*BackBuffer)) {
+    bool presented = false;
+    if (s_presentAll || !s_shown) {
+        presented = Device->Present(*BackBuffer, nullptr);
+        if (s_shown)
+            std::memcpy(s_shown->Pixels(), BackBuffer->Pixels(), static_cast<size_t>(Width) * Height * 4);
+        s_presentAll = !presented;
+    } else {
+        host::ChangeList changed;
+        CollectChanges(*BackBuffer, s_shown.get(), &changed);
+        presented = Device->Present(*BackBuffer, &changed);
+        s_presentAll = !presented;
+    }
+    BackBuffer->ClearWrites();
+    if (!presented) {
         Log::Printf(Fullscreen ? "Error: DXFlip (fullscreen) %s\n" : "Error: DXFlip (window blitting) %s\n",
                     DXErrorName(host::kDDErrGeneric));
     }
 }
 
 void RestoreAllSurfaces() {
-    // Surfaces live in memory and are never lost.
+    // Surfaces live in memory and are never lost; the window, though, may have shown something else
+    // meanwhile, so the next flip presents the whole picture.
+    s_presentAll = true;
 }
 
 void ReportVideoMemory() {

@@ -1,8 +1,11 @@
 #pragma once
-// The display: one back buffer into which every frame is drawn, presented once per frame to the
+// The display: one back buffer into which every frame is drawn, flipped once per frame to the
 // window, the pixel-format facts of the display and the colour tables of the software pixel
-// copies. The display is always 32-bit XRGB (red mask 0x00FF0000), so Is32Bit is 1; the 16-bit
-// paths of the copies stay reachable through Is555 and the tables, which tests set by hand.
+// copies. A flip presents only the parts of the picture that changed since the last one (found
+// within what was written to the back buffer, which tracks its writes), and nothing when nothing
+// did; the first flip of a display and the first after RestoreAllSurfaces present everything. The display is
+// always 32-bit XRGB (red mask 0x00FF0000), so Is32Bit is 1; the 16-bit paths of the copies stay reachable
+// through Is555 and the tables, which tests set by hand.
 //
 // Surfaces are host::Surface objects (host/Surface.h): zero-initialised pixel arrays, never lost.
 

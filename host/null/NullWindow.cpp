@@ -22,12 +22,38 @@ bool NullWindow::SetFullscreen(bool fullscreen) {
     return true;
 }
 
-bool NullWindow::Present(const Surface& picture) {
+bool NullWindow::Present(const Surface& picture, const ChangeList* changed) {
     if (m_failPresent || !m_presenting) return false;
-    m_frameWidth = picture.Width();
-    m_frameHeight = picture.Height();
-    m_frame.assign(picture.Pixels(), picture.Pixels() + static_cast<size_t>(m_frameWidth) * m_frameHeight);
+    const Rect whole{0, 0, picture.Width(), picture.Height()};
+    if (!changed) {
+        m_frameWidth = picture.Width();
+        m_frameHeight = picture.Height();
+        m_frame.assign(picture.Pixels(),
+                       picture.Pixels() + static_cast<size_t>(m_frameWidth) * m_frameHeight);
+        m_lastPresented.Clear();
+        m_lastPresented.Add(whole);
+        m_presentedArea += int64_t{whole.right} * whole.bottom;
+    } else {
+        if (m_frameWidth != picture.Width() || m_frameHeight != picture.Height()) return false;
+        m_lastPresented.Clear();
+        for (const Rect& listed : *changed) {
+            const Rect part = Intersection(listed, whole);
+            if (part.right <= part.left || part.bottom <= part.top) continue;
+            for (int y = part.top; y < part.bottom; ++y)
+                std::memcpy(&m_frame[static_cast<size_t>(y) * m_frameWidth + part.left],
+                            picture.Row(y) + part.left, static_cast<size_t>(part.right - part.left) * 4);
+            m_lastPresented.Add(part);
+            m_presentedArea += int64_t{part.right - part.left} * (part.bottom - part.top);
+        }
+        if (m_lastPresented.Empty()) ++m_emptyPresents;
+    }
     ++m_frameCount;
+    return true;
+}
+
+bool NullWindow::Repaint() {
+    if (!m_presenting || m_frame.empty()) return false;
+    ++m_repaints;
     return true;
 }
 

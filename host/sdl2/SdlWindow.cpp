@@ -9,18 +9,25 @@
 
 #include "host/Debug.h"
 
+// Only to ask the X server what it offers; after everything else, for its macros.
+#include <X11/Xlib.h>
+
 namespace host::sdl2 {
 namespace {
 
 // The window most recently created and still alive; the message box shows over it.
 SdlWindow* s_current = nullptr;
 
+// Only where a desktop can show it: with any other driver SDL would open an X display of its own,
+// and a box on a desktop nobody looks at (a test run's) would wait for a click for ever.
 void ShowSdlMessageBox(const std::string& title, const std::string& text) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
                              s_current ? s_current->Handle() : nullptr);
 }
 
-enum class RendererKind { Undecided, Accelerated, Software };
+enum class RendererKind { Undecided, Accelerated, WindowSurface };
 
 // Decided once for the process: every window of the program presents the same way.
 RendererKind s_rendererKind = RendererKind::Undecided;
@@ -41,12 +48,25 @@ const char* CurrentGlRenderer() {
     return getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
 }
 
+// Whether the X server offers direct rendering, which every hardware OpenGL driver on X needs:
+// without it OpenGL can only be a software rasteriser. Asked on a connection of its own, since
+// SDL's is made with the window. Unknown (no connection) counts as offered.
+bool XServerOffersDirectRendering() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return true;
+    int opcode = 0, event = 0, error = 0;
+    const bool offered = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+                         XQueryExtension(display, "DRI2", &opcode, &event, &error);
+    XCloseDisplay(display);
+    return offered;
+}
+
 // Tries SDL's accelerated renderer on a hidden window of its own, so that the real window is made
 // for the renderer it will get: an OpenGL renderer on a window made without OpenGL has SDL make
-// the window anew, which the desktop sees as a second window.
-RendererKind ChooseRenderer() {
-    if (s_rendererKind != RendererKind::Undecided) return s_rendererKind;
-    s_rendererKind = RendererKind::Software;
+// the window anew, which the desktop sees as a second window. This loads the OpenGL driver, so it
+// runs only where a card may be there to drive.
+RendererKind ProbeRenderer() {
+    RendererKind kind = RendererKind::WindowSurface;
     // Mesa's software rasteriser starts two pools of threads, one thread per core each, with its
     // first context and keeps them to the end, although the probe's context is all it would get.
     const bool limitThreads = std::getenv("LP_NUM_THREADS") == nullptr;
@@ -61,7 +81,7 @@ RendererKind ChooseRenderer() {
                 const bool gl = std::strncmp(info.name, "opengl", 6) == 0;
                 const char* glRenderer = gl ? CurrentGlRenderer() : nullptr;
                 if (!gl || (glRenderer && !IsSoftwareRasteriser(glRenderer)))
-                    s_rendererKind = RendererKind::Accelerated;
+                    kind = RendererKind::Accelerated;
             }
             SDL_DestroyRenderer(renderer);
         }
@@ -69,9 +89,25 @@ RendererKind ChooseRenderer() {
     }
     if (limitThreads) unsetenv("LP_NUM_THREADS");  // programs the game starts get the usual
     SDL_ResetHint(SDL_HINT_RENDER_OPENGL_SHADERS);
-    // The software renderer draws into the window's own image; without this SDL would put that
-    // image through yet another OpenGL texture.
-    if (s_rendererKind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return kind;
+}
+
+RendererKind ChooseRenderer() {
+    if (s_rendererKind != RendererKind::Undecided) return s_rendererKind;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (asked && *asked)
+        s_rendererKind =
+            SDL_strcasecmp(asked, "software") == 0 ? RendererKind::WindowSurface : RendererKind::Accelerated;
+    else if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+        s_rendererKind = RendererKind::WindowSurface;
+    else if (std::strcmp(driver, "x11") == 0 && !XServerOffersDirectRendering())
+        s_rendererKind = RendererKind::WindowSurface;
+    else
+        s_rendererKind = ProbeRenderer();
+    // Without this, SDL would put the window surface through an OpenGL texture of its own, and on
+    // Linux load OpenGL to decide whether to.
+    if (s_rendererKind == RendererKind::WindowSurface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return s_rendererKind;
 }
 
@@ -87,6 +123,11 @@ int FloorDivide(int64_t numerator, int64_t denominator) {
     int64_t quotient = numerator / denominator;
     if ((numerator % denominator != 0) && ((numerator < 0) != (denominator < 0))) --quotient;
     return static_cast<int>(quotient);
+}
+
+// For numbers not below 0 and a positive denominator.
+int CeilDivide(int64_t numerator, int64_t denominator) {
+    return static_cast<int>((numerator + denominator - 1) / denominator);
 }
 
 }  // namespace
@@ -172,30 +213,34 @@ void SdlWindow::DesktopSize(int* width, int* height) const {
 bool SdlWindow::BeginPresentation(int width, int height) {
     EndPresentation();
     if (width <= 0 || height <= 0) return false;
-    const bool accelerated = ChooseRenderer() == RendererKind::Accelerated;
-    if (accelerated)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_renderer) {
-        std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
-        return false;
-    }
-    // The picture's own pixel layout, so that the update is a plain copy of its rows.
-    m_texture =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!m_texture) {
-        std::fprintf(stderr, "SDL texture: %s\n", SDL_GetError());
-        EndPresentation();
-        return false;
-    }
-    SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
-    // Smooth scaling in software costs twice the rest of a full-screen frame.
-    SDL_SetTextureScaleMode(m_texture, accelerated ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    m_textureWidth = width;
-    m_textureHeight = height;
     m_pictureWidth = width;
     m_pictureHeight = height;
     if (!m_fullscreen) SDL_SetWindowSize(m_window, width, height);
+    if (ChooseRenderer() == RendererKind::Accelerated) {
+        // The loop paces its frames itself: a present never waits for the retrace, whatever the
+        // environment asks.
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+        // The picture's own pixel layout, so that an update is a plain copy of its rows.
+        if (m_renderer)
+            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          width, height);
+        if (m_texture) {
+            SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
+            m_presentation = Presentation::Renderer;
+            return true;
+        }
+        std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (!SDL_GetWindowSurface(m_window)) {
+        std::fprintf(stderr, "SDL window surface: %s\n", SDL_GetError());
+        return false;
+    }
+    m_presentation = Presentation::WindowSurface;
     return true;
 }
 
@@ -204,13 +249,21 @@ void SdlWindow::EndPresentation() {
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     m_texture = nullptr;
     m_renderer = nullptr;
-    m_textureWidth = m_textureHeight = 0;
+    m_textureHolds = false;
+    m_surface = nullptr;
+    m_surfacePixels = nullptr;
+    m_picture = nullptr;
+    m_presentation = Presentation::Off;
 }
 
-const char* SdlWindow::RendererName() const {
+std::string SdlWindow::PresentationName() const {
+    if (m_presentation == Presentation::WindowSurface) return "window surface";
     SDL_RendererInfo info{};
-    if (!m_renderer || SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name) return "";
-    return info.name;
+    if (m_presentation != Presentation::Renderer || SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name)
+        return "";
+    // What SDL made, not what was asked for.
+    return std::string(info.name) +
+           ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", waits for the retrace" : ", presents at once");
 }
 
 bool SdlWindow::SetFullscreen(bool fullscreen) {
@@ -237,13 +290,57 @@ bool SdlWindow::SetFullscreen(bool fullscreen) {
     return true;
 }
 
-bool SdlWindow::Present(const Surface& picture) {
-    if (!m_renderer || !m_texture) return false;
-    if (picture.Width() != m_textureWidth || picture.Height() != m_textureHeight) return false;
-    if (SDL_UpdateTexture(m_texture, nullptr, picture.Pixels(), picture.PitchBytes()) != 0) return false;
+bool SdlWindow::Present(const Surface& picture, const ChangeList* changed) {
+    if (picture.Width() != m_pictureWidth || picture.Height() != m_pictureHeight) return false;
+    switch (m_presentation) {
+        case Presentation::Renderer:
+            m_picture = &picture;
+            return PresentToTexture(picture, changed);
+        case Presentation::WindowSurface:
+            m_picture = &picture;
+            return PresentToSurface(picture, changed);
+        case Presentation::Off:
+            break;
+    }
+    return false;
+}
+
+bool SdlWindow::Repaint() {
+    if (!m_picture) return false;
+    if (m_presentation == Presentation::Renderer) return m_textureHolds && ShowTexture();
+    // The surface still holds the picture unless SDL made it anew; then it is drawn again.
+    const SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (surface && surface == m_surface && surface->pixels == m_surfacePixels &&
+        surface->w == m_surfaceWidth && surface->h == m_surfaceHeight)
+        return SDL_UpdateWindowSurface(m_window) == 0;
+    return PresentToSurface(*m_picture, nullptr);
+}
+
+bool SdlWindow::PresentToTexture(const Surface& picture, const ChangeList* changed) {
+    if (!m_textureHolds) changed = nullptr;
+    if (changed && changed->Empty()) return true;
+    if (!changed) {
+        if (SDL_UpdateTexture(m_texture, nullptr, picture.Pixels(), picture.PitchBytes()) != 0) return false;
+    } else {
+        const Rect whole{0, 0, m_pictureWidth, m_pictureHeight};
+        for (const Rect& listed : *changed) {
+            const Rect part = Intersection(listed, whole);
+            if (part.right <= part.left || part.bottom <= part.top) continue;
+            const SDL_Rect rect{part.left, part.top, part.right - part.left, part.bottom - part.top};
+            if (SDL_UpdateTexture(m_texture, &rect, picture.Row(part.top) + part.left,
+                                  picture.PitchBytes()) != 0)
+                return false;
+        }
+    }
+    m_textureHolds = true;
+    // A renderer's back buffer holds nothing after a present: the whole picture goes every time.
+    return ShowTexture();
+}
+
+bool SdlWindow::ShowTexture() {
     int outputWidth = 0, outputHeight = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight) != 0) return false;
-    const SDL_Rect area = LetterboxRect(outputWidth, outputHeight, m_textureWidth, m_textureHeight);
+    const SDL_Rect area = LetterboxRect(outputWidth, outputHeight, m_pictureWidth, m_pictureHeight);
     if (area.w != outputWidth || area.h != outputHeight) {
         // Bars around the picture: only then is there anything to clear.
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -252,6 +349,84 @@ bool SdlWindow::Present(const Surface& picture) {
     if (SDL_RenderCopy(m_renderer, m_texture, nullptr, &area) != 0) return false;
     SDL_RenderPresent(m_renderer);
     return true;
+}
+
+bool SdlWindow::PresentToSurface(const Surface& picture, const ChangeList* changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) return false;
+    const bool fresh = surface != m_surface || surface->pixels != m_surfacePixels ||
+                       surface->w != m_surfaceWidth || surface->h != m_surfaceHeight;
+    if (fresh) {
+        m_surface = nullptr;
+        m_area = LetterboxRect(surface->w, surface->h, m_pictureWidth, m_pictureHeight);
+        if (m_area.w <= 0 || m_area.h <= 0) return false;
+        // Each column of the area shows the picture's column that WindowToPicture maps it to.
+        m_columns.resize(static_cast<size_t>(m_area.w));
+        for (int x = 0; x < m_area.w; ++x)
+            m_columns[static_cast<size_t>(x)] = FloorDivide(int64_t{x} * m_pictureWidth, m_area.w);
+        changed = nullptr;
+    }
+    if (changed && changed->Empty()) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    m_updated.clear();
+    if (!changed) {
+        // The bars are black; they are filled only on a new surface, which SDL makes empty.
+        if (fresh && (m_area.w != surface->w || m_area.h != surface->h)) SDL_FillRect(surface, nullptr, 0);
+        DrawOnSurface(surface, picture, Rect{0, 0, m_pictureWidth, m_pictureHeight});
+    } else {
+        const Rect whole{0, 0, m_pictureWidth, m_pictureHeight};
+        for (const Rect& listed : *changed) {
+            const Rect part = Intersection(listed, whole);
+            if (part.right <= part.left || part.bottom <= part.top) continue;
+            const SDL_Rect written = DrawOnSurface(surface, picture, part);
+            if (written.w > 0 && written.h > 0) m_updated.push_back(written);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const int shown = !changed            ? SDL_UpdateWindowSurface(m_window)
+                      : m_updated.empty() ? 0
+                                          : SDL_UpdateWindowSurfaceRects(m_window, m_updated.data(),
+                                                                         static_cast<int>(m_updated.size()));
+    if (shown != 0) return false;
+    m_surface = surface;
+    m_surfacePixels = surface->pixels;
+    m_surfaceWidth = surface->w;
+    m_surfaceHeight = surface->h;
+    return true;
+}
+
+SDL_Rect SdlWindow::DrawOnSurface(SDL_Surface* surface, const Surface& picture, const Rect& part) {
+    // The picture's columns [left, right) cover the area's columns from ceil(left * w / width) up to
+    // ceil(right * w / width), which are exactly those that map back into them: a part drawn alone
+    // leaves the surface as drawing the whole picture would.
+    const int left = CeilDivide(int64_t{part.left} * m_area.w, m_pictureWidth);
+    const int right = CeilDivide(int64_t{part.right} * m_area.w, m_pictureWidth);
+    const int top = CeilDivide(int64_t{part.top} * m_area.h, m_pictureHeight);
+    const int bottom = CeilDivide(int64_t{part.bottom} * m_area.h, m_pictureHeight);
+    const int count = right - left;
+    if (count <= 0 || bottom <= top) return SDL_Rect{0, 0, 0, 0};
+    const bool scaled = m_area.w != m_pictureWidth || m_area.h != m_pictureHeight;
+    // The X server's usual 24-bit visual has the picture's own layout; any other goes through SDL.
+    const bool samePixels = surface->format->format == SDL_PIXELFORMAT_RGB888;
+    if (!samePixels) m_row.resize(static_cast<size_t>(count));
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    for (int y = top; y < bottom; ++y) {
+        const uint32_t* source = picture.Row(FloorDivide(int64_t{y} * m_pictureHeight, m_area.h));
+        uint8_t* target = pixels + static_cast<size_t>(m_area.y + y) * surface->pitch +
+                          static_cast<size_t>(m_area.x + left) * bytesPerPixel;
+        uint32_t* row = samePixels ? reinterpret_cast<uint32_t*>(target) : m_row.data();
+        if (!scaled) {
+            std::memcpy(row, source + left, static_cast<size_t>(count) * 4);
+        } else {
+            const int* columns = m_columns.data() + left;
+            for (int x = 0; x < count; ++x) row[x] = source[columns[x]];
+        }
+        if (!samePixels)
+            SDL_ConvertPixels(count, 1, SDL_PIXELFORMAT_RGB888, row, count * 4, surface->format->format,
+                              target, surface->pitch);
+    }
+    return SDL_Rect{m_area.x + left, m_area.y + top, count, bottom - top};
 }
 
 void SdlWindow::ShowSystemCursor(bool show) {
@@ -269,17 +444,6 @@ void SdlWindow::WindowToPicture(int windowX, int windowY, int* pictureX, int* pi
     }
     if (pictureX) *pictureX = x;
     if (pictureY) *pictureY = y;
-}
-
-// The last picture stays in the texture: shown again as Present shows it, without its update.
-void SdlWindow::Repaint() {
-    if (!m_renderer || !m_texture) return;
-    int outputWidth = 0, outputHeight = 0;
-    if (SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight) != 0) return;
-    const SDL_Rect area = LetterboxRect(outputWidth, outputHeight, m_textureWidth, m_textureHeight);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    if (SDL_RenderCopy(m_renderer, m_texture, nullptr, &area) == 0) SDL_RenderPresent(m_renderer);
 }
 
 }  // namespace host::sdl2

@@ -3,12 +3,19 @@
 // (800 x 600 for the game); full screen is a borderless window over the whole desktop in its own
 // mode, with the picture scaled evenly to fit and letterboxed.
 //
-// Each picture goes to the screen through one update of a streaming texture and one copy of it:
-// no scaling when the window has the picture's size, and no allocation per frame. The renderer is
-// SDL's accelerated one, waiting for the retrace where the display offers it, unless OpenGL only
-// has a software rasteriser: that one spends several threads and most of a core on every frame,
-// so SDL's own software renderer, which writes straight into the window's shared memory image, is
-// used instead.
+// Pictures reach the screen in one of two ways, chosen once for the process:
+// - The window surface: SDL's image of the window in our memory (on X11 shared with the server),
+//   with no OpenGL at all. Only the parts that changed are copied into it, scaled by our own
+//   nearest-pixel scaler in full screen, and only those parts are sent to the server. It keeps
+//   its pixels, so the window can be repainted without a new picture.
+// - An accelerated renderer (a graphics card's OpenGL, say): one streaming texture, updated in the
+//   parts that changed, copied whole over the window and presented at once, never waiting for the
+//   retrace; nothing at all when nothing changed.
+// The renderer is taken only where the card can do the work: not where the user asked for the
+// software renderer, not on an X server without direct rendering (DRI3 or DRI2: Xvfb, a remote
+// display), where OpenGL could only be a software rasteriser, and not where a trial of the
+// accelerated renderer finds one. Those decisions load no OpenGL driver, which would stay mapped
+// for the whole run.
 //
 // The message loop works on the SDL window this class owns (Handle), and maps pointer positions
 // from window pixels to picture pixels with WindowToPicture.
@@ -16,6 +23,8 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "host/DisplayWindow.h"
 
@@ -43,8 +52,6 @@ class SdlWindow final : public DisplayWindow {
     // A position in window pixels to the picture, through the letterbox. Not clamped: a position
     // beyond the picture's edges maps beyond them.
     void WindowToPicture(int windowX, int windowY, int* pictureX, int* pictureY) const;
-    // The name of the renderer presenting ("software", "opengl"...); empty before presentation.
-    const char* RendererName() const;
 
     Rect ClientRect() const override;
     void DesktopSize(int* width, int* height) const override;
@@ -52,25 +59,45 @@ class SdlWindow final : public DisplayWindow {
     void EndPresentation() override;
     bool SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override { return m_fullscreen; }
-    bool Present(const Surface& picture) override;
+    bool Present(const Surface& picture, const ChangeList* changed) override;
+    bool Repaint() override;
+    std::string PresentationName() const override;
     void ShowSystemCursor(bool show) override;
     void SetIcon(const uint32_t* pixels, int width, int height) override;
 
-    // Shows the last picture presented again, whole, without a new one: what the window system
-    // lost of the window (an expose) comes back while no frame runs.
-    void Repaint();
-
   private:
+    enum class Presentation { Off, WindowSurface, Renderer };
+
     SdlWindow() = default;
+    bool PresentToTexture(const Surface& picture, const ChangeList* changed);
+    // The texture's picture over the whole window, letterboxed.
+    bool ShowTexture();
+    bool PresentToSurface(const Surface& picture, const ChangeList* changed);
+    // Copies a part of the picture into the window surface, scaled; the part of the surface written.
+    SDL_Rect DrawOnSurface(SDL_Surface* surface, const Surface& picture, const Rect& part);
 
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    Presentation m_presentation = Presentation::Off;
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;
-    int m_textureWidth = 0;
-    int m_textureHeight = 0;
     bool m_fullscreen = false;
+    // The picture last presented, for Repaint; it outlives the presentation (see Present).
+    const Surface* m_picture = nullptr;
+
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    bool m_textureHolds = false;  // the texture holds the whole picture
+
+    // The window surface the picture was drawn on whole; SDL makes it anew when the window's
+    // size changes, and the new one starts empty.
+    const SDL_Surface* m_surface = nullptr;
+    const void* m_surfacePixels = nullptr;
+    int m_surfaceWidth = 0;
+    int m_surfaceHeight = 0;
+    SDL_Rect m_area{0, 0, 0, 0};      // where the picture lands on it
+    std::vector<int> m_columns;       // for each column of m_area, the picture's column
+    std::vector<uint32_t> m_row;      // one scaled row, for a surface of another pixel format
+    std::vector<SDL_Rect> m_updated;  // the parts of the surface sent to the screen
 };
 
 }  // namespace host::sdl2

@@ -163,7 +163,11 @@ class TracedWindow final : public host::DisplayWindow {
     }
     bool SetFullscreen(bool fullscreen) override { return m_window.SetFullscreen(fullscreen); }
     bool IsFullscreen() const override { return m_window.IsFullscreen(); }
-    bool Present(const host::Surface& picture) override { return m_window.Present(picture); }
+    bool Present(const host::Surface& picture, const host::ChangeList* changed) override {
+        return m_window.Present(picture, changed);
+    }
+    bool Repaint() override { return m_window.Repaint(); }
+    std::string PresentationName() const override { return m_window.PresentationName(); }
     void ShowSystemCursor(bool show) override { m_window.ShowSystemCursor(show); }
     void SetIcon(const uint32_t* pixels, int width, int height) override {
         m_window.SetIcon(pixels, width, height);

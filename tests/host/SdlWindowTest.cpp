@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -25,11 +28,11 @@ TEST(SdlWindowTest, OpensAn800By600WindowAndPresentsUnderTheDummyDriver) {
     ASSERT_TRUE(window->BeginPresentation(800, 600));
     auto picture = host::Surface::Create(800, 600);
     picture->Fill(0x00336699);
-    EXPECT_TRUE(window->Present(*picture));
-    EXPECT_TRUE(window->Present(*picture));
+    EXPECT_TRUE(window->Present(*picture, nullptr));
+    EXPECT_TRUE(window->Present(*picture, nullptr));
     // A picture of another size than the presentation's is not shown.
     auto small = host::Surface::Create(10, 10);
-    EXPECT_FALSE(window->Present(*small));
+    EXPECT_FALSE(window->Present(*small, nullptr));
 
     // In a window of the picture's size, window pixels are picture pixels, also beyond its edges.
     int px = -1, py = -1;
@@ -40,7 +43,7 @@ TEST(SdlWindowTest, OpensAn800By600WindowAndPresentsUnderTheDummyDriver) {
     EXPECT_EQ(-50, px);
     EXPECT_EQ(5000, py);
     window->EndPresentation();
-    EXPECT_FALSE(window->Present(*picture));
+    EXPECT_FALSE(window->Present(*picture, nullptr));
 }
 
 // The window that the backends follow: the newest one while it lives, and none once it is gone,
@@ -134,7 +137,7 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
     auto window = host::sdl2::SdlWindow::Create("Morvessa", 800, 600, false);
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(window->BeginPresentation(800, 600));
-    EXPECT_STREQ(window->RendererName(), "software");
+    EXPECT_EQ(window->PresentationName(), "window surface");
     // Four quarters of their own colours, so that a shift, a flip or swapped channels shows.
     auto picture = host::Surface::Create(800, 600);
     const uint32_t kQuarters[2][2] = {{0x00FF0000, 0x0000FF00}, {0x000000FF, 0x00FFFF80}};
@@ -155,7 +158,7 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
         return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0x00FFFFFF;
     };
 
-    ASSERT_TRUE(window->Present(*picture));
+    ASSERT_TRUE(window->Present(*picture, nullptr));
     SDL_Surface* same = frame(1);
     ASSERT_NE(same, nullptr);
     ASSERT_EQ(same->w, 800);
@@ -166,8 +169,8 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
 
     // A window 1000 x 600: the picture at 100 to 899, black on both sides.
     SDL_SetWindowSize(window->Handle(), 1000, 600);
-    ASSERT_TRUE(window->Present(*picture));
-    ASSERT_TRUE(window->Present(*picture));
+    ASSERT_TRUE(window->Present(*picture, nullptr));
+    ASSERT_TRUE(window->Present(*picture, nullptr));
     SDL_Surface* wide = frame(3);
     ASSERT_NE(wide, nullptr);
     ASSERT_EQ(wide->w, 1000);
@@ -178,6 +181,122 @@ TEST(SdlWindowTest, PresentedFramesHoldThePictureAndBlackBars) {
     EXPECT_EQ(pixel(wide, 100, 0), kQuarters[0][0]);
     EXPECT_EQ(pixel(wide, 899, 599), kQuarters[1][1]);
     SDL_FreeSurface(wide);
+}
+
+// The frames that the dummy driver saved for a window, in the working directory.
+std::vector<std::string> SavedFrames(SDL_Window* window) {
+    const std::string prefix = "SDL_window" + std::to_string(SDL_GetWindowID(window)) + "-";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());  // the numbers are zero-padded
+    return names;
+}
+
+// The window's last saved frame, as 0x00RRGGBB pixels row after row.
+std::vector<uint32_t> LastFrame(SDL_Window* window, int* width) {
+    const std::vector<std::string> names = SavedFrames(window);
+    if (names.empty()) return {};
+    SDL_Surface* loaded = SDL_LoadBMP(names.back().c_str());
+    if (!loaded) return {};
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return {};
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x)
+            pixels.push_back(static_cast<const uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] &
+                             0x00FFFFFF);
+    *width = surface->w;
+    SDL_FreeSurface(surface);
+    return pixels;
+}
+
+// Presents given only the parts that changed leave the screen exactly as whole presents of the same
+// pictures do, in a window of the picture's size, scaled up in full screen, with bars in a wide
+// window and scaled down in a small one; a present of nothing shows nothing, and a repaint shows
+// the last picture again, also on a surface that SDL made anew.
+TEST(SdlWindowTest, PartialPresentsShowWhatWholeOnesShow) {
+    testing_support::TempDir dir;
+    testing_support::ScopedWorkingDirectory cwd(dir.path());
+    testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    testing_support::ScopedEnv save("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1");
+    struct Case {
+        const char* name;
+        bool fullscreen;
+        int width, height;  // the window's size; 0: as made
+    };
+    const Case cases[] = {
+        {"window", false, 0, 0},
+        {"full screen", true, 0, 0},
+        {"wide window", false, 1000, 600},
+        {"small window", false, 640, 450},
+    };
+    const host::Rect steps[][2] = {
+        {{0, 0, 1, 1}, {799, 599, 800, 600}},  // single pixels at the corners
+        {{13, 7, 200, 9}, {401, 300, 402, 450}},
+        {{100, 100, 300, 300}, {250, 250, 260, 400}},  // overlapping
+        {{0, 590, 800, 600}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto partial = host::sdl2::SdlWindow::Create("partial", 800, 600, c.fullscreen);
+        auto whole = host::sdl2::SdlWindow::Create("whole", 800, 600, c.fullscreen);
+        ASSERT_NE(partial, nullptr);
+        ASSERT_NE(whole, nullptr);
+        ASSERT_TRUE(partial->BeginPresentation(800, 600));
+        ASSERT_TRUE(whole->BeginPresentation(800, 600));
+        EXPECT_EQ(partial->PresentationName(), "window surface");
+        if (c.width) {
+            SDL_SetWindowSize(partial->Handle(), c.width, c.height);
+            SDL_SetWindowSize(whole->Handle(), c.width, c.height);
+        }
+        auto picture = host::Surface::Create(800, 600);
+        uint32_t seed = 12345;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) picture->Row(y)[x] = next() & 0x00FFFFFF;
+        ASSERT_TRUE(partial->Present(*picture, nullptr));
+        auto expectSame = [&](const char* what) {
+            ASSERT_TRUE(whole->Present(*picture, nullptr));
+            int partialWidth = 0, wholeWidth = 0;
+            const std::vector<uint32_t> shown = LastFrame(partial->Handle(), &partialWidth);
+            const std::vector<uint32_t> expected = LastFrame(whole->Handle(), &wholeWidth);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(partialWidth, wholeWidth) << what;
+            const auto differ = std::mismatch(shown.begin(), shown.end(), expected.begin(), expected.end());
+            EXPECT_TRUE(differ.first == shown.end() && differ.second == expected.end())
+                << what << ": first difference at pixel " << (differ.first - shown.begin());
+        };
+        expectSame("first picture");
+        int step = 0;
+        for (const auto& rects : steps) {
+            host::ChangeList changed;
+            for (const host::Rect& rect : rects) {
+                for (int y = rect.top; y < rect.bottom; ++y)
+                    for (int x = rect.left; x < rect.right; ++x) picture->Row(y)[x] = next() & 0x00FFFFFF;
+                changed.Add(rect);
+            }
+            ASSERT_TRUE(partial->Present(*picture, &changed));
+            expectSame(("step " + std::to_string(++step)).c_str());
+        }
+
+        const size_t saved = SavedFrames(partial->Handle()).size();
+        const host::ChangeList nothing;
+        ASSERT_TRUE(partial->Present(*picture, &nothing));
+        EXPECT_EQ(SavedFrames(partial->Handle()).size(), saved) << "nothing changed: nothing shown";
+        ASSERT_TRUE(partial->Repaint());
+        EXPECT_EQ(SavedFrames(partial->Handle()).size(), saved + 1);
+        expectSame("repainted");
+        // A new size makes SDL drop the surface: the repaint draws the picture whole on the new one.
+        SDL_SetWindowSize(partial->Handle(), 900, 700);
+        SDL_SetWindowSize(whole->Handle(), 900, 700);
+        ASSERT_TRUE(partial->Repaint());
+        expectSame("repainted at a new size");
+        partial->EndPresentation();
+        EXPECT_FALSE(partial->Repaint()) << "no picture after the presentation";
+    }
 }
 
 }  // namespace

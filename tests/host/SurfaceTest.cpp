@@ -160,4 +160,45 @@ TEST(SurfaceTest, RecordedChangesAreWhatTheCallsMayWrite) {
     EXPECT_TRUE(Covers(target->Changes(), Rect{0, 0, 20, 10}));
 }
 
+// The back buffer's write tracking sees every write, whether the renderer records its changes at
+// that moment or not, and keeps its own list apart from the recorded changes.
+TEST(SurfaceTest, WriteTrackingSeesWritesWithRecordingOff) {
+    auto source = Filled(4, 4, 1);
+    auto target = Surface::Create(100, 100);
+    target->BltFast(0, 0, source.get(), nullptr, 0);
+    EXPECT_TRUE(target->Writes().Empty()) << "off until turned on";
+
+    target->TrackWrites(true);
+    target->BltFast(10, 20, source.get(), nullptr, 0);
+    void* bits = nullptr;
+    int pitch = 0;
+    const Rect locked{50, 50, 60, 55};
+    ASSERT_EQ(host::kDDOk, target->Lock(&bits, &pitch, &locked));
+    target->Unlock();
+    const Rect read{};
+    ASSERT_EQ(host::kDDOk, target->Lock(&bits, &pitch, &read));  // a lock for reading writes nothing
+    target->Unlock();
+    target->NoteChange(Rect{95, 95, 120, 120});         // cut to the surface
+    target->BltFast(-2, 98, source.get(), nullptr, 0);  // clipped
+    EXPECT_TRUE(target->Changes().Empty()) << "recording stays off";
+    EXPECT_EQ(target->Writes().Area(), 16 + 50 + 25 + 4);
+
+    // Recording on as well: both lists see the write; clearing one leaves the other.
+    target->RecordChanges(true);
+    target->BltFast(30, 30, source.get(), nullptr, 0);
+    EXPECT_EQ(target->Changes().Area(), 16);
+    EXPECT_EQ(target->Writes().Area(), 16 + 50 + 25 + 4 + 16);
+    target->ClearChanges();
+    EXPECT_EQ(target->Writes().Area(), 16 + 50 + 25 + 4 + 16);
+    target->ClearWrites();
+    EXPECT_TRUE(target->Writes().Empty());
+
+    // A fill writes everything, and nothing added after it widens the list.
+    target->RecordChanges(false);
+    target->Fill(0);
+    target->BltFast(0, 0, source.get(), nullptr, 0);
+    ASSERT_EQ(target->Writes().Count(), 1);
+    EXPECT_EQ(target->Writes().Area(), 100 * 100);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "LogCapture.h"
 #include "TestSupport.h"
 #include "host/null/NullWindow.h"
@@ -128,6 +130,97 @@ TEST_F(GraphicsTest, FlipPresentsTheBackBufferAndTheFrameCanBeDumped) {
     for (int i = 0; i < 800 * 600 - 1; ++i) expected += std::string("\x10\x20\x30", 3);
     expected += "\xFF\xFF\xFF";
     EXPECT_TRUE(dumped == expected);
+}
+
+// What a flip hands the window: everything first, then only what differs from the picture shown,
+// and after an activation everything again; whatever it hands over, the window ends up showing
+// the back buffer.
+TEST_F(GraphicsTest, FlipsPresentOnlyWhatChanged) {
+    auto sprite = host::Surface::Create(20, 10);
+    sprite->Fill(0x00FF8000);
+    Surface* back = Graphics::BackBuffer;
+    auto shows = [&] {
+        const uint32_t* pixels = Graphics::BackBuffer->Pixels();
+        return m_window.Frame() == std::vector<uint32_t>(pixels, pixels + 800 * 600);
+    };
+    auto lastPresentedArea = [&] { return m_window.LastPresented().Area(); };
+
+    back->Fill(0x00203040);
+    back->BltFast(100, 50, sprite.get(), nullptr, 0);
+    Graphics::Flip(false);
+    EXPECT_EQ(lastPresentedArea(), 800 * 600) << "a new presentation starts whole";
+    EXPECT_TRUE(shows());
+
+    // Nothing written, or the same pixels written again (the layer under the sprite, the sprite):
+    // nothing to show.
+    Graphics::Flip(false);
+    back->BltFast(100, 50, sprite.get(), nullptr, 0);
+    Graphics::Flip(false);
+    EXPECT_EQ(m_window.EmptyPresents(), 2);
+    EXPECT_EQ(m_window.FrameCount(), 3) << "every flip is a present, an empty one too";
+
+    // The sprite moves 30 pixels right and 4 down: its old place is uncovered where the new one
+    // does not cover it, and only there and at the new place do pixels change.
+    auto under = host::Surface::Create(20, 10);
+    under->Fill(0x00203040);
+    back->BltFast(100, 50, under.get(), nullptr, 0);
+    back->BltFast(130, 54, sprite.get(), nullptr, 0);
+    Graphics::Flip(false);
+    EXPECT_TRUE(shows());
+    EXPECT_EQ(lastPresentedArea(), 2 * 20 * 10);
+    for (const Rect& part : m_window.LastPresented()) {
+        const bool nearOld = part.left >= 100 && part.right <= 120 && part.top >= 50 && part.bottom <= 60;
+        const bool nearNew = part.left >= 130 && part.right <= 150 && part.top >= 54 && part.bottom <= 64;
+        EXPECT_TRUE(nearOld || nearNew)
+            << part.left << "," << part.top << "," << part.right << "," << part.bottom;
+    }
+
+    // One pixel changed inside a wide write: only its row and column go.
+    auto strip = host::Surface::Create(400, 3);
+    strip->Fill(0x00203040);
+    strip->Row(1)[250] = 0x00FFFFFF;
+    back->BltFast(200, 300, strip.get(), nullptr, 0);
+    Graphics::Flip(false);
+    ASSERT_EQ(m_window.LastPresented().Count(), 1);
+    const Rect one = *m_window.LastPresented().begin();
+    EXPECT_EQ(one.left, 450);
+    EXPECT_EQ(one.top, 301);
+    EXPECT_EQ(one.right, 451);
+    EXPECT_EQ(one.bottom, 302);
+    EXPECT_TRUE(shows());
+
+    // Written through a lock of a part, with the renderer's change recording off.
+    void* bits = nullptr;
+    int pitch = 0;
+    const Rect locked{700, 500, 710, 505};
+    back->RecordChanges(false);
+    ASSERT_TRUE(Graphics::LockSurface(back, &bits, &pitch, &locked));
+    static_cast<uint32_t*>(bits)[502 * 800 + 705] = 0x00123456;
+    Graphics::UnlockSurface(back);
+    Graphics::Flip(false);
+    EXPECT_EQ(lastPresentedArea(), 1);
+    EXPECT_TRUE(shows());
+
+    // After an activation, and in a new presentation, the window gets the whole picture again.
+    Graphics::RestoreAllSurfaces();
+    Graphics::Flip(false);
+    EXPECT_EQ(lastPresentedArea(), 800 * 600);
+    Graphics::Flip(false);
+    EXPECT_TRUE(m_window.LastPresented().Empty());
+    Graphics::Shutdown();
+    ASSERT_TRUE(Graphics::Init(800, 600, 32, 0, &m_window));
+    Graphics::Flip(false);
+    EXPECT_EQ(lastPresentedArea(), 800 * 600);
+    EXPECT_TRUE(shows());
+
+    // A present that failed leaves the window behind: the next one is whole.
+    Graphics::BackBuffer->BltFast(0, 0, sprite.get(), nullptr, 0);
+    m_window.FailPresent(true);
+    Graphics::Flip(false);
+    m_window.FailPresent(false);
+    Graphics::Flip(false);
+    EXPECT_EQ(lastPresentedArea(), 800 * 600);
+    EXPECT_TRUE(shows());
 }
 
 TEST_F(GraphicsTest, SurfaceListNamesAreUniqueWithoutRegardToCase) {
