@@ -104,9 +104,12 @@ class Animation {
         void Describe(std::vector<VariableDecl>& list) override;
         bool Access(const std::string& name, std::string* value, bool set) override;
 
-        // Appends a reference "Animation.<animation>.<action>.Surface#<n>"; the first one, while
-        // dwNextDirection is 0, sets the frames per direction from the GIF, the pivot from its
-        // (still zero) size and the default script.
+        // Appends a reference "Animation.<animation>.<action>.Surface#<n>" over the GIF and
+        // returns it; nothing else of the action changes and the GIF is not asked for anything.
+        ANIGIF_REFERENCE& AppendGif(const std::string& aniGifName);
+        // AppendGif; the first reference, while dwNextDirection is 0, also sets the frames per
+        // direction from the GIF (its frame count is asked for here), the pivot from its (still
+        // zero) size and the default script.
         void AddGif(const std::string& aniGifName);
         // script := "frame(%d);\r\n" for 0 .. dwNextDirection - 1, then CompileScript. The frames
         // stop where the first GIF's frames end and after kMaxDefaultScriptFrames; dwNextDirection

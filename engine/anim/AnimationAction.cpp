@@ -58,7 +58,7 @@ bool Animation::Action::Access(const std::string& name, std::string* value, bool
     return AccessByTable<Object>(*this, own, kClassLiteral, name, value, set);
 }
 
-void Animation::Action::AddGif(const std::string& aniGifName) {
+Animation::ANIGIF_REFERENCE& Animation::Action::AppendGif(const std::string& aniGifName) {
     char number[16];
     std::snprintf(number, sizeof(number), "%d", static_cast<int>(gifReferences.size() + 1));
     std::string name = "Animation." + animationName + "." + sName + ".Surface#" + number;
@@ -72,8 +72,12 @@ void Animation::Action::AddGif(const std::string& aniGifName) {
         }
     }
     gifReferences.push_back(std::make_unique<ANIGIF_REFERENCE>(name, aniGifName, false, false));
+    return *gifReferences.back();
+}
+
+void Animation::Action::AddGif(const std::string& aniGifName) {
+    ANIGIF_REFERENCE& reference = AppendGif(aniGifName);
     if (gifReferences.size() == 1 && dwNextDirection == 0) {
-        ANIGIF_REFERENCE& reference = *gifReferences.front();
         dwNextDirection = reference.GetFrameCount();
         nPivotX = reference.dwFrameSizeX / 2;
         nPivotY = reference.dwFrameSizeY - 1;
@@ -82,8 +86,8 @@ void Animation::Action::AddGif(const std::string& aniGifName) {
 }
 
 void Animation::Action::MakeDefaultScript() {
-    // A repeated action section brings the frames per direction of its first section, which can be
-    // any number: the script shows no frame that the first GIF does not hold.
+    // The frames per direction can be any number a file or a script gave: the script shows no frame
+    // that the first GIF does not hold, which is as many as decode (asked of the library once).
     uint32_t frames = std::min(dwNextDirection, kMaxDefaultScriptFrames);
     if (!gifReferences.empty()) frames = std::min(frames, gifReferences.front()->LibraryFrameCount());
     script.clear();

@@ -84,7 +84,10 @@ void ReadAction(const IniFile& ini, const std::string& path, Animation& animatio
         int32_t flags[2];
         ReadNumbers(ini, Numbered("gif%dsize", k), section, size, 3);
         ReadNumbers(ini, Numbered("gif%dflags", k), section, flags, 2);
-        action->AddGif(gifName);
+        // The frames per direction, the pivot and the script are the file's (set below, also when
+        // the file leaves them out), so none of the values that AddGif and MakeDefaultScript make
+        // from the GIF would last: the GIF is not read here. Its atlas decodes it on first demand.
+        action->AppendGif(gifName);
         // A repeated action section gives its values to the action's references by position.
         Animation::ANIGIF_REFERENCE& reference = *action->gifReferences[static_cast<size_t>(k - 1)];
         reference.dwFrames = static_cast<uint32_t>(size[2]);
@@ -95,7 +98,6 @@ void ReadAction(const IniFile& ini, const std::string& path, Animation& animatio
         if (k == 1) {
             action->nPivotX = pivotX;
             action->nPivotY = pivotY;
-            action->MakeDefaultScript();
         }
     }
 

@@ -124,10 +124,14 @@ TEST_F(AnimationFiles, ReadsSectionsKeysAndScripts) {
     EXPECT_EQ(plain.compileStatus, -1);
     EXPECT_TRUE(plain.commands.empty());
 
-    // While loading, only each action's first GIF was asked, for its frame count.
+    // Loading asks no GIF for anything: the file gives every value that the frames could.
+    EXPECT_TRUE(frames.requests.empty());
+    // A default script made afterwards still stops where the GIF's frames end: six, though the
+    // file's size says four.
+    stay.dwNextDirection = 9;
+    stay.MakeDefaultScript();
+    EXPECT_EQ(stay.commands.size(), 6u);
     EXPECT_EQ(frames.requests["brick_stay"], 1);
-    EXPECT_EQ(frames.requests["brick_gone"], 1);
-    EXPECT_EQ(frames.requests.count("brick_dust"), 0u);
 }
 
 TEST_F(AnimationFiles, FirstFileOfANameWinsAndNamesCompareExactlyAtLoad) {
@@ -196,7 +200,7 @@ TEST_F(AnimationFiles, RepeatedActionSectionsMerge) {
 }
 
 TEST_F(AnimationFiles, ARepeatedActionWithAHugeFramesPerDirectionLoadsAtOnce) {
-    // The second section makes the default script while the first one's diroffset stands.
+    // The second section's first GIF reference is added while the first one's diroffset stands.
     Write("Data/x.ani",
           "[Animation]\nname = Huge\n"
           "[Action1]\nname = Stay\ndiroffset = 2222222222\n"
@@ -209,7 +213,7 @@ TEST_F(AnimationFiles, ARepeatedActionWithAHugeFramesPerDirectionLoadsAtOnce) {
     EXPECT_EQ(stay.dwNextDirection, 2147483647u);  // the number as read, at the top of its range
     EXPECT_EQ(stay.script, "frame(1)\r\n");
     EXPECT_EQ(stay.compileStatus, -1);
-    EXPECT_EQ(frames.requests["brick_stay"], 1);
+    EXPECT_TRUE(frames.requests.empty());
 }
 
 TEST_F(AnimationFiles, DamagedValuesAndRefusedNames) {
