@@ -1,6 +1,7 @@
 #include "game/menus/TextDrawing.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -162,21 +163,34 @@ const char16_t* ApplySizePrefix(const char16_t* text, int* size) {
 
 std::string CacheName(const FontRenderer* font, int size, uint32_t colour, std::u16string_view text,
                       const std::string& levelName, int x, int y) {
-    std::string units;
-    units.reserve(text.size() * 4);
-    char hex[8];
+    // Drawn every frame for every cached text, so written by hand rather than formatted: the
+    // name is "fontCash_<font>_<size>_<colour>_<units>_<level>_<x>_<y>", numbers in lower-case
+    // hexadecimal except size, x and y in decimal, every unit as four hexadecimal digits.
+    static constexpr char kDigits[] = "0123456789abcdef";
+    char number[24];
+    std::string name;
+    name.reserve(48 + text.size() * 4 + levelName.size());
+    const auto append = [&](auto value, int base) {
+        const auto end = std::to_chars(number, number + sizeof number, value, base).ptr;
+        name.append(number, end);
+        name += '_';
+    };
+    name += "fontCash_";
+    append(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(font)), 16);
+    append(size, 10);
+    append(static_cast<unsigned>(colour), 16);
     for (char16_t unit : text) {
-        std::snprintf(hex, sizeof hex, "%04x", static_cast<unsigned>(unit));
-        units += hex;
+        const unsigned value = unit;
+        const char digits[4] = {kDigits[(value >> 12) & 15], kDigits[(value >> 8) & 15],
+                                kDigits[(value >> 4) & 15], kDigits[value & 15]};
+        name.append(digits, sizeof digits);
     }
-    const int length = std::snprintf(nullptr, 0, "fontCash_%llx_%d_%x_%s_%s_%d_%d",
-                                     static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(font)), size,
-                                     static_cast<unsigned>(colour), units.c_str(), levelName.c_str(), x, y);
-    std::string name(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(name.data(), name.size(), "fontCash_%llx_%d_%x_%s_%s_%d_%d",
-                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(font)), size,
-                  static_cast<unsigned>(colour), units.c_str(), levelName.c_str(), x, y);
-    name.pop_back();
+    name += '_';
+    name += levelName;
+    name += '_';
+    append(x, 10);
+    const auto end = std::to_chars(number, number + sizeof number, y, 10).ptr;
+    name.append(number, end);
     return name;
 }
 

@@ -95,11 +95,24 @@ bool SdlWindowEvents::IsCurrentWindow(uint32_t windowId) const {
     return window && SDL_GetWindowID(window) == windowId;
 }
 
-void SdlWindowEvents::Pump(uint32_t, MessageSink& sink) {
+void SdlWindowEvents::Pump(uint32_t now, MessageSink& sink) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    // Reading the display's connection costs a round trip of system calls, and the message queue
+    // pumps on every look at it, several times between two frames. The connection is read at
+    // most once a millisecond, and not right after a wait: SDL's wait reads what arrives while it
+    // waits. The events SDL already holds (and those pushed onto its queue) are taken every time.
+    if (m_waited) {
+        m_waited = false;
+        m_read = true;
+        m_readAt = now;
+    } else if (!m_read || now != m_readAt) {
+        SDL_PumpEvents();
+        m_read = true;
+        m_readAt = now;
+    }
     bool exposed = false;  // the server sends one event per rectangle: one repaint for all of them
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         Message message;
         switch (event.type) {
             case SDL_MOUSEBUTTONDOWN:
@@ -179,6 +192,7 @@ uint32_t SdlWindowEvents::Wait(uint32_t, uint32_t timeoutMs) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return timeoutMs;
     const int wait = timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
     SDL_WaitEventTimeout(nullptr, wait);
+    m_waited = true;
     return 0;
 }
 

@@ -61,6 +61,10 @@ class SdlWindowEvents final : public WindowBackend {
     AppActivity m_activity;
     bool m_minimised = false;
     bool m_ownsVideo = false;
+    // When the display's connection was last read for events, and whether SDL waited since.
+    bool m_read = false;
+    uint32_t m_readAt = 0;
+    bool m_waited = false;
 };
 
 }  // namespace host::sdl2
