@@ -140,7 +140,7 @@ for mode in $modes; do
     cp -r "$run_folder" "$work/run"
     rm -f "$work/run"/Log*.txt
     started=$(now)
-    (cd "$work/run" && exec env HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" \
+    (cd "$work/run" && exec env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" \
         XDG_RUNTIME_DIR="$work/home/runtime" XDG_CACHE_HOME="$work/home/cache" \
         XDG_STATE_HOME="$work/home/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         ./morvessa >"$work/game.log" 2>&1) &
@@ -161,7 +161,7 @@ rm -rf "${work:?}/home"
 mkdir -p "$work/home/runtime"
 chmod 700 "$work/home/runtime"
 started=$(now)
-env HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
+env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache" \
     XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/home/runtime" GSETTINGS_BACKEND=memory \
     NO_AT_BRIDGE=1 GDK_BACKEND=x11 "$peer" >"$work/peer.log" 2>&1 &
 app_log="$work/peer.log"

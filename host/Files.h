@@ -102,7 +102,8 @@ class ReadOnlyFile {
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     // Opens the file at `diskPath` (links followed) when it is a regular file, closing the one
-    // held before. On CannotOpen, `error`, when given, takes the system's error number.
+    // held before. Where the system refused a step (a name it cannot look at, an open or the
+    // size), `error`, when given, takes its error number.
     Opening Open(const std::string& diskPath, int* error = nullptr);
     void Close();
     bool IsOpen() const { return m_handle >= 0; }

@@ -2,21 +2,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "host/CommandLine.h"
 
 namespace host {
 namespace {
-
-void WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t done = write(fd, text.data(), text.size());
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
-        text.remove_prefix(static_cast<size_t>(done));
-    }
-}
 
 // The option whose long name is `name` or begins with it, as the reader takes a shortened name;
 // null when none or more than one does.
@@ -92,11 +84,13 @@ std::vector<CommandLineWord> ReadCommandLine(int argc, const char* const* argv,
 }
 
 void WriteStandardOutput(std::string_view text) {
-    WriteAll(STDOUT_FILENO, text);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
 }
 
 void WriteStandardError(std::string_view text) {
-    WriteAll(STDERR_FILENO, text);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace host

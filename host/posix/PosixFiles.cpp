@@ -461,7 +461,10 @@ ReadOnlyFile::Opening ReadOnlyFile::Open(const std::string& diskPath, int* error
     // What the name is decides first, so that a pipe is never opened; the open file is checked
     // again in case the name changed meanwhile.
     struct stat st {};
-    if (stat(diskPath.c_str(), &st) != 0) return Opening::NotRegularFile;
+    if (stat(diskPath.c_str(), &st) != 0) {
+        if (error) *error = errno;
+        return Opening::NotRegularFile;
+    }
     if (S_ISDIR(st.st_mode)) return Opening::Folder;
     if (!S_ISREG(st.st_mode)) return Opening::NotRegularFile;
     const int fd = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -470,6 +473,7 @@ ReadOnlyFile::Opening ReadOnlyFile::Open(const std::string& diskPath, int* error
         return Opening::CannotOpen;
     }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        if (error) *error = errno;
         close(fd);
         return Opening::CannotTakeSize;
     }

@@ -68,11 +68,7 @@ bool SdlWindowEvents::Open(std::string* problem) {
 
 bool SdlWindowEvents::Create(const std::string& title, bool fullscreen) {
     // SDL counts the start-ups of a subsystem, so the display's own start-up and this one agree.
-    if (!m_ownsVideo) {
-        PrepareVideo();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        m_ownsVideo = true;
-    }
+    if (!Open(nullptr)) return false;
     m_title = title;
     m_fullscreen = fullscreen;
     m_exists = true;

@@ -32,8 +32,8 @@ stop() {  # stop PID: ends one process this script started, and reaps it
     wait "$1" 2>/dev/null
 }
 cleanup() {
-    stop "$game_pid"; stop "$wm_pid"; stop "$xvfb_pid"
-    game_pid="" wm_pid="" xvfb_pid=""
+    stop "$game_pid"; stop "${cover_pid:-}"; stop "$wm_pid"; stop "$xvfb_pid"
+    game_pid="" cover_pid="" wm_pid="" xvfb_pid=""
 }
 trap 'cleanup; rm -rf "$work"' EXIT
 
@@ -115,7 +115,7 @@ start_game() {
     # Under AddressSanitizer the desktop's own libraries (D-Bus, the OpenGL driver unloaded at
     # exit) leave leaks that cannot be told apart from the game's; the headless runs of the program
     # check its own. Every other check stays on.
-    (cd "$work/run" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    (cd "$work/run" && exec env -u DBUS_SESSION_BUS_ADDRESS ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         DISPLAY="$display" HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" \
         XDG_RUNTIME_DIR="$work/home/runtime" XDG_CACHE_HOME="$work/home/cache" \
         XDG_STATE_HOME="$work/home/state" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \

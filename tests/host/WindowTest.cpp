@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "host/Window.h"
 #include "host/null/ManualClock.h"
 #include "host/null/NullWindowEvents.h"
@@ -180,6 +181,8 @@ TEST_F(WindowSystem, AFrontRequestBringsTheWindowToTheFrontOnce) {
 }
 
 TEST(SdlWindowEvents, PumpsWithoutAWindowOfItsOwn) {
+    // A driver chosen, as a driver with a display is the only kind the backend takes unchosen.
+    testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     host::ResetWindowSystemForTest();
     host::sdl2::SdlWindowEvents sdl;
     host::SetWindowBackend(&sdl);

@@ -33,6 +33,7 @@ focus_scenario() {
         expect_window "${size[@]}" "$3: the game brought back"
     else
         stop "$cover_pid"
+        cover_pid=""
         until_true 5 eval '! cover_shown' || fail "$3: the other window did not close"
     fi
     sleep 0.5
@@ -44,7 +45,6 @@ focus_scenario() {
     click "${options_item[@]}"
     wait_for_page Level_00_03 1 || fail "$3: the click on Options was not answered"
     shot "$3-answers"
-    stop "$cover_pid"
     cleanup
 }
 

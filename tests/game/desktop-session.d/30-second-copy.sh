@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/other-window.bash"
 second_copy() {
     local vars
     mapfile -d '' vars <"/proc/$game_pid/environ" || fail "the game's environment cannot be read"
-    (cd "$work/run" && exec env -i "${vars[@]}" ./morvessa >"$work/second.out" 2>"$work/second.err")
+    (cd "$work/run" && exec timeout 20 env -i "${vars[@]}" ./morvessa >"$work/second.out" 2>"$work/second.err")
 }
 
 # second_copy_scenario WM NAME
@@ -38,7 +38,6 @@ second_copy_scenario() {
     expect_area_as_before "$before" "$2: in front of the other window"
     click "${options_item[@]}"
     wait_for_page Level_00_03 1 || fail "$2: the click on Options was not answered"
-    stop "$cover_pid"
     cleanup
 }
 
