@@ -27,6 +27,27 @@ bool IsWhole(const ChangeList& list, const Rect& whole) {
            first->bottom == whole.bottom;
 }
 
+bool IsEmpty(const Rect& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+// Adds to `parts` what of `rect` lies outside `cut`, in at most four rectangles.
+void AddOutside(const Rect& rect, const Rect& cut, std::vector<Rect>* parts) {
+    const Rect inside = Intersection(rect, cut);
+    if (IsEmpty(inside)) {
+        parts->push_back(rect);
+        return;
+    }
+    const Rect pieces[] = {
+        {rect.left, rect.top, rect.right, inside.top},
+        {rect.left, inside.bottom, rect.right, rect.bottom},
+        {rect.left, inside.top, inside.left, inside.bottom},
+        {inside.right, inside.top, rect.right, inside.bottom},
+    };
+    for (const Rect& piece : pieces)
+        if (!IsEmpty(piece)) parts->push_back(piece);
+}
+
 }  // namespace
 
 Rect Intersection(const Rect& a, const Rect& b) {
@@ -94,11 +115,37 @@ Surface::Surface(int width, int height, int caps)
 
 Surface::~Surface() = default;
 
+uint64_t Surface::NextVersion() {
+    thread_local uint64_t last = 0;
+    return ++last;
+}
+
+void Surface::Touch(const Rect& area) {
+    if (IsEmpty(area)) return;
+    m_version = NextVersion();
+    // Each held copy keeps the larger band of its rows that `area` leaves alone.
+    std::erase_if(m_held, [&area](HeldCopy& held) {
+        if (area.left >= held.at.right || held.at.left >= area.right) return false;
+        const int top = std::max(area.top, held.validTop), bottom = std::min(area.bottom, held.validBottom);
+        if (top >= bottom) return false;
+        if (top - held.validTop >= held.validBottom - bottom)
+            held.validBottom = top;
+        else
+            held.validTop = bottom;
+        return held.validTop >= held.validBottom;
+    });
+}
+
 void Surface::NoteChange(const Rect& rect) {
-    if (!m_recording && !m_tracking) return;
+    Touch(rect);
+    Note(rect, true);
+}
+
+void Surface::Note(const Rect& rect, bool written) {
+    if (!m_recording && !(m_tracking && written)) return;
     const Rect whole{0, 0, m_width, m_height};
     const Rect part = Intersection(rect, whole);
-    if (m_tracking && !IsWhole(m_writes, whole)) m_writes.Add(part);
+    if (m_tracking && written && !IsWhole(m_writes, whole)) m_writes.Add(part);
     if (!m_recording || IsWhole(m_changes, whole)) return;
     m_changes.Add(part);
     // Most of the surface in pieces: all of it, which costs less to draw again and to add to.
@@ -108,8 +155,59 @@ void Surface::NoteChange(const Rect& rect) {
     }
 }
 
+Surface::Deferred Surface::Defer(const ChangeList& region, DeferredDraw draw) {
+    Settle();
+    const Rect whole{0, 0, m_width, m_height};
+    std::vector<Rect> owed;
+    for (const Rect& listed : region) {
+        const Rect part = Intersection(listed, whole);
+        if (!IsEmpty(part)) owed.push_back(part);
+    }
+    if (owed.empty() || !draw) return Deferred();
+    m_owed = std::make_shared<Owed>(Owed{this, std::move(owed), std::move(draw)});
+    return Deferred(m_owed);
+}
+
+void Surface::DrawOwed(const Rect& area) {
+    // Off the list before drawing, so that the drawing's own writes find nothing owed under them;
+    // held here, since a drawing that ends what is owed lets go of it.
+    const std::shared_ptr<Owed> owed = m_owed;
+    // Most of the surface owed: drawn whole at once, in long rows, rather than piece by piece.
+    int64_t owedArea = 0;
+    for (const Rect& part : owed->parts) owedArea += AreaOf(part);
+    const Rect whole{0, 0, m_width, m_height};
+    const Rect& drawn = owedArea * 2 > AreaOf(whole) ? whole : area;
+    std::vector<Rect> due, kept;
+    for (const Rect& part : owed->parts) {
+        const Rect piece = Intersection(part, drawn);
+        if (!IsEmpty(piece)) due.push_back(piece);
+        AddOutside(part, drawn, &kept);
+    }
+    // Cut into many pieces by many small copies, what is owed costs more to keep than to draw.
+    if (kept.size() > kMostOwedParts) {
+        due = std::move(owed->parts);
+        kept.clear();
+    }
+    owed->parts.swap(kept);
+    if (owed->parts.empty()) m_owed.reset();
+    for (const Rect& piece : due) owed->draw(piece);
+}
+
+void Surface::ForgetOwed(const Rect& area) {
+    std::vector<Rect> kept;
+    for (const Rect& part : m_owed->parts) AddOutside(part, area, &kept);
+    if (kept.size() > kMostOwedParts) {
+        DrawOwed(Rect{0, 0, m_width, m_height});
+        return;
+    }
+    m_owed->parts.swap(kept);
+    if (m_owed->parts.empty()) m_owed.reset();
+}
+
 int32_t Surface::Lock(void** bits, int* pitchBytes, const Rect* area) {
     if (!bits || !pitchBytes) return kDDErrInvalidParams;
+    // The caller may read any of it.
+    Settle();
     NoteChange(area ? *area : Rect{0, 0, m_width, m_height});
     *bits = m_pixels.get();
     *pitchBytes = PitchBytes();
@@ -131,6 +229,7 @@ int32_t Surface::SetColorKey(uint32_t low, uint32_t high) {
 }
 
 void Surface::Fill(uint32_t pixel) {
+    m_owed.reset();
     NoteChange(Rect{0, 0, m_width, m_height});
     std::fill_n(m_pixels.get(), static_cast<size_t>(m_width) * static_cast<size_t>(m_height), pixel);
 }
@@ -156,7 +255,31 @@ int32_t Surface::BltFast(int x, int y, const Surface* source, const Rect* srcRec
     const int height = static_cast<int>(bottom - top);
     const int sx = static_cast<int>(left), sy = static_cast<int>(top);
     const int tx = static_cast<int>(dx), ty = static_cast<int>(dy);
-    NoteChange(Rect{tx, ty, tx + width, ty + height});
+    const Rect written{tx, ty, tx + width, ty + height};
+    const bool keyed = (flags & kBltFastSrcColorKey) && source->m_hasColorKey;
+    // What is owed under the copy: drawn first where the copy lets it show through, never where
+    // the copy covers it whole; the source is looked at whole.
+    source->Settle();
+    if (m_owed) keyed ? DrawOwed(written) : ForgetOwed(written);
+    // A copy without a key writes only the rows that differ, and only those count as written; all
+    // of it counts as changed. Made again the same over pixels nothing wrote since, it writes none.
+    Note(written, keyed);
+    // Rows [skipTop, skipBottom) of the target still hold what the same copy put there.
+    int skipTop = 0, skipBottom = 0;
+    if (!keyed) {
+        const auto same = std::find_if(m_held.begin(), m_held.end(), [&](const HeldCopy& held) {
+            return held.source == source && held.sourceVersion == source->m_version && held.sourceX == sx &&
+                   held.sourceY == sy && held.at.left == tx && held.at.top == ty &&
+                   held.at.right == written.right && held.at.bottom == written.bottom;
+        });
+        if (same != m_held.end()) {
+            if (same->validTop == ty && same->validBottom == written.bottom) return kDDOk;
+            skipTop = same->validTop;
+            skipBottom = same->validBottom;
+            m_held.erase(same);
+        }
+    }
+    Touch(written);
 
     // A copy within one surface whose rectangles overlap goes through a scratch copy.
     const Surface* from = source;
@@ -165,27 +288,41 @@ int32_t Surface::BltFast(int x, int y, const Surface* source, const Rect* srcRec
     if (source == this && sx < tx + width && tx < sx + width && sy < ty + height && ty < sy + height) {
         scratch.reset(new Surface(width, height, 0));
         for (int row = 0; row < height; ++row)
-            std::memcpy(scratch->Row(row), source->Row(sy + row) + sx, static_cast<size_t>(width) * 4);
+            std::memcpy(scratch->RawRow(row), const_cast<Surface*>(source)->RawRow(sy + row) + sx,
+                        static_cast<size_t>(width) * 4);
         from = scratch.get();
         fromX = fromY = 0;
     }
 
-    const bool keyed = (flags & kBltFastSrcColorKey) && source->m_hasColorKey;
     const uint32_t key = source->m_colorKey & 0x00FFFFFF;
     // Whole rows of two surfaces of one width lie end to end: they go as one long row.
     int rows = height;
     size_t count = static_cast<size_t>(width);
-    if (width == m_width && width == from->m_width) {
+    if (width == m_width && width == from->m_width && skipTop == skipBottom) {
         count *= static_cast<size_t>(height);
         rows = 1;
     }
+    int firstWritten = rows, lastWritten = -1;
     for (int row = 0; row < rows; ++row) {
-        const uint32_t* src = from->Row(fromY + row) + fromX;
-        uint32_t* dst = Row(ty + row) + tx;
-        if (keyed)
+        const uint32_t* src = const_cast<Surface*>(from)->RawRow(fromY + row) + fromX;
+        uint32_t* dst = RawRow(ty + row) + tx;
+        if (ty + row >= skipTop && ty + row < skipBottom) continue;
+        if (keyed) {
             CopyKeyedRow(dst, src, count, key);
-        else
+        } else if (std::memcmp(dst, src, count * 4) != 0) {
             std::memcpy(dst, src, count * 4);
+            firstWritten = std::min(firstWritten, row);
+            lastWritten = row;
+        }
+    }
+    if (!keyed && lastWritten >= 0) {
+        const Rect rowsWritten =
+            rows == 1 ? written : Rect{tx, ty + firstWritten, tx + width, ty + lastWritten + 1};
+        Note(rowsWritten, true);
+    }
+    if (!keyed && source != this) {
+        if (m_held.size() == kMostHeldCopies) m_held.erase(m_held.begin());
+        m_held.push_back(HeldCopy{source, source->m_version, sx, sy, written, ty, written.bottom});
     }
     return kDDOk;
 }

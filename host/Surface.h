@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -122,18 +124,65 @@ class Surface {
     // display presents only what changed within them. A surface starts with it off.
     void TrackWrites(bool on) { m_tracking = on; }
     bool TracksWrites() const { return m_tracking; }
-    const ChangeList& Writes() const { return m_writes; }
+    const ChangeList& Writes() const {
+        Settle();
+        return m_writes;
+    }
     void ClearWrites() { m_writes.Clear(); }
 
-    uint32_t* Row(int y) { return m_pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
-    const uint32_t* Row(int y) const {
-        return m_pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+    // A drawing owed: Defer hands the surface a drawing to make over what it holds now in the
+    // rectangles of `region`, before anything drawn later. The surface makes it only where and
+    // when it shows: a part that a copy without a colour key covers first is never drawn (nothing
+    // of it would be left), and any other write, any lock and any look at the pixels draws the
+    // parts it touches first. Settle draws whatever is still owed. `draw` gets one rectangle at a
+    // time, within the region, and draws on this surface through its calls; a new Defer settles
+    // the last one first. The drawer settles through the handle Defer gives whenever what `draw`
+    // would put there is about to change; the handle does nothing once the surface is gone.
+    using DeferredDraw = std::function<void(const Rect&)>;
+    class Deferred;
+    Deferred Defer(const ChangeList& region, DeferredDraw draw);
+    // Logically constant: what anyone sees of the pixels is the same before and after.
+    void Settle() const {
+        if (m_owed) const_cast<Surface*>(this)->DrawOwed(Rect{0, 0, m_width, m_height});
     }
-    uint32_t* Pixels() { return m_pixels.get(); }
-    const uint32_t* Pixels() const { return m_pixels.get(); }
+
+    // Any part may be written through the non-constant pointers.
+    uint32_t* Row(int y) {
+        Settle();
+        Touch();
+        return RawRow(y);
+    }
+    const uint32_t* Row(int y) const {
+        Settle();
+        return const_cast<Surface*>(this)->RawRow(y);
+    }
+    uint32_t* Pixels() {
+        Settle();
+        Touch();
+        return m_pixels.get();
+    }
+    const uint32_t* Pixels() const {
+        Settle();
+        return m_pixels.get();
+    }
 
   private:
     Surface(int width, int height, int caps);
+
+    uint32_t* RawRow(int y) { return m_pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
+    // The pixels may change: within `area`, or anywhere.
+    void Touch(const Rect& area);
+    void Touch() {
+        m_version = NextVersion();
+        m_held.clear();
+    }
+    static uint64_t NextVersion();
+    // Notes `rect` as changed, and as written where `written`.
+    void Note(const Rect& rect, bool written);
+    // Draws what is owed within `area` and takes it off the list.
+    void DrawOwed(const Rect& area);
+    // Takes `area` off what is owed, unseen: it is about to be covered whole.
+    void ForgetOwed(const Rect& area);
 
     int m_width;
     int m_height;
@@ -146,6 +195,44 @@ class Surface {
     ChangeList m_writes;
     bool m_hasColorKey = false;
     uint32_t m_colorKey = 0;
+    // The copies without a colour key whose pixels are still here as they were copied, in the band
+    // of rows [validTop, validBottom) of `at`, from a source not written since (its version then):
+    // the same copy made again has only the other rows to write.
+    struct HeldCopy {
+        const Surface* source;
+        uint64_t sourceVersion;
+        int sourceX, sourceY;
+        Rect at;
+        int validTop, validBottom;
+    };
+    static constexpr size_t kMostHeldCopies = 32;
+    std::vector<HeldCopy> m_held;
+    // Changes whenever the pixels may have, unique among the surfaces of a thread.
+    uint64_t m_version = NextVersion();
+    // What is still owed of the deferred drawing (null: nothing), in parts that may overlap (the
+    // drawing over its own result changes nothing); shared with nobody, only watched by the
+    // handles.
+    struct Owed {
+        Surface* surface;
+        std::vector<Rect> parts;
+        DeferredDraw draw;
+    };
+    std::shared_ptr<Owed> m_owed;
+    static constexpr size_t kMostOwedParts = 16;
+};
+
+class Surface::Deferred {
+  public:
+    Deferred() = default;
+    // Draws what the surface still owes of this drawing, if it lives and owes any.
+    void Settle() const {
+        if (const std::shared_ptr<Owed> owed = m_owed.lock()) owed->surface->Settle();
+    }
+
+  private:
+    friend class Surface;
+    explicit Deferred(std::weak_ptr<Owed> owed) : m_owed(std::move(owed)) {}
+    std::weak_ptr<Owed> m_owed;
 };
 
 }  // namespace host

@@ -39,8 +39,15 @@ void PartialRedraw::DrawLayer(Surface* target, const Shown& shown, bool layerCha
         m_cache->ClearChanges();
         m_cache->RecordChanges(true);
     }
-    target->RecordChanges(false);
-    blit(m_region);
+    // Drawn as what comes later lets it show (see Surface::Defer): under opaque copies not at all.
+    m_layerOwed = target->Defer(m_region, [target, blit](const Rect& part) {
+        const bool recording = target->RecordsChanges();
+        target->RecordChanges(false);
+        host::ChangeList one;
+        one.Add(part);
+        blit(one);
+        target->RecordChanges(recording);
+    });
     target->RecordChanges(true);
     m_base = base;
     m_drawnOn = target;

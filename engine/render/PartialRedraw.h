@@ -48,9 +48,14 @@ class PartialRedraw {
     bool StartLayer(bool parallax, bool cacheOn);
     // Draws the main layer on `target` through `blit`, in this frame's region; `layerChanged`: the
     // layer's shown surface changed its pixels since last frame. The layer's blit is not recorded
-    // on the target; from then on the target and the cache record their changes.
+    // on the target; from then on the target and the cache record their changes. The target draws
+    // it when later drawing lets it show (Surface::Defer), so `blit` must stay valid until the
+    // target is next looked at whole.
     void DrawLayer(Surface* target, const Shown& shown, bool layerChanged,
                    const std::function<void(const host::ChangeList&)>& blit);
+    // Has the target draw now what it still owes of the layer: before anything the layer's blit
+    // draws from changes (its level, surfaces or position).
+    void Settle() const { m_layerOwed.Settle(); }
     // Draws the part `held` of the cache (empty: nothing) through `blit`, in pieces of it, where
     // this frame needs it on `target`, unrecorded, and ends the frame.
     void DrawCache(Surface* target, const Rect& held, const std::function<void(const Rect&)>& blit);
@@ -72,4 +77,5 @@ class PartialRedraw {
     Base m_base;
     Surface* m_drawnOn = nullptr;
     host::ChangeList m_region;
+    host::Surface::Deferred m_layerOwed;
 };

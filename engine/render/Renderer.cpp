@@ -90,6 +90,7 @@ bool Renderer::Init(int width, int height, IniFile& /*settings*/) {
 }
 
 void Renderer::Shutdown() {
+    m_redraw.Settle();
     lightBuffer.reset();
     cellsAcross = cellsDown = cellCount = 0;
     Graphics::ReportVideoMemory();
@@ -108,6 +109,7 @@ bool Renderer::FirstReport(const std::string& key) {
 
 void Renderer::OnSceneChanged(Level* level) {
     if (!level) return;
+    m_redraw.Settle();
     const uint32_t start = host::Milliseconds();
     for (Layer& layer : layers) layer.dirty = 1;
 
@@ -145,6 +147,7 @@ void Renderer::UpdateScroll() {
 }
 
 void Renderer::DrawLayers(Surface* target) {
+    m_redraw.Settle();
     UpdateScroll();
     const Rect view{0, 0, screenWidth, screenHeight};
     // Without a current level there is no parallax to draw; the main layer keeps its last build.
@@ -165,7 +168,7 @@ void Renderer::DrawLayers(Surface* target) {
     const PartialRedraw::Shown shown{level, main.Shown(), main.IsBuilt() ? main.image.colorKey : 0,
                                      main.keyed};
     m_redraw.DrawLayer(target, shown, layerChanged,
-                       [&](const host::ChangeList& region) { main.Blit(target, &region); });
+                       [&main, target](const host::ChangeList& region) { main.Blit(target, &region); });
 }
 
 bool Layer::Create(const char* name, Level* newScene, Renderer* newOwner, bool isKeyed) {

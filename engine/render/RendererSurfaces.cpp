@@ -93,11 +93,13 @@ Surface* Renderer::CreateSurface(const char* name, int width, int height) {
 
 void Renderer::ReleaseSurface(Surface** surface) {
     if (!surface) return;
+    m_redraw.Settle();
     surfaces.Release(*surface);
     *surface = nullptr;
 }
 
 void Renderer::ReleaseAllSurfaces() {
+    m_redraw.Settle();
     // The animations' atlases live in this list: they let go of them first, so that no action
     // keeps a pointer to a released surface; each is made again when its action next plays.
     for (const auto& animation : Animations::List)

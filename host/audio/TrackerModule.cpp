@@ -15,6 +15,10 @@ std::unique_ptr<TrackerModule> TrackerModule::Load(const void* data, size_t size
                                            openmpt_error_func_ignore, nullptr, &error, &message, nullptr);
     if (message) openmpt_free_string(message);
     if (!module) return nullptr;
+    // Linear interpolation between the samples' frames, as the game's music was made to be mixed
+    // (no sinc filter asked for when it is loaded), at a fraction of the cost of libopenmpt's
+    // default eight-tap filter.
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 2);
     return std::unique_ptr<TrackerModule>(new TrackerModule(module));
 }
 

@@ -9,8 +9,8 @@
 
 #include "host/Debug.h"
 
-// Only to ask the X server what it offers; after everything else, for its macros.
-#include <X11/Xlib.h>
+// After everything else, for Xlib's macros.
+#include "host/sdl2/SdlX11.h"
 
 namespace host::sdl2 {
 namespace {
@@ -183,6 +183,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const char* title, int pictureWidth
     return window;
 }
 
+SdlWindow::SdlWindow() : m_puts(std::make_unique<X11SurfacePuts>()) {}
+
 SdlWindow::~SdlWindow() {
     EndPresentation();
     if (m_window) {
@@ -252,6 +254,7 @@ void SdlWindow::EndPresentation() {
     m_textureHolds = false;
     m_surface = nullptr;
     m_surfacePixels = nullptr;
+    m_puts->Reset();
     m_picture = nullptr;
     m_presentation = Presentation::Off;
 }
@@ -383,16 +386,26 @@ bool SdlWindow::PresentToSurface(const Surface& picture, const ChangeList* chang
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const int shown = !changed            ? SDL_UpdateWindowSurface(m_window)
-                      : m_updated.empty() ? 0
-                                          : SDL_UpdateWindowSurfaceRects(m_window, m_updated.data(),
-                                                                         static_cast<int>(m_updated.size()));
-    if (shown != 0) return false;
+    if (!(changed ? SendParts(surface) : SDL_UpdateWindowSurface(m_window) == 0)) return false;
     m_surface = surface;
     m_surfacePixels = surface->pixels;
     m_surfaceWidth = surface->w;
     m_surfaceHeight = surface->h;
     return true;
+}
+
+bool SdlWindow::SendParts(const SDL_Surface* surface) {
+    if (m_updated.empty()) return true;
+    // Up to a few small sprites' worth goes as plain requests; more through SDL's shared memory.
+    constexpr int64_t kMostPixelsSentPlain = 128 * 128;
+    int64_t pixels = 0;
+    for (const SDL_Rect& rect : m_updated) pixels += int64_t{rect.w} * rect.h;
+    const int count = static_cast<int>(m_updated.size());
+    if (pixels <= kMostPixelsSentPlain && m_puts->Prepare(m_window, surface)) {
+        m_puts->Put(m_updated.data(), count);
+        return true;
+    }
+    return SDL_UpdateWindowSurfaceRects(m_window, m_updated.data(), count) == 0;
 }
 
 SDL_Rect SdlWindow::DrawOnSurface(SDL_Surface* surface, const Surface& picture, const Rect& part) {

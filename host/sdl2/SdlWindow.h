@@ -6,8 +6,9 @@
 // Pictures reach the screen in one of two ways, chosen once for the process:
 // - The window surface: SDL's image of the window in our memory (on X11 shared with the server),
 //   with no OpenGL at all. Only the parts that changed are copied into it, scaled by our own
-//   nearest-pixel scaler in full screen, and only those parts are sent to the server. It keeps
-//   its pixels, so the window can be repainted without a new picture.
+//   nearest-pixel scaler in full screen, and only those parts are sent to the server (small ones
+//   on X11 as plain requests that need no answer). It keeps its pixels, so the window can be
+//   repainted without a new picture.
 // - An accelerated renderer (a graphics card's OpenGL, say): one streaming texture, updated in the
 //   parts that changed, copied whole over the window and presented at once, never waiting for the
 //   retrace; nothing at all when nothing changed.
@@ -29,6 +30,8 @@
 #include "host/DisplayWindow.h"
 
 namespace host::sdl2 {
+
+class X11SurfacePuts;
 
 // Where a picture of pictureWidth x pictureHeight lands in an output of outputWidth x
 // outputHeight: scaled by the same factor in both directions, as large as fits, centred.
@@ -68,11 +71,13 @@ class SdlWindow final : public DisplayWindow {
   private:
     enum class Presentation { Off, WindowSurface, Renderer };
 
-    SdlWindow() = default;
+    SdlWindow();
     bool PresentToTexture(const Surface& picture, const ChangeList* changed);
     // The texture's picture over the whole window, letterboxed.
     bool ShowTexture();
     bool PresentToSurface(const Surface& picture, const ChangeList* changed);
+    // Sends the parts in m_updated of the window surface to the screen.
+    bool SendParts(const SDL_Surface* surface);
     // Copies a part of the picture into the window surface, scaled; the part of the surface written.
     SDL_Rect DrawOnSurface(SDL_Surface* surface, const Surface& picture, const Rect& part);
 
@@ -98,6 +103,7 @@ class SdlWindow final : public DisplayWindow {
     std::vector<int> m_columns;       // for each column of m_area, the picture's column
     std::vector<uint32_t> m_row;      // one scaled row, for a surface of another pixel format
     std::vector<SDL_Rect> m_updated;  // the parts of the surface sent to the screen
+    std::unique_ptr<X11SurfacePuts> m_puts;
 };
 
 }  // namespace host::sdl2

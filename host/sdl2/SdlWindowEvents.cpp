@@ -4,6 +4,11 @@
 
 #include <cstdlib>
 
+// After everything else, for its macros.
+#include <poll.h>
+
+#include "host/sdl2/SdlX11.h"
+
 namespace host::sdl2 {
 
 namespace {
@@ -93,19 +98,22 @@ bool SdlWindowEvents::IsCurrentWindow(uint32_t windowId) const {
 
 void SdlWindowEvents::Pump(uint32_t now, MessageSink& sink) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
-    // Reading the display's connection costs a round trip of system calls, and the message queue
-    // pumps on every look at it, several times between two frames. The connection is read at
-    // most once a millisecond, and not right after a wait: SDL's wait reads what arrives while it
-    // waits. The events SDL already holds (and those pushed onto its queue) are taken every time.
-    if (m_waited) {
-        m_waited = false;
-        m_read = true;
-        m_readAt = now;
-    } else if (!m_read || now != m_readAt) {
+    // Reading the display's connection costs system calls, and the message queue pumps on every
+    // look at it, several times between two frames. The connection is read at most once a
+    // millisecond, and not after a wait that saw nothing arrive on it; after one that did, at
+    // once; and at least once a second, for what SDL does as it reads (keeping the screen saver
+    // off, say). The events SDL already holds (and those pushed onto its queue) are taken every
+    // time.
+    if (m_arrived || !m_read || now - m_pumpedAt >= 1000 || (!m_waited && now != m_readAt)) {
         SDL_PumpEvents();
+        m_read = true;
+        m_readAt = m_pumpedAt = now;
+    } else if (m_waited) {
         m_read = true;
         m_readAt = now;
     }
+    m_waited = false;
+    m_arrived = false;
     bool exposed = false;  // the server sends one event per rectangle: one repaint for all of them
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -187,8 +195,24 @@ void SdlWindowEvents::Pump(uint32_t now, MessageSink& sink) {
 uint32_t SdlWindowEvents::Wait(uint32_t, uint32_t timeoutMs) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return timeoutMs;
     const int wait = timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
-    SDL_WaitEventTimeout(nullptr, wait);
+    Display* const display = X11WindowOf(Window()).display;
+    if (!display) {
+        // SDL's wait reads what arrives while it waits.
+        SDL_WaitEventTimeout(nullptr, wait);
+        m_waited = true;
+        return 0;
+    }
+    // SDL's own wait reads the connection several times on every call, some ten system calls a
+    // frame. On X11 the wait is a poll of the connection, once everything written has been sent and
+    // nothing read is waiting in Xlib or SDL.
     m_waited = true;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAfterFlush) > 0) {
+        m_arrived = true;
+        return 0;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    // Anything but a quiet timeout (an event, a signal, a broken connection) is for SDL to read.
+    if (poll(&connection, 1, wait) != 0) m_arrived = true;
     return 0;
 }
 

@@ -61,10 +61,13 @@ class SdlWindowEvents final : public WindowBackend {
     AppActivity m_activity;
     bool m_minimised = false;
     bool m_ownsVideo = false;
-    // When the display's connection was last read for events, and whether SDL waited since.
+    // When the display's connection was last read for events (or counted as read), when SDL last
+    // read it, whether a wait came since, and whether something arrived in it.
     bool m_read = false;
     uint32_t m_readAt = 0;
+    uint32_t m_pumpedAt = 0;
     bool m_waited = false;
+    bool m_arrived = false;
 };
 
 }  // namespace host::sdl2

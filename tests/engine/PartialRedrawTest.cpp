@@ -47,6 +47,7 @@ class PartialRedrawTest : public ::testing::Test {
         if (drawn.inPart) m_redraw.DrawLayer(m_on, m_shown, layerChanged, LayerBlit(drawn));
         for (const Rect& item : straight) m_on->NoteChange(item);
         m_redraw.DrawCache(m_on, m_held, CacheBlit(drawn));
+        m_on->Settle();  // the frame is shown: the target draws what it still owes
         return drawn;
     }
     std::function<void(const host::ChangeList&)> LayerBlit(Drawn& drawn) {
@@ -171,6 +172,7 @@ TEST_F(PartialRedrawTest, TheCacheGoesOverAllItHoldsUnlessTheLayerWasDrawnInPart
         m_redraw.PlayedLate(cache);
         for (const Rect& r : straight) m_on->NoteChange(r);
         m_redraw.DrawCache(m_on, cache ? m_held : Rect{}, CacheBlit(late));
+        m_on->Settle();
         return late;
     };
     late(nullptr, {});

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "TestSupport.h"
+// After everything else, for Xlib's macros.
+#include "host/sdl2/SdlX11.h"
+
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -296,6 +300,77 @@ TEST(SdlWindowTest, PartialPresentsShowWhatWholeOnesShow) {
         expectSame("repainted at a new size");
         partial->EndPresentation();
         EXPECT_FALSE(partial->Repaint()) << "no picture after the presentation";
+    }
+}
+
+// What the X server shows of the window, as 0x00RRGGBB pixels, once it has done everything asked.
+std::vector<uint32_t> ShownOnX(SDL_Window* window, int* width, int* height) {
+    const host::sdl2::X11Window x = host::sdl2::X11WindowOf(window);
+    SDL_GetWindowSize(window, width, height);
+    if (!x.display) return {};
+    XImage* image = XGetImage(x.display, x.window, 0, 0, static_cast<unsigned>(*width),
+                              static_cast<unsigned>(*height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < *height; ++y)
+        for (int xx = 0; xx < *width; ++xx)
+            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, xx, y)) & 0x00FFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+// On a real X server (the sdl_window_on_x test gives it one), in a window and scaled in full
+// screen: after a whole present and presents of parts both small (sent as plain requests) and
+// large (through SDL's shared memory), the server shows exactly the picture.
+TEST(SdlWindowOnX, PartialPresentsShowThePicture) {
+    const char* display = std::getenv("MORVESSA_TEST_X_DISPLAY");
+    if (!display) GTEST_SKIP() << "needs an X server of its own: the sdl_window_on_x test";
+    testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    testing_support::ScopedEnv x("DISPLAY", display);
+    const host::Rect steps[][2] = {
+        {{0, 0, 1, 1}, {799, 599, 800, 600}},
+        {{300, 140, 354, 180}, {304, 140, 358, 180}},  // a sprite moving
+        {{100, 100, 500, 400}, {0, 0, 0, 0}},          // too large to send plain
+        {{13, 7, 200, 9}, {401, 300, 402, 450}},
+    };
+    for (const bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen ? "full screen" : "window");
+        auto window = host::sdl2::SdlWindow::Create("on X", 800, 600, fullscreen);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->BeginPresentation(800, 600));
+        ASSERT_EQ(window->PresentationName(), "window surface");
+        auto picture = host::Surface::Create(800, 600);
+        uint32_t seed = 99;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) picture->Row(y)[x] = next() & 0x00FFFFFF;
+        ASSERT_TRUE(window->Present(*picture, nullptr));
+        auto expectShown = [&](const std::string& what) {
+            int width = 0, height = 0;
+            const std::vector<uint32_t> shown = ShownOnX(window->Handle(), &width, &height);
+            ASSERT_EQ(shown.size(), static_cast<size_t>(width) * height) << what;
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    int px = 0, py = 0;
+                    window->WindowToPicture(x, y, &px, &py);
+                    if (shown[static_cast<size_t>(y) * width + x] != picture->Row(py)[px]) ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << what << ": pixels not as the picture";
+        };
+        expectShown("whole");
+        int step = 0;
+        for (const auto& rects : steps) {
+            host::ChangeList changed;
+            for (const host::Rect& rect : rects) {
+                for (int y = rect.top; y < rect.bottom; ++y)
+                    for (int x = rect.left; x < rect.right; ++x) picture->Row(y)[x] = next() & 0x00FFFFFF;
+                changed.Add(rect);
+            }
+            ASSERT_TRUE(window->Present(*picture, &changed));
+            expectShown("step " + std::to_string(++step));
+        }
+        window->EndPresentation();
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using host::Rect;
@@ -199,6 +203,169 @@ TEST(SurfaceTest, WriteTrackingSeesWritesWithRecordingOff) {
     target->BltFast(0, 0, source.get(), nullptr, 0);
     ASSERT_EQ(target->Writes().Count(), 1);
     EXPECT_EQ(target->Writes().Area(), 100 * 100);
+}
+
+// What a surface shows, drawn the plain way: every call writes at once, all it names.
+struct Plain {
+    int width, height;
+    std::vector<uint32_t> pixels;
+    Plain(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h, 0) {}
+    void Copy(int x, int y, const Surface& source, const Rect& from, bool keyed) {
+        for (int sy = from.top; sy < from.bottom; ++sy)
+            for (int sx = from.left; sx < from.right; ++sx) {
+                const int tx = x + sx - from.left, ty = y + sy - from.top;
+                if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+                const uint32_t pixel = source.Row(sy)[sx];
+                if (keyed && source.HasColorKey() && (pixel & 0xFFFFFF) == source.ColorKey()) continue;
+                pixels[static_cast<size_t>(ty) * width + tx] = pixel;
+            }
+    }
+};
+
+// A drawing deferred on a surface, copies made again the same, and every other call mixed at
+// random leave the surface showing, at every look, what drawing each call at once shows; what it
+// lists as written covers every pixel that changed since the last look.
+TEST(SurfaceTest, DeferredDrawingAndRepeatedCopiesShowWhatPlainDrawingShows) {
+    constexpr int kW = 48, kH = 40;
+    uint32_t seed = 2027;
+    auto next = [&seed](uint32_t n) { return ((seed = seed * 1103515245u + 12345u) >> 8) % n; };
+    auto layer = Filled(kW, kH, 0x100000);
+    layer->SetColorKey(0x100007, 0x100007);  // a few of its pixels let the old picture through
+    for (int i = 0; i < 300; ++i) layer->Row(static_cast<int>(next(kH)))[next(kW)] = 0x100007;
+    std::unique_ptr<Surface> sources[3] = {Filled(12, 6, 0x200000), Filled(9, 9, 0x300000),
+                                           Filled(20, 4, 0x400000)};
+    sources[2]->SetColorKey(0x400003, 0x400003);  // copied with its key or without
+    const int places[][2] = {{4, 4}, {10, 7}, {30, 30}, {-3, 20}, {40, 36}};  // few, so copies repeat
+
+    for (int run = 0; run < 40; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        auto surface = Surface::Create(kW, kH);
+        Plain plain(kW, kH);
+        surface->TrackWrites(true);
+        std::vector<uint32_t> looked(plain.pixels);
+        Surface::Deferred owed;
+        for (int step = 0; step < 60; ++step) {
+            switch (next(8)) {
+                case 0: {  // the layer, owed in a few rectangles
+                    host::ChangeList region;
+                    for (uint32_t n = 1 + next(3); n > 0; --n) {
+                        const int x = static_cast<int>(next(kW)), y = static_cast<int>(next(kH));
+                        region.Add(Rect{x, y, x + 1 + static_cast<int>(next(30)),
+                                        y + 1 + static_cast<int>(next(30))});
+                    }
+                    Surface* on = surface.get();
+                    const Surface* from = layer.get();
+                    owed = surface->Defer(region, [on, from](const Rect& part) {
+                        on->BltFast(part.left, part.top, from, &part, host::kBltFastSrcColorKey);
+                    });
+                    for (const Rect& rect : region) {
+                        const Rect part = host::Intersection(rect, Rect{0, 0, kW, kH});
+                        if (part.right > part.left && part.bottom > part.top)
+                            plain.Copy(part.left, part.top, *layer, part, true);
+                    }
+                    break;
+                }
+                case 1:
+                case 2:
+                case 3: {  // a copy, with or without its key
+                    const Surface& source = *sources[next(3)];
+                    const auto& place = places[next(5)];
+                    const bool keyed = next(2) == 0;
+                    const Rect whole{0, 0, source.Width(), source.Height()};
+                    surface->BltFast(place[0], place[1], &source, nullptr,
+                                     keyed ? host::kBltFastSrcColorKey : 0);
+                    plain.Copy(place[0], place[1], source, whole, keyed);
+                    break;
+                }
+                case 4: {  // a pixel written through a lock, often where the copies go
+                    const auto& place = places[next(5)];
+                    const bool near = next(2) == 0;
+                    const int x = near ? std::clamp(place[0] + static_cast<int>(next(9)), 0, kW - 1)
+                                       : static_cast<int>(next(kW));
+                    const int y = near ? std::clamp(place[1] + static_cast<int>(next(4)), 0, kH - 1)
+                                       : static_cast<int>(next(kH));
+                    const Rect area{x, y, x + 1, y + 1};
+                    void* bits = nullptr;
+                    int pitch = 0;
+                    ASSERT_EQ(host::kDDOk, surface->Lock(&bits, &pitch, &area));
+                    const uint32_t pixel = 0x500000 + next(100);
+                    static_cast<uint32_t*>(bits)[y * (pitch / 4) + x] = pixel;
+                    surface->Unlock();
+                    plain.pixels[static_cast<size_t>(y) * kW + x] = pixel;
+                    break;
+                }
+                case 5: {  // a source changes
+                    Surface& source = *sources[next(3)];
+                    source.Row(static_cast<int>(next(static_cast<uint32_t>(source.Height()))))[0] =
+                        0x600000 + next(100);
+                    break;
+                }
+                case 6:
+                    if (next(6) == 0) {
+                        surface->Fill(0x700000);
+                        std::fill(plain.pixels.begin(), plain.pixels.end(), 0x700000u);
+                    } else {
+                        owed.Settle();  // as the drawer does before its drawing changes
+                    }
+                    break;
+                default: {  // a look at everything
+                    const host::ChangeList written = surface->Writes();
+                    const uint32_t* shown = static_cast<const Surface&>(*surface).Pixels();
+                    ASSERT_TRUE(std::equal(plain.pixels.begin(), plain.pixels.end(), shown))
+                        << "step " << step;
+                    for (int y = 0; y < kH; ++y)
+                        for (int x = 0; x < kW; ++x) {
+                            const size_t i = static_cast<size_t>(y) * kW + x;
+                            if (looked[i] == shown[i]) continue;
+                            const bool listed =
+                                std::any_of(written.begin(), written.end(), [&](const Rect& r) {
+                                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                                });
+                            ASSERT_TRUE(listed)
+                                << "changed at " << x << "," << y << " unlisted, step " << step;
+                        }
+                    looked = plain.pixels;
+                    surface->ClearWrites();
+                    break;
+                }
+            }
+        }
+        const uint32_t* shown = static_cast<const Surface&>(*surface).Pixels();
+        EXPECT_TRUE(std::equal(plain.pixels.begin(), plain.pixels.end(), shown));
+    }
+}
+
+// The drawing owed is made only where it shows: not under a copy without a key that covers it, at
+// once under a keyed one, and the rest when the pixels are looked at; owed over most of the
+// surface, it is made whole at the first keyed copy. A handle outlives its surface harmlessly.
+TEST(SurfaceTest, ADeferredDrawingIsMadeOnlyWhereItShows) {
+    auto opaque = Filled(10, 20, 1);
+    auto keyed = Filled(5, 5, 1);
+    keyed->SetColorKey(1, 1);
+    const auto areaOf = [](const std::vector<Rect>& parts) {
+        int64_t area = 0;
+        for (const Rect& part : parts) area += int64_t{part.right - part.left} * (part.bottom - part.top);
+        return area;
+    };
+    for (const int owedRows : {8, 20}) {
+        SCOPED_TRACE(owedRows);
+        auto surface = Surface::Create(30, 20);
+        std::vector<Rect> drawn;
+        host::ChangeList region;
+        region.Add(Rect{0, 0, 30, owedRows});
+        Surface::Deferred owed =
+            surface->Defer(region, [&drawn](const Rect& part) { drawn.push_back(part); });
+        surface->BltFast(0, 0, opaque.get(), nullptr, 0);  // covers the left third: never drawn there
+        EXPECT_TRUE(drawn.empty());
+        surface->BltFast(20, 0, keyed.get(), nullptr, host::kBltFastSrcColorKey);
+        const int64_t rest = 20 * owedRows;
+        EXPECT_EQ(areaOf(drawn), owedRows == 20 ? rest : 25) << "at the keyed copy";
+        static_cast<const Surface&>(*surface).Row(0);  // a look: all the rest
+        for (const Rect& part : drawn) EXPECT_GE(part.left, 10) << "drawn under the copy that covered it";
+        EXPECT_EQ(areaOf(drawn), rest);
+        surface.reset();
+        owed.Settle();  // the surface is gone: nothing to do
+    }
 }
 
 }  // namespace
