@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "host/Clock.h"
+
 // After everything else, for its macros.
 #include <poll.h>
 
@@ -100,14 +102,19 @@ void SdlWindowEvents::Pump(uint32_t now, MessageSink& sink) {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     // Reading the display's connection costs system calls, and the message queue pumps on every
     // look at it, several times between two frames. The connection is read at most once a
-    // millisecond, and not after a wait that saw nothing arrive on it; after one that did, at
-    // once; and at least once a second, for what SDL does as it reads (keeping the screen saver
-    // off, say). The events SDL already holds (and those pushed onto its queue) are taken every
-    // time.
-    if (m_arrived || !m_read || now - m_pumpedAt >= 1000 || (!m_waited && now != m_readAt)) {
+    // millisecond, and not after a wait that saw nothing arrive on it: on X11 not until the next
+    // wait, which looks at the connection before it sleeps, unless none comes within a few
+    // milliseconds (the frames then keep the loop busy). After a wait that saw something arrive it
+    // is read at once, and at least once a second, for what SDL does as it reads (keeping the
+    // screen saver off, say). The events SDL already holds (and those pushed onto its queue) are
+    // taken every time.
+    constexpr uint32_t kQuietFor = 5;
+    const bool quiet = m_quietSince && now - m_quietAt < kQuietFor;
+    if (m_arrived || !m_read || now - m_pumpedAt >= 1000 || (!quiet && !m_waited && now != m_readAt)) {
         SDL_PumpEvents();
         m_read = true;
         m_readAt = m_pumpedAt = now;
+        m_quietSince = false;
     } else if (m_waited) {
         m_read = true;
         m_readAt = now;
@@ -212,7 +219,12 @@ uint32_t SdlWindowEvents::Wait(uint32_t, uint32_t timeoutMs) {
     }
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     // Anything but a quiet timeout (an event, a signal, a broken connection) is for SDL to read.
-    if (poll(&connection, 1, wait) != 0) m_arrived = true;
+    if (poll(&connection, 1, wait) != 0) {
+        m_arrived = true;
+    } else {
+        m_quietSince = true;
+        m_quietAt = Milliseconds();
+    }
     return 0;
 }
 

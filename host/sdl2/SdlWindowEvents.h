@@ -68,6 +68,9 @@ class SdlWindowEvents final : public WindowBackend {
     uint32_t m_pumpedAt = 0;
     bool m_waited = false;
     bool m_arrived = false;
+    // When a wait on the X11 connection last found nothing to read, if none has been read since.
+    bool m_quietSince = false;
+    uint32_t m_quietAt = 0;
 };
 
 }  // namespace host::sdl2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with an X server of its own: Xvfb on the first free display from :150 up, named to
 # the command in DISPLAY and MORVESSA_TEST_X_DISPLAY. Exits 77 (skipped) where Xvfb is missing.
+# Under the leak checker, the leaks of D-Bus that SDL's video start leaves are not counted.
 # Usage: UnderXvfb.sh COMMAND [ARGUMENT...]
 set -u
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
@@ -13,7 +14,9 @@ for n in $(seq 150 199); do
     for _ in $(seq 100); do
         # Ours, not another program's that took the number at the same moment.
         if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] && [ -e "/tmp/.X11-unix/X$n" ]; then
-            DISPLAY=":$n" MORVESSA_TEST_X_DISPLAY=":$n" "$@"
+            # Away from the desktop's message bus, and with its library's leaks not counted.
+            env -u DBUS_SESSION_BUS_ADDRESS DISPLAY=":$n" MORVESSA_TEST_X_DISPLAY=":$n" \
+                LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/x-server-lsan.supp" "$@"
             exit
         fi
         kill -0 "$xvfb_pid" 2>/dev/null || break
