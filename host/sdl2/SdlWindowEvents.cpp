@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
+#include <poll.h>
+
 #include <cstdlib>
 
 #include "host/Clock.h"
 
-// After everything else, for its macros.
-#include <poll.h>
-
+// After everything else, for Xlib's macros.
 #include "host/sdl2/SdlX11.h"
 
 namespace host::sdl2 {

@@ -38,7 +38,8 @@ class X11SurfacePuts {
     X11SurfacePuts& operator=(const X11SurfacePuts&) = delete;
 
     // Ready to send parts of `surface`, the window surface of `window`; false where the window is
-    // not on X11 or the surface has another pixel layout than the server's usual 32-bit one.
+    // not on X11 or the surface has another pixel layout than the server's usual 32-bit one. Asks
+    // the server once for each surface.
     bool Prepare(SDL_Window* window, const SDL_Surface* surface);
     // Sends the rectangles of the surface (within it) and flushes the connection. After Prepare.
     void Put(const SDL_Rect* rects, int count);
@@ -46,11 +47,17 @@ class X11SurfacePuts {
     void Reset();
 
   private:
-    X11Window m_target;
+    // The surface decided on last, and the window it shows in.
+    struct Key {
+        Display* display = nullptr;
+        ::Window window = 0;
+        const void* pixels = nullptr;
+        int width = 0, height = 0, pitch = 0;
+        bool operator==(const Key&) const = default;
+    };
+    Key m_for;
     GC m_gc = nullptr;
-    XImage* m_image = nullptr;  // describes the surface's pixels, which stay SDL's
-    const void* m_pixels = nullptr;
-    int m_width = 0, m_height = 0, m_pitch = 0;
+    XImage* m_image = nullptr;  // null: refused; else describes the surface's pixels, which stay SDL's
 };
 
 }  // namespace host::sdl2

@@ -217,6 +217,27 @@ std::vector<uint32_t> LastFrame(SDL_Window* window, int* width) {
     return pixels;
 }
 
+// An 800 x 600 picture of random pixels, whose parts change to other random pixels.
+struct RandomPicture {
+    explicit RandomPicture(uint32_t seedFrom) : seed(seedFrom) {
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) surface->Row(y)[x] = Next();
+    }
+    uint32_t Next() { return ((seed = seed * 1103515245u + 12345u) >> 8) & 0x00FFFFFF; }
+    // Changes the rectangles and lists them.
+    host::ChangeList Change(const host::Rect (&rects)[2]) {
+        host::ChangeList changed;
+        for (const host::Rect& rect : rects) {
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x) surface->Row(y)[x] = Next();
+            changed.Add(rect);
+        }
+        return changed;
+    }
+    uint32_t seed;
+    std::unique_ptr<host::Surface> surface = host::Surface::Create(800, 600);
+};
+
 // Presents given only the parts that changed leave the screen exactly as whole presents of the same
 // pictures do, in a window of the picture's size, scaled up in full screen, with bars in a wide
 // window and scaled down in a small one; a present of nothing shows nothing, and a repaint shows
@@ -256,11 +277,8 @@ TEST(SdlWindowTest, PartialPresentsShowWhatWholeOnesShow) {
             SDL_SetWindowSize(partial->Handle(), c.width, c.height);
             SDL_SetWindowSize(whole->Handle(), c.width, c.height);
         }
-        auto picture = host::Surface::Create(800, 600);
-        uint32_t seed = 12345;
-        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) picture->Row(y)[x] = next() & 0x00FFFFFF;
+        RandomPicture random(12345);
+        const host::Surface* picture = random.surface.get();
         ASSERT_TRUE(partial->Present(*picture, nullptr));
         auto expectSame = [&](const char* what) {
             ASSERT_TRUE(whole->Present(*picture, nullptr));
@@ -276,12 +294,7 @@ TEST(SdlWindowTest, PartialPresentsShowWhatWholeOnesShow) {
         expectSame("first picture");
         int step = 0;
         for (const auto& rects : steps) {
-            host::ChangeList changed;
-            for (const host::Rect& rect : rects) {
-                for (int y = rect.top; y < rect.bottom; ++y)
-                    for (int x = rect.left; x < rect.right; ++x) picture->Row(y)[x] = next() & 0x00FFFFFF;
-                changed.Add(rect);
-            }
+            const host::ChangeList changed = random.Change(rects);
             ASSERT_TRUE(partial->Present(*picture, &changed));
             expectSame(("step " + std::to_string(++step)).c_str());
         }
@@ -339,11 +352,8 @@ TEST(SdlWindowOnX, PartialPresentsShowThePicture) {
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->BeginPresentation(800, 600));
         ASSERT_EQ(window->PresentationName(), "window surface");
-        auto picture = host::Surface::Create(800, 600);
-        uint32_t seed = 99;
-        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) picture->Row(y)[x] = next() & 0x00FFFFFF;
+        RandomPicture random(99);
+        const host::Surface* picture = random.surface.get();
         ASSERT_TRUE(window->Present(*picture, nullptr));
         auto expectShown = [&](const std::string& what) {
             int width = 0, height = 0;
@@ -361,12 +371,7 @@ TEST(SdlWindowOnX, PartialPresentsShowThePicture) {
         expectShown("whole");
         int step = 0;
         for (const auto& rects : steps) {
-            host::ChangeList changed;
-            for (const host::Rect& rect : rects) {
-                for (int y = rect.top; y < rect.bottom; ++y)
-                    for (int x = rect.left; x < rect.right; ++x) picture->Row(y)[x] = next() & 0x00FFFFFF;
-                changed.Add(rect);
-            }
+            const host::ChangeList changed = random.Change(rects);
             ASSERT_TRUE(window->Present(*picture, &changed));
             expectShown("step " + std::to_string(++step));
         }
