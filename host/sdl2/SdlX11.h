@@ -21,10 +21,6 @@ inline X11Window X11WindowOf(SDL_Window* window) {
     return {info.info.x11.display, info.info.x11.window};
 }
 
-}  // namespace host::sdl2
-
-namespace host::sdl2 {
-
 // Sends parts of an SDL window surface to its X11 window as plain image requests, over SDL's own
 // connection and in order with its requests. SDL's update puts the parts through shared memory and
 // then waits for the server to answer, a round trip of system calls in every frame; a request that
