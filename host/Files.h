@@ -62,7 +62,8 @@ bool ReadWholeFile(std::string_view path, FileBytes* out, uint64_t maxSize = kMa
 //   the owner or group is refused (EPERM);
 // - only a regular file is replaced, never a folder (EISDIR) or anything else (EINVAL).
 // The first write into a folder in a process removes the leftovers there of writes that were
-// killed (RemoveLeftoverTemporaryFiles).
+// killed (RemoveLeftoverTemporaryFiles); in a folder that a link led to, only those of the file
+// written.
 bool ReplaceFile(std::string_view path, const void* data, size_t size, int* error = nullptr);
 // Copies the regular file `from` over `to`, written as ReplaceFile writes.
 bool CopyFile(std::string_view from, std::string_view to, int* error = nullptr);
@@ -130,7 +131,8 @@ void RemoveLeftoverTemporaryFiles(const std::string& folderOnDisk, std::string_v
 
 // Reads a whole regular file as ReadWholeFile does; files larger than `maxSize` are refused before
 // they are read.
-bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize = kMaxFileSize);
+bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize = kMaxFileSize,
+                         uint64_t* refusedSize = nullptr);
 bool ChangeToFolderOnDisk(std::string_view diskPath);
 // Makes the folder and any missing folder above it, each new one open to the user only. True when
 // the folder exists afterwards.

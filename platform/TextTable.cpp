@@ -67,10 +67,16 @@ bool LoadFile(std::string_view name) {
     return true;
 }
 
-const char16_t* Lookup(const char16_t* key) {
+const char16_t* Find(const char16_t* key) {
     if (!key) return nullptr;
     for (const auto& entry : s_entries)
         if (Equal(entry.key, key)) return entry.value;
+    return nullptr;
+}
+
+const char16_t* Lookup(const char16_t* key) {
+    if (!key) return nullptr;
+    if (const char16_t* value = Find(key)) return value;
     // The key narrowed to the low byte of each unit, as far as the first unit whose low byte is 0.
     std::string narrow;
     for (const char16_t* k = key; *k && narrow.size() < 255; ++k) {

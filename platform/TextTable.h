@@ -24,6 +24,8 @@ bool LoadAll();
 bool LoadFile(std::string_view name);
 // The value of the first entry whose key equals `key` exactly, or null (the miss is logged).
 const char16_t* Lookup(const char16_t* key);
+// Lookup without the log line.
+const char16_t* Find(const char16_t* key);
 
 // Parses a buffer from Files::Load (size bytes plus two zero bytes) in place, appending its
 // entries to `out`. Every key and value is terminated inside the buffer, whatever the size.

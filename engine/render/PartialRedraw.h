@@ -54,7 +54,7 @@ class PartialRedraw {
     void DrawLayer(Surface* target, const Shown& shown, bool layerChanged,
                    const std::function<void(const host::ChangeList&)>& blit);
     // Has the target draw now what it still owes of the layer: before anything the layer's blit
-    // draws from changes (its level, surfaces or position).
+    // draws from changes (its level, the layer's own surfaces, its position).
     void Settle() const { m_layerOwed.Settle(); }
     // Draws the part `held` of the cache (empty: nothing) through `blit`, in pieces of it, where
     // this frame needs it on `target`, unrecorded, and ends the frame.

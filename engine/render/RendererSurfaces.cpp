@@ -93,7 +93,6 @@ Surface* Renderer::CreateSurface(const char* name, int width, int height) {
 
 void Renderer::ReleaseSurface(Surface** surface) {
     if (!surface) return;
-    m_redraw.Settle();
     surfaces.Release(*surface);
     *surface = nullptr;
 }

@@ -44,20 +44,22 @@ Level* CurrentLevelOf(Episode* episode) {
 constexpr int32_t kScreenshotNamesPerPress = 10000;
 
 void SaveScreenshot(Surface* backBuffer) {
-    Bitmap bitmap;
-    const Rect rect{0, 0, 800, 600};
-    std::vector<uint8_t> jpeg;
-    if (TheRenderer.CopySurfaceToImage(&bitmap, backBuffer, &rect)) {
-        host::CxImage image;
-        image.CreateFromArray(bitmap.pixels, bitmap.width, bitmap.height, 32, bitmap.width * 4, true);
-        image.Encode(&jpeg, host::kCxFormatJpg);
-    }
     // The name is relative to the screenshot folder, else to the working directory. The counter
     // starts at 0 in every run, so a name may belong to a picture of an earlier run: a name that
     // anything already has is passed over, and the file is only ever made new, never replaced. A
     // failed save is not reported: the counter has moved on and the time of the try is kept.
     const std::string& folder = Output.screenshots;
-    const bool canWrite = !jpeg.empty() && (Output.workingDirectory || host::MakeFoldersOnDisk(folder));
+    std::vector<uint8_t> jpeg;
+    Bitmap bitmap;
+    const Rect rect{0, 0, 800, 600};
+    // The picture is made only where it can be kept.
+    if ((Output.workingDirectory || host::MakeFoldersOnDisk(folder)) &&
+        TheRenderer.CopySurfaceToImage(&bitmap, backBuffer, &rect)) {
+        host::CxImage image;
+        image.CreateFromArray(bitmap.pixels, bitmap.width, bitmap.height, 32, bitmap.width * 4, true);
+        image.Encode(&jpeg, host::kCxFormatJpg);
+    }
+    const bool canWrite = !jpeg.empty();
     int32_t tries = 0;
     do {
         char name[32];

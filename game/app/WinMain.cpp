@@ -128,11 +128,9 @@ constexpr const char16_t* kMainMenuTexts[] = {
 // when it holds them all. Nothing is logged for a key looked for here.
 std::string MissingMainMenuText() {
     for (const char16_t* key : kMainMenuTexts) {
+        if (TextTable::Find(key)) continue;
         const std::u16string_view wanted(key);
-        bool found = false;
-        for (const TextEntry& entry : TextTable::Entries())
-            if (wanted == entry.key) found = true;
-        if (!found) return std::string(wanted.begin(), wanted.end());
+        return std::string(wanted.begin(), wanted.end());
     }
     return {};
 }

@@ -53,7 +53,7 @@ MenuItem* Append(const char* page, int x, int y, int id, uint8_t hotkey) {
     return &item;
 }
 
-// The layout's canvas: 800 pixels wide and as tall as all the measured styles together, 2 s rows
+// The layout's canvas: 800 pixels wide and as tall as all the styles together, 2 s rows
 // each, so every line of an item's text that lies within its rows counts. Nothing is drawn on it
 // and measuring reads only the text clip rectangle, so the canvas is that rectangle alone, set
 // while it stands and put back afterwards; the text target stays as it is.
@@ -82,7 +82,8 @@ class LayoutCanvas {
     int m_left, m_top, m_right, m_bottom;
 };
 
-// The canvas height: 2 s rows for each style that Layout measures.
+// The canvas height: 2 s rows for each style that Layout may measure; those it takes from an
+// earlier item alike count too, so the canvas is never shorter than the rows it uses.
 int LayoutHeight() {
     int64_t height = 0;
     for (const MenuItem& item : s_items) {

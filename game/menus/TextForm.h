@@ -32,7 +32,8 @@ class TextForm {
     // Applies every character typed in this frame (Input::GetTypedChar), in order: a Tab among
     // them moves the focus before the characters after it.
     void HandleKey();
-    // Applies one typed character; 0 does nothing.
+    // Applies one typed character; 0 types nothing. Any character, 0 too, first gives the focus to
+    // the first field when none has it.
     void ApplyChar(char c);
     void Draw(Surface* target);
 

@@ -153,11 +153,11 @@ std::optional<std::string> JoinPath(const std::optional<std::string>& folder, co
     return *folder + (folder->back() == '/' ? "" : "/") + name;
 }
 
-// True the first time in the process that a folder (named without links) is written into. The set
-// is never destroyed, so that a write at any moment of the exit finds it.
-bool TakeFirstWriteInto(const std::string& folder) {
+// True the first time in the process that a place (a folder, or a file, named without links) is
+// written into. The set is never destroyed, so that a write at any moment of the exit finds it.
+bool TakeFirstWriteInto(const std::string& place) {
     static auto* written = new std::unordered_set<std::string>;
-    return written->insert(folder).second;
+    return written->insert(place).second;
 }
 
 // A number as a process id or a counter is written: decimal digits without a leading zero.
@@ -249,21 +249,19 @@ std::optional<std::string> ResolvePathForCreate(std::string_view path) {
 bool ReadWholeFile(std::string_view path, FileBytes* out, uint64_t maxSize, uint64_t* refusedSize) {
     auto resolved = ResolvePath(path);
     if (!resolved) return false;
-    if (ReadWholeFileOnDisk(*resolved, out, maxSize)) return true;
-    // Only to say why: the read checked the size of the file it opened before reading any of it.
-    struct stat st {};
-    if (refusedSize && stat(resolved->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<uint64_t>(st.st_size) > std::min(maxSize, kMaxFileSize))
-        *refusedSize = static_cast<uint64_t>(st.st_size);
-    return false;
+    return ReadWholeFileOnDisk(*resolved, out, maxSize, refusedSize);
 }
 
-bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize) {
+bool ReadWholeFileOnDisk(const std::string& diskPath, FileBytes* out, uint64_t maxSize,
+                         uint64_t* refusedSize) {
     const int fd = open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-              static_cast<uint64_t>(st.st_size) <= std::min(maxSize, kMaxFileSize);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
+    if (ok && static_cast<uint64_t>(st.st_size) > std::min(maxSize, kMaxFileSize)) {
+        if (refusedSize) *refusedSize = static_cast<uint64_t>(st.st_size);
+        ok = false;
+    }
     FileBytes bytes;
     if (ok) {
         const auto size = static_cast<uint32_t>(st.st_size);
@@ -315,8 +313,14 @@ bool ReplaceFileOnDisk(const std::string& diskPath, const void* data, size_t siz
         if ((old.st_mode & 0222) == 0) return Failed(error, EACCES);
         if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) return Failed(error, errno);
     }
+    // The first write into one of the program's folders removes what killed writes left there; in
+    // a folder a link led to, which may be anybody's, only what they left of this file.
     const std::string folder = FolderOf(*target);
-    if (TakeFirstWriteInto(folder)) RemoveLeftoverTemporaryFiles(folder);
+    if (RealPath(FolderOf(diskPath)) == folder) {
+        if (TakeFirstWriteInto(folder)) RemoveLeftoverTemporaryFiles(folder);
+    } else if (TakeFirstWriteInto(*target)) {
+        RemoveLeftoverTemporaryFiles(folder, NameOf(*target));
+    }
 
     // A name of this process's own that no other file has.
     std::string temp;

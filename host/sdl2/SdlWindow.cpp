@@ -49,8 +49,9 @@ const char* CurrentGlRenderer() {
 }
 
 // Whether the X server offers direct rendering, which every hardware OpenGL driver on X needs:
-// without it OpenGL can only be a software rasteriser. Asked on a connection of its own, since
-// SDL's is made with the window. Unknown (no connection) counts as offered.
+// without it OpenGL can only be a software rasteriser. Asked on a connection of its own: SDL
+// shows its own only through a window, and this decides how the window is made. Unknown (no
+// connection) counts as offered.
 bool XServerOffersDirectRendering() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return true;
@@ -92,6 +93,14 @@ RendererKind ProbeRenderer() {
     return kind;
 }
 
+// From now on every window of the process presents through its window surface. Without the hint,
+// SDL would put that surface through an OpenGL texture of its own, and on Linux load OpenGL to
+// decide whether to.
+void UseWindowSurface() {
+    s_rendererKind = RendererKind::WindowSurface;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 RendererKind ChooseRenderer() {
     if (s_rendererKind != RendererKind::Undecided) return s_rendererKind;
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -105,9 +114,7 @@ RendererKind ChooseRenderer() {
         s_rendererKind = RendererKind::WindowSurface;
     else
         s_rendererKind = ProbeRenderer();
-    // Without this, SDL would put the window surface through an OpenGL texture of its own, and on
-    // Linux load OpenGL to decide whether to.
-    if (s_rendererKind == RendererKind::WindowSurface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (s_rendererKind == RendererKind::WindowSurface) UseWindowSurface();
     return s_rendererKind;
 }
 
@@ -236,7 +243,7 @@ bool SdlWindow::BeginPresentation(int width, int height) {
         std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
         if (m_renderer) SDL_DestroyRenderer(m_renderer);
         m_renderer = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        UseWindowSurface();  // not tried again for later windows
     }
     if (!SDL_GetWindowSurface(m_window)) {
         std::fprintf(stderr, "SDL window surface: %s\n", SDL_GetError());
@@ -312,10 +319,7 @@ bool SdlWindow::Repaint() {
     if (!m_picture) return false;
     if (m_presentation == Presentation::Renderer) return m_textureHolds && ShowTexture();
     // The surface still holds the picture unless SDL made it anew; then it is drawn again.
-    const SDL_Surface* surface = SDL_GetWindowSurface(m_window);
-    if (surface && surface == m_surface && surface->pixels == m_surfacePixels &&
-        surface->w == m_surfaceWidth && surface->h == m_surfaceHeight)
-        return SDL_UpdateWindowSurface(m_window) == 0;
+    if (HoldsPicture(SDL_GetWindowSurface(m_window))) return SDL_UpdateWindowSurface(m_window) == 0;
     return PresentToSurface(*m_picture, nullptr);
 }
 
@@ -354,11 +358,15 @@ bool SdlWindow::ShowTexture() {
     return true;
 }
 
+bool SdlWindow::HoldsPicture(const SDL_Surface* surface) const {
+    return surface && surface == m_surface && surface->pixels == m_surfacePixels &&
+           surface->w == m_surfaceWidth && surface->h == m_surfaceHeight;
+}
+
 bool SdlWindow::PresentToSurface(const Surface& picture, const ChangeList* changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface) return false;
-    const bool fresh = surface != m_surface || surface->pixels != m_surfacePixels ||
-                       surface->w != m_surfaceWidth || surface->h != m_surfaceHeight;
+    const bool fresh = !HoldsPicture(surface);
     if (fresh) {
         m_surface = nullptr;
         m_area = LetterboxRect(surface->w, surface->h, m_pictureWidth, m_pictureHeight);

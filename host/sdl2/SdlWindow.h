@@ -76,6 +76,8 @@ class SdlWindow final : public DisplayWindow {
     // The texture's picture over the whole window, letterboxed.
     bool ShowTexture();
     bool PresentToSurface(const Surface& picture, const ChangeList* changed);
+    // `surface` is the window surface the last picture was drawn on whole, unchanged since.
+    bool HoldsPicture(const SDL_Surface* surface) const;
     // Sends the parts in m_updated of the window surface to the screen.
     bool SendParts(const SDL_Surface* surface);
     // Copies a part of the picture into the window surface, scaled; the part of the surface written.

@@ -329,6 +329,25 @@ TEST_F(HostFiles, TheFirstSaveIntoAFolderRemovesLeftoversOfKilledSaves) {
     EXPECT_TRUE(fs::is_directory(anim / ("j.ani.tmp" + ended + "-0")));
 }
 
+// A save through a link into a folder that is not the game's (a dotfile manager's, say) removes
+// only the leftovers of the file it writes there; whatever else lies there is left alone.
+TEST_F(HostFiles, ASaveThroughALinkRemovesOnlyItsOwnLeftoversWhereTheLinkLeads) {
+    namespace fs = std::filesystem;
+    ScopedWorkingDirectory cwd(m_dir.path());
+    const fs::path elsewhere = m_dir / "dotfiles";
+    const std::string ended = std::to_string(EndedProcess());
+    WriteFile(elsewhere / "linked.ini", "old");
+    WriteFile(elsewhere / ("linked.ini.tmp" + ended + "-0"), "x");
+    WriteFile(elsewhere / ("notes.txt.tmp" + ended + "-0"), "somebody's");
+    fs::create_directories(m_dir / "data/library/linked");
+    fs::create_symlink(elsewhere / "linked.ini", m_dir / "data/library/linked/linked.ini");
+
+    ASSERT_TRUE(host::ReplaceFile("Data\\Library\\Linked\\linked.ini", "new", 3));
+    EXPECT_EQ(testing_support::ReadFile(elsewhere / "linked.ini"), "new");
+    EXPECT_FALSE(fs::exists(elsewhere / ("linked.ini.tmp" + ended + "-0")));
+    EXPECT_TRUE(fs::exists(elsewhere / ("notes.txt.tmp" + ended + "-0")));
+}
+
 TEST_F(HostFiles, CopyingAndDeletingFiles) {
     ScopedWorkingDirectory cwd(m_dir.path());
     int error = 0;
