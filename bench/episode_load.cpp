@@ -1,13 +1,12 @@
 // Loading an episode whose level holds one polygon of many vertices: the load names every vertex
 // after its polygon, which must take time linear in the vertex count.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "TestSupport.h"
 #include "engine/scene/Episode.h"
 #include "engine/scene/EpisodeFile.h"
 #include "engine/scene/Polygon.h"
@@ -15,8 +14,8 @@
 namespace {
 
 void BM_EpisodeWithOnePolygon(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "morvessa-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) std::abort();
+    testing_support::TempDir folder;
+    testing_support::ScopedWorkingDirectory cwd(folder.path());
 
     const int count = static_cast<int>(state.range(0));
     EpisodeFile::LevelSource level;
@@ -37,8 +36,6 @@ void BM_EpisodeWithOnePolygon(benchmark::State& state) {
     }
     state.SetComplexityN(count);
     state.SetItemsProcessed(state.iterations() * count);
-    if (chdir("/") != 0) std::abort();
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_EpisodeWithOnePolygon)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Complexity(benchmark::oN);
 

@@ -4,13 +4,13 @@
 // entry up to link it, and the object up again for each of its values, so the reading must take
 // time linear in the object count.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "TestSupport.h"
 #include "engine/library/ItemResource.h"
 #include "engine/library/Library.h"
 #include "engine/library/ZktItem.h"
@@ -18,20 +18,9 @@
 namespace {
 
 // A temporary working folder for one benchmark, removed at its end.
-class BenchFolder {
-  public:
-    BenchFolder() : m_path((std::filesystem::temp_directory_path() / "morvessa-bench-XXXXXX").string()) {
-        if (!mkdtemp(m_path.data()) || chdir(m_path.c_str()) != 0) std::abort();
-    }
-    ~BenchFolder() {
-        if (chdir("/") != 0) std::abort();
-        std::filesystem::remove_all(m_path);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-  private:
-    std::string m_path;
+struct BenchFolder {
+    testing_support::TempDir dir;
+    testing_support::ScopedWorkingDirectory cwd{dir.path()};
 };
 
 bool Preview(const std::string&, const std::string&, Bitmap*) {

@@ -33,8 +33,7 @@ struct CommandLineWord {
 std::vector<CommandLineWord> ReadCommandLine(int argc, const char* const* argv,
                                              const std::vector<CommandLineOption>& options);
 
-// Write text to the standard output or the standard error stream as it is, whole.
+// Writes text to the standard output as it is, whole (the standard error: StandardErrorOutput).
 void WriteStandardOutput(std::string_view text);
-void WriteStandardError(std::string_view text);
 
 }  // namespace host

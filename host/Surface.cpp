@@ -168,40 +168,35 @@ Surface::Deferred Surface::Defer(const ChangeList& region, DeferredDraw draw) {
     return Deferred(m_owed);
 }
 
-void Surface::DrawOwed(const Rect& area) {
+void Surface::TakeOwed(const Rect& area, bool draw) {
     // Off the list before drawing, so that the drawing's own writes find nothing owed under them;
     // held here, since a drawing that ends what is owed lets go of it.
     const std::shared_ptr<Owed> owed = m_owed;
-    // Most of the surface owed: drawn whole at once, in long rows, rather than piece by piece.
-    int64_t owedArea = 0;
-    for (const Rect& part : owed->parts) owedArea += AreaOf(part);
     const Rect whole{0, 0, m_width, m_height};
-    const Rect& drawn = owedArea * 2 > AreaOf(whole) ? whole : area;
+    Rect taken = area;
+    if (draw) {
+        // Most of the surface owed: drawn whole at once, in long rows, rather than piece by piece.
+        int64_t owedArea = 0;
+        for (const Rect& part : owed->parts) owedArea += AreaOf(part);
+        if (owedArea * 2 > AreaOf(whole)) taken = whole;
+    }
     std::vector<Rect> due, kept;
     for (const Rect& part : owed->parts) {
-        const Rect piece = Intersection(part, drawn);
-        if (!IsEmpty(piece)) due.push_back(piece);
-        AddOutside(part, drawn, &kept);
+        const Rect piece = Intersection(part, taken);
+        if (draw && !IsEmpty(piece)) due.push_back(piece);
+        AddOutside(part, taken, &kept);
     }
     // Cut into many pieces by many small copies, what is owed costs more to keep than to draw.
     if (kept.size() > kMostOwedParts) {
-        due = std::move(owed->parts);
+        if (draw)
+            due = owed->parts;
+        else
+            due.swap(kept);
         kept.clear();
     }
     owed->parts.swap(kept);
     if (owed->parts.empty()) m_owed.reset();
     for (const Rect& piece : due) owed->draw(piece);
-}
-
-void Surface::ForgetOwed(const Rect& area) {
-    std::vector<Rect> kept;
-    for (const Rect& part : m_owed->parts) AddOutside(part, area, &kept);
-    if (kept.size() > kMostOwedParts) {
-        DrawOwed(Rect{0, 0, m_width, m_height});
-        return;
-    }
-    m_owed->parts.swap(kept);
-    if (m_owed->parts.empty()) m_owed.reset();
 }
 
 int32_t Surface::Lock(void** bits, int* pitchBytes, const Rect* area) {
@@ -260,7 +255,7 @@ int32_t Surface::BltFast(int x, int y, const Surface* source, const Rect* srcRec
     // What is owed under the copy: drawn first where the copy lets it show through, never where
     // the copy covers it whole; the source is looked at whole.
     source->Settle();
-    if (m_owed) keyed ? DrawOwed(written) : ForgetOwed(written);
+    if (m_owed) TakeOwed(written, keyed);
     // A copy without a key writes only the rows that differ, and only those count as written; all
     // of it counts as changed. Made again the same over pixels nothing wrote since, it writes none.
     Note(written, keyed);
@@ -273,7 +268,11 @@ int32_t Surface::BltFast(int x, int y, const Surface* source, const Rect* srcRec
                    held.at.right == written.right && held.at.bottom == written.bottom;
         });
         if (same != m_held.end()) {
-            if (same->validTop == ty && same->validBottom == written.bottom) return kDDOk;
+            // The list lets go of the copies not made again for longest.
+            if (same->validTop == ty && same->validBottom == written.bottom) {
+                std::rotate(same, same + 1, m_held.end());
+                return kDDOk;
+            }
             skipTop = same->validTop;
             skipBottom = same->validBottom;
             m_held.erase(same);

@@ -119,11 +119,11 @@ class Surface {
     void ClearChanges() { m_changes.Clear(); }
 
     // Write tracking, for the display's back buffer: while it is on, every part that BltFast,
-    // Fill, Lock and NoteChange name is added to Writes(), whether change recording is on or off
-    // (the renderer turns recording off for its own drawing, which writes all the same). The
-    // display presents only what changed within them. A surface starts with it off.
+    // Fill, Lock and NoteChange may have written is added to Writes(), whether change recording
+    // is on or off (the renderer turns recording off for its own drawing, which writes all the
+    // same); a copy without a colour key adds only the rows it changed. The display presents only
+    // what changed within them. A surface starts with it off.
     void TrackWrites(bool on) { m_tracking = on; }
-    bool TracksWrites() const { return m_tracking; }
     const ChangeList& Writes() const {
         Settle();
         return m_writes;
@@ -133,17 +133,17 @@ class Surface {
     // A drawing owed: Defer hands the surface a drawing to make over what it holds now in the
     // rectangles of `region`, before anything drawn later. The surface makes it only where and
     // when it shows: a part that a copy without a colour key covers first is never drawn (nothing
-    // of it would be left), and any other write, any lock and any look at the pixels draws the
-    // parts it touches first. Settle draws whatever is still owed. `draw` gets one rectangle at a
-    // time, within the region, and draws on this surface through its calls; a new Defer settles
-    // the last one first. The drawer settles through the handle Defer gives whenever what `draw`
+    // of it would be left), a keyed copy draws the parts under it first, a lock and any look at
+    // the pixels draw all of it, and a fill forgets it. Settle draws whatever is still owed. `draw` gets one
+    // rectangle at a time, within the region, and draws on this surface through its calls; a new Defer
+    // settles the last one first. The drawer settles through the handle Defer gives whenever what `draw`
     // would put there is about to change; the handle does nothing once the surface is gone.
     using DeferredDraw = std::function<void(const Rect&)>;
     class Deferred;
     Deferred Defer(const ChangeList& region, DeferredDraw draw);
     // Logically constant: what anyone sees of the pixels is the same before and after.
     void Settle() const {
-        if (m_owed) const_cast<Surface*>(this)->DrawOwed(Rect{0, 0, m_width, m_height});
+        if (m_owed) const_cast<Surface*>(this)->TakeOwed(Rect{0, 0, m_width, m_height}, true);
     }
 
     // Any part may be written through the non-constant pointers.
@@ -179,10 +179,8 @@ class Surface {
     static uint64_t NextVersion();
     // Notes `rect` as changed, and as written where `written`.
     void Note(const Rect& rect, bool written);
-    // Draws what is owed within `area` and takes it off the list.
-    void DrawOwed(const Rect& area);
-    // Takes `area` off what is owed, unseen: it is about to be covered whole.
-    void ForgetOwed(const Rect& area);
+    // Takes `area` off what is owed: drawn (`draw`), or unseen, as it is about to be covered whole.
+    void TakeOwed(const Rect& area, bool draw);
 
     int m_width;
     int m_height;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -207,7 +208,8 @@ void Flip(bool /*vsync*/) {
     if (s_presentAll || !s_shown) {
         presented = Device->Present(*BackBuffer, nullptr);
         if (s_shown)
-            std::memcpy(s_shown->Pixels(), BackBuffer->Pixels(), static_cast<size_t>(Width) * Height * 4);
+            std::memcpy(s_shown->Pixels(), std::as_const(*BackBuffer).Pixels(),
+                        static_cast<size_t>(Width) * Height * 4);
         s_presentAll = !presented;
     } else {
         host::ChangeList changed;

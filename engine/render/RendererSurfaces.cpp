@@ -3,6 +3,7 @@
 // the colour key written in place of every pixel that a keyed copy finds transparent.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/anim/Animation.h"
 #include "engine/render/Renderer.h"
@@ -170,7 +171,8 @@ bool Renderer::CopySurfaceToImage(Bitmap* image, Surface* surface, const Rect* r
         const int64_t last = std::min<int64_t>(rect->right, surface->Width());
         if (last <= first) continue;
         std::memcpy(image->Pixels32() + static_cast<size_t>(row) * width + (first - rect->left),
-                    surface->Row(static_cast<int>(sy)) + first, static_cast<size_t>(last - first) * 4);
+                    std::as_const(*surface).Row(static_cast<int>(sy)) + first,
+                    static_cast<size_t>(last - first) * 4);
     }
     Graphics::UnlockSurface(surface);
     return true;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const CommandLine::Answer answer = CommandLine::Read(argc, argv, MORVESSA_VERSION);
     if (!answer.start) {
         host::WriteStandardOutput(answer.standardOutput);
-        host::WriteStandardError(answer.standardError);
+        host::StandardErrorOutput(answer.standardError.c_str());
         return answer.exitCode;
     }
 

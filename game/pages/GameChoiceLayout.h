@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <iterator>
 
-#include "game/demo/DemoAnimation.h"
-
+// Without the game's headers: the data kit paints the page's background from this alone.
 namespace GameChoiceLayout {
+
+// The demonstrations' grid: a cell's side and a piece's, in pixels (the page holds them to the
+// demonstrations' own), and how many there are.
+inline constexpr int32_t kCellPixels = 16;
+inline constexpr int32_t kPieceSide = 15;
+inline constexpr int32_t kDemonstrationCount = 4;
 
 // Right and bottom exclusive for pixels; for cells, the first and last column and row.
 struct Box {
@@ -36,12 +41,12 @@ inline constexpr Demonstration kDemonstrations[] = {
     {1, {207, 187, 366, 343}, 207, 188, {4, 2, 8, 6}},
     {3, {592, 390, 751, 546}, 575, 425, {4, 4, 7, 7}},
 };
-static_assert(std::size(kDemonstrations) == DemoScripts::kCount);
+static_assert(std::size(kDemonstrations) == kDemonstrationCount);
 
 // The pixels the demonstration's pieces cover.
 constexpr Box PiecesArea(const Demonstration& demo) {
-    constexpr int32_t cell = DemoAnimation::kCellPixels;
-    constexpr int32_t side = DemoAnimation::kPieceSide;
+    constexpr int32_t cell = kCellPixels;
+    constexpr int32_t side = kPieceSide;
     return {demo.x + demo.cells.left * cell, demo.y + demo.cells.top * cell,
             demo.x + demo.cells.right * cell + side, demo.y + demo.cells.bottom * cell + side};
 }

@@ -15,6 +15,11 @@
 #include "platform/FontRenderer.h"
 #include "platform/TextTable.h"
 
+// The layout the page's background was painted for is the demonstrations' own.
+static_assert(GameChoiceLayout::kCellPixels == DemoAnimation::kCellPixels &&
+              GameChoiceLayout::kPieceSide == DemoAnimation::kPieceSide &&
+              GameChoiceLayout::kDemonstrationCount == DemoScripts::kCount);
+
 namespace GameSelectPage {
 
 void BuildMenu() {

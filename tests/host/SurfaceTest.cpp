@@ -335,6 +335,35 @@ TEST(SurfaceTest, DeferredDrawingAndRepeatedCopiesShowWhatPlainDrawingShows) {
     }
 }
 
+// Many small copies cut what is owed into more pieces than are worth keeping: the rest is then
+// drawn at once, and the pixels stay as drawing each call at once leaves them.
+TEST(SurfaceTest, ADeferredDrawingCutIntoManyPiecesShowsWhatPlainDrawingShows) {
+    constexpr int kSide = 64;
+    auto layer = Filled(kSide, kSide, 0x100000);
+    auto dot = Filled(2, 2, 0x200000);
+    for (const bool keyedDots : {false, true}) {
+        SCOPED_TRACE(keyedDots ? "keyed copies" : "copies without a key");
+        dot->SetColorKey(0x200001, 0x200001);
+        auto surface = Surface::Create(kSide, kSide);
+        Plain plain(kSide, kSide);
+        host::ChangeList region;
+        region.Add(Rect{0, 0, kSide, 24});  // less than half: drawn piece by piece at first
+        Surface* on = surface.get();
+        const Surface* from = layer.get();
+        Surface::Deferred owed = surface->Defer(region, [on, from](const Rect& part) {
+            on->BltFast(part.left, part.top, from, &part, host::kBltFastSrcColorKey);
+        });
+        plain.Copy(0, 0, *layer, Rect{0, 0, kSide, 24}, true);
+        for (int i = 0; i < 40; ++i) {
+            const int x = (i * 13) % (kSide - 2), y = (i * 7) % 22;
+            surface->BltFast(x, y, dot.get(), nullptr, keyedDots ? host::kBltFastSrcColorKey : 0);
+            plain.Copy(x, y, *dot, Rect{0, 0, 2, 2}, keyedDots);
+        }
+        const uint32_t* shown = static_cast<const Surface&>(*surface).Pixels();
+        EXPECT_TRUE(std::equal(plain.pixels.begin(), plain.pixels.end(), shown));
+    }
+}
+
 // The drawing owed is made only where it shows: not under a copy without a key that covers it, at
 // once under a keyed one, and the rest when the pixels are looked at; owed over most of the
 // surface, it is made whole at the first keyed copy. A handle outlives its surface harmlessly.
